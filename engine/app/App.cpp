@@ -1,0 +1,123 @@
+#include "engine/app/App.h"
+#include "engine/app/Frame.h"
+
+#include "engine/anim/Routine.h"
+#include "engine/anim/Timers.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Random.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
+#include "engine/io/Project.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/NativeMessages.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Templates.h"
+#include "engine/text/Fonts.h"
+
+#include <chrono>
+
+namespace Engine {
+
+App::App(AppConfig c, std::unique_ptr<IBackend> b) : cfg(std::move(c)), backend(std::move(b)) {}
+
+App::~App() {
+    ContextScope scope(ctx);
+    if (backend) {
+        // Free every scene while the backend still exists, then let it go.
+        while (ctx.scenes->SceneCount() > 0) ctx.scenes->Unload(ctx.scenes->SceneAt(0));
+        ctx.runner->Flush();
+        ctx.scenes->FreeUnloaded();
+        backend->Shutdown(ctx);
+    }
+}
+
+bool App::Init() {
+    ContextScope scope(ctx);
+    Log::SetLevel(cfg.logLevel);
+    if (!backend) {
+        Log::Error("App.Init failed, no backend");
+        return false;
+    }
+    ctx.clock->SetKind(cfg.fast ? ClockKind::FastForward : ClockKind::Real);
+    std::uint64_t seed = cfg.seed;
+    if (seed == 0) seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    ctx.random->Seed(seed);
+    ctx.scenes->SetSlowLoads(cfg.slowLoads);
+
+    if (!backend->Init(ctx, cfg)) {
+        Log::Error("App.Init failed, backend {} did not start", backend->Name());
+        return false;
+    }
+    // Order matters: folders before files that live in them, the project before the lists and
+    // fonts it names. A failing step logs and leaves its service with safe defaults.
+    ctx.platform->Configure(cfg);
+    ctx.files->Configure(cfg);
+    ctx.prefs->Configure(cfg);
+    ctx.project->Configure(cfg);
+    ctx.assets->Configure(cfg);
+    ctx.fonts->Configure(cfg);
+    ctx.audio->Configure(cfg);
+    ctx.templates->Configure(cfg);
+    initialised = true;
+    return true;
+}
+
+void App::Step() {
+    ContextScope scope(ctx);
+    double now = ctx.platform->Backend() ? ctx.platform->Backend()->Seconds() : 0;
+    double wall = lastSeconds < 0 ? 1.0 / ctx.clock->TargetFrameRate() : now - lastSeconds;
+    lastSeconds = now;
+    RunFrame(wall, false);
+}
+
+void App::StepExact(double dt) {
+    ContextScope scope(ctx);
+    RunFrame(dt, true);
+}
+
+void App::RunFrame(double wallDelta, bool exact) {
+    StepFrame(ctx, wallDelta, exact);
+    if (ctx.platform->QuitRequested()) quitRequested = true;
+    onFrameEnd.Emit();
+}
+
+int App::Run() {
+    if (!initialised && !Init()) return 1;
+    ContextScope scope(ctx);
+    using clock = std::chrono::steady_clock;
+    long long frame = 0;
+    while (!quitRequested && (cfg.frames < 0 || frame < cfg.frames)) {
+        auto start = clock::now();
+        Step();
+        ++frame;
+        if (!ctx.clock->IsFastForward() && ctx.platform->Backend()) {
+            double budget = 1.0 / ctx.clock->TargetFrameRate();
+            double spent = std::chrono::duration<double>(clock::now() - start).count();
+            if (spent < budget) ctx.platform->Backend()->SleepSeconds(budget - spent);
+        }
+    }
+    int code = 0;
+    if (!cfg.screenshot.empty()) {
+        if (!ctx.renderer || !ctx.renderer->SaveScreenshot(cfg.screenshot)) {
+            Log::Error("App: could not write the screenshot {}", cfg.screenshot);
+            code = 1;
+        } else {
+            Log::Info("App: screenshot written to {}", cfg.screenshot);
+        }
+    }
+    if (cfg.strict && Log::ErrorCount() > 0) {
+        Log::Warn("App: {} error line(s) were logged (--strict)", Log::ErrorCount());
+        code = code ? code : 2;
+    }
+    return code;
+}
+
+} // namespace Engine

@@ -1,0 +1,49 @@
+#pragma once
+// Owns the context and the backend, and runs the frame: App::Step is the one place where the
+// frame order is written down.
+#include "engine/app/AppConfig.h"
+#include "engine/app/Backend.h"
+#include "engine/app/Context.h"
+#include "engine/base/Signal.h"
+
+#include <memory>
+
+namespace Engine {
+
+class App {
+public:
+    App(AppConfig cfg, std::unique_ptr<IBackend> backend);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Configures every service and starts the backend. False when the app cannot run.
+    bool Init();
+    // One frame, measured against the wall clock (or exactly one target frame when fast-forwarding).
+    void Step();
+    // One frame with an exact delta (tests).
+    void StepExact(double dt);
+    // Loops until quit or the frame limit, pacing to the target frame rate unless fast-forwarding.
+    // Writes the screenshot when asked. Returns the process exit code.
+    int Run();
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+
+    Context& Ctx() { return ctx; }
+    const AppConfig& Config() const { return cfg; }
+    IBackend* Backend() const { return backend.get(); }
+
+    // Fired at the end of each frame, after the draw (tools, benchmarks).
+    Signal<> onFrameEnd;
+
+private:
+    void RunFrame(double wallDelta, bool exact);
+    AppConfig cfg;
+    Context ctx;
+    std::unique_ptr<IBackend> backend;
+    double lastSeconds = -1;
+    bool initialised = false;
+    bool quitRequested = false;
+};
+
+} // namespace Engine

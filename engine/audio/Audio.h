@@ -1,0 +1,16 @@
+#pragma once
+// Placeholder until this service is written.
+#include "engine/app/AppConfig.h"
+
+
+namespace Engine {
+
+class Audio {
+public:
+    bool Configure(const AppConfig& cfg) { (void)cfg; return true; }
+    void Refresh() {}
+
+
+};
+
+} // namespace Engine

@@ -1,0 +1,1 @@
+// Headless backend: null platform, recording renderer.

@@ -1,0 +1,1 @@
+// SDL backend: window, renderer, fonts, audio.

@@ -1,0 +1,14 @@
+#pragma once
+// Placeholder until this service is written.
+
+
+namespace Engine {
+
+class NativeMessages {
+public:
+    void Deliver() {}
+
+
+};
+
+} // namespace Engine

@@ -1,0 +1,14 @@
+#pragma once
+// Placeholder until this service is written.
+
+
+namespace Engine {
+
+class ComponentRegistry {
+public:
+
+
+
+};
+
+} // namespace Engine
