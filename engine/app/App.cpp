@@ -63,6 +63,8 @@ bool App::Init() {
     ctx.prefs->Configure(cfg);
     ctx.project->Configure(cfg);
     ctx.assets->Configure(cfg);
+    ctx.render->Configure(cfg);
+    ctx.canvases->Configure(cfg);
     ctx.fonts->Configure(cfg);
     ctx.audio->Configure(cfg);
     ctx.templates->Configure(cfg);

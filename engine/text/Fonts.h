@@ -3,14 +3,20 @@
 #include "engine/app/AppConfig.h"
 
 
+#include "engine/text/FontBackend.h"
+
 namespace Engine {
 
 class Fonts {
 public:
+    void SetBackend(IFontBackend* b) { backend = b; }
+    IFontBackend* Backend() const { return backend; }
     bool Configure(const AppConfig& cfg) { (void)cfg; return true; }
     void EndFrame() {}
 
 
+private:
+    IFontBackend* backend = nullptr;
 };
 
 } // namespace Engine
