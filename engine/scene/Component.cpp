@@ -63,7 +63,7 @@ void Component::Destroy() {
     if (destroyed) return;
     destroyed = true;
     life.End();
-    Ctx().runner->Untrack(this);
+    Ctx().runner->Forget(this);
     Ctx().runner->QueueDestroy(this);
 }
 

@@ -29,6 +29,10 @@ void ComponentRunner::Track(Component* c) {
 void ComponentRunner::Untrack(Component* c) {
     updates.Remove(c);
     animations.Remove(c);
+}
+
+void ComponentRunner::Forget(Component* c) {
+    Untrack(c);
     std::erase(starts, c);
 }
 

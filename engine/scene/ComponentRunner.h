@@ -30,6 +30,8 @@ public:
     // Internal bookkeeping used by Node and Component.
     void Track(Component* c);
     void Untrack(Component* c);
+    // Untrack, and drop from the start queue (the component is being destroyed).
+    void Forget(Component* c);
     void QueueStart(Component* c);
     void QueueDestroy(Node* n);
     void QueueDestroy(Component* c);

@@ -240,7 +240,7 @@ void Node::MarkDestroyed() {
         if (c->destroyed) continue;
         c->destroyed = true;
         c->life.End();
-        Ctx().runner->Untrack(c.get());
+        Ctx().runner->Forget(c.get());
     }
     for (auto& ch : children) {
         if (!ch->destroyed) ch->MarkDestroyed();
