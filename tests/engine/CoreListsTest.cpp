@@ -20,7 +20,10 @@ struct ListHarness {
     void Walk() {
         list.ForEach([&](int id) {
             ran.push_back(id);
-            if (auto it = actions.find(id); it != actions.end()) it->second();
+            if (auto it = actions.find(id); it != actions.end()) {
+                auto action = it->second; // an action may erase itself
+                action();
+            }
         });
     }
 };
