@@ -46,7 +46,9 @@ bool HitBox::ContainsWorld(Vec3 world) const {
     return ContainsLocal(local.XY());
 }
 
-void HitBox::OnEnabled() { Ctx().pointer->AddHitBox(this); }
+void HitBox::OnEnabled() {
+    Ctx().pointer->AddHitBox(this);
+}
 
 void HitBox::OnDisabled() {
     if (HasContext()) Ctx().pointer->RemoveHitBox(this);

@@ -32,8 +32,9 @@ void Input::BeginFrame() {
 }
 
 void Input::Process() {
-    mouseFrame = raw.mouse;
+    if (!raw.pointers.empty()) mouseFrame = raw.mouse; // frames without pointer events keep the last device
     ProcessKeys();
+    escapeIsBack = !textEditing;
     wheel = raw.wheel;
     text = raw.text;
 
@@ -47,7 +48,8 @@ void Input::Process() {
             CancelPointer(downs[i].id); // removes downs[i]
         }
     }
-    for (const RawPointer& p : raw.pointers) ProcessPointer(p);
+    for (const RawPointer& p : raw.pointers)
+        ProcessPointer(p);
     if (raw.cancel) CancelEverything();
 
     for (auto& r : touches) {
@@ -175,7 +177,8 @@ void Input::CancelPointer(int id) {
 }
 
 void Input::CancelEverything() {
-    while (!downs.empty()) CancelPointer(downs.front().id);
+    while (!downs.empty())
+        CancelPointer(downs.front().id);
     for (auto& r : touches) {
         if (r.mirror && !Ended(r)) r.touch.phase = TouchPhase::Cancel;
     }
@@ -193,8 +196,8 @@ void Input::UpdateMirror() {
 
     if (mirror) {
         if (!source || !pinch || source->touch.phase == TouchPhase::Cancel) {
-            mirror->touch.phase = (source && source->touch.phase == TouchPhase::Cancel) ? TouchPhase::Cancel
-                                                                                       : TouchPhase::Up;
+            mirror->touch.phase =
+                (source && source->touch.phase == TouchPhase::Cancel) ? TouchPhase::Cancel : TouchPhase::Up;
         } else {
             mirror->touch.pos = mirrored(source->touch.pos);
             if (source->upPending) {

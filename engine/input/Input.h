@@ -41,7 +41,7 @@ public:
     Vec2 PointerPos() const { return pointerPos; }
     // Id of the primary pointer (0 for the mouse); -1 while no finger is down.
     int PrimaryPointerId() const { return primaryDown || mouseFrame ? primaryId : -1; }
-    // This frame's pointer events came from a mouse.
+    // The latest pointer events came from a mouse (true until a finger is seen).
     bool FromMouse() const { return mouseFrame; }
 
     // --- touches ---
@@ -54,8 +54,12 @@ public:
     bool KeyPressed(Key key) const { return Valid(key) && pressed.test(Index(key)); }
     bool KeyHeld(Key key) const { return Valid(key) && held.test(Index(key)); }
     bool KeyReleased(Key key) const { return Valid(key) && released.test(Index(key)); }
-    // Escape or the phone's back key went up this frame.
-    bool BackReleased() const { return KeyReleased(Key::Escape) || KeyReleased(Key::Back); }
+    // Escape or the phone's back key went up this frame. Escape does not count while a text field
+    // was being edited when the frame began (it ends the edit instead).
+    bool BackReleased() const { return KeyReleased(Key::Back) || (escapeIsBack && KeyReleased(Key::Escape)); }
+    // Text fields report while they are being edited.
+    void SetTextEditing(bool on) { textEditing = on; }
+    bool TextEditing() const { return textEditing; }
     float WheelDelta() const { return wheel; }
     const std::string& TextEntered() const { return text; }
 
@@ -81,7 +85,7 @@ private:
         Vec2 startPos;          // position at the start of the frame
         bool upPending = false; // went down and up in one frame: Up is reported next frame
         bool fromMouse = false;
-        bool mirror = false;    // the pinch emulation's second finger
+        bool mirror = false; // the pinch emulation's second finger
     };
 
     void ProcessKeys();
@@ -112,6 +116,8 @@ private:
     bool pointerHeld = false;
     bool pointerReleased = false;
     bool multiTouch = true;
+    bool textEditing = false;
+    bool escapeIsBack = true;
 };
 
 } // namespace Engine

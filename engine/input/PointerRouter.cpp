@@ -28,11 +28,17 @@ template <class C> IHitSource* AsHitSource(C* system) {
 // Guards comparisons of accumulated game time against designer delays.
 constexpr double TimeEpsilon = 1e-6;
 
-bool Usable(const Node* n) { return n && !n->IsDestroyed() && n->IsActiveInTree(); }
+bool Usable(const Node* n) {
+    return n && !n->IsDestroyed() && n->IsActiveInTree();
+}
 
-bool Usable(const PointerTarget* t) { return t && !t->IsDestroyed() && t->IsActiveAndEnabled(); }
+bool Usable(const PointerTarget* t) {
+    return t && !t->IsDestroyed() && t->IsActiveAndEnabled();
+}
 
-bool Within(const Node* n, const Node* root) { return root && (n == root || root->IsAncestorOf(n)); }
+bool Within(const Node* n, const Node* root) {
+    return root && (n == root || root->IsAncestorOf(n));
+}
 
 } // namespace
 
@@ -117,7 +123,8 @@ void PointerRouter::CollectHits(Vec2 screen, std::vector<PointerHit>& out) {
     // One entry per node: the topmost.
     for (std::size_t i = 1; i < out.size();) {
         bool seen = false;
-        for (std::size_t j = 0; j < i && !seen; ++j) seen = out[j].node == out[i].node;
+        for (std::size_t j = 0; j < i && !seen; ++j)
+            seen = out[j].node == out[i].node;
         if (seen) {
             out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -131,7 +138,8 @@ std::vector<HitInfo> PointerRouter::HitsAt(Vec2 screen) {
     CollectHits(screen, hits);
     std::vector<HitInfo> out;
     out.reserve(hits.size());
-    for (const auto& h : hits) out.push_back({h.node, h.node->Layer()});
+    for (const auto& h : hits)
+        out.push_back({h.node, h.node->Layer()});
     return out;
 }
 
@@ -380,13 +388,15 @@ void PointerRouter::UpdateHover(PointerState& s) {
     if (hovering) {
         const Node* exclude = s.pressed && s.dragging ? s.dragNode.Get() : nullptr;
         bool overUi = false;
-        for (Node* n = TopHit(s.pos, exclude, &overUi); n && !n->IsSceneRoot(); n = n->Parent()) chain.push_back(n);
+        for (Node* n = TopHit(s.pos, exclude, &overUi); n && !n->IsSceneRoot(); n = n->Parent())
+            chain.push_back(n);
         s.overUi = overUi;
     }
     // The new chain is in place before any handler runs, so IsHovered answers for the new state.
     previousHover.swap(s.hover);
     s.hover.clear();
-    for (Node* n : chain) s.hover.emplace_back(n);
+    for (Node* n : chain)
+        s.hover.emplace_back(n);
     if (previousHover.empty() && chain.empty()) return;
 
     const PointerEvent ev = MakeEvent(s, {});
@@ -397,7 +407,8 @@ void PointerRouter::UpdateHover(PointerState& s) {
     for (std::size_t i = chain.size(); i-- > 0;) {
         Node* n = chain[i];
         bool was = false;
-        for (const auto& r : previousHover) was = was || r.Get() == n;
+        for (const auto& r : previousHover)
+            was = was || r.Get() == n;
         if (!was) SendHover(n, true, ev);
     }
     previousHover.clear();
@@ -410,13 +421,19 @@ void PointerRouter::CancelAllForBlock() {
             Cancel(states[i]);
         }
     }
-    for (std::size_t i = 0; i < states.size(); ++i) UpdateHover(states[i]); // ends every hover
+    for (std::size_t i = 0; i < states.size(); ++i)
+        UpdateHover(states[i]); // ends every hover
 }
 
 void PointerRouter::Dispatch() {
     const Input& input = *Ctx().input;
     now = Ctx().clock->GameTime();
     const bool mouse = input.FromMouse();
+    // Fingers come and go with fresh ids: forget the ones done with (kept a moment for double taps).
+    std::erase_if(states, [&](const PointerState& s) {
+        return !s.isMouse && !s.pressed && !s.ignoreUntilUp && s.hover.empty() &&
+               now - s.lastPressTime > MultiClickSeconds + TimeEpsilon;
+    });
     for (auto& s : states) {
         s.moved = false;
         if (!s.isMouse && !s.pressed) s.overUi = false;
@@ -473,7 +490,8 @@ void PointerRouter::Dispatch() {
     if (blocked()) return;
     LongPresses();
     Wheel();
-    for (std::size_t i = 0; i < states.size() && blockCount == 0; ++i) UpdateHover(states[i]);
+    for (std::size_t i = 0; i < states.size() && blockCount == 0; ++i)
+        UpdateHover(states[i]);
     blocked();
 }
 

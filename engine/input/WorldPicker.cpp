@@ -38,7 +38,9 @@ void WorldPicker::CollectHits(Vec2 screen, std::vector<PointerHit>& out) {
     });
 }
 
-void WorldPicker::OnEnabled() { Ctx().pointer->AddHitSource(this, Life().Token()); }
+void WorldPicker::OnEnabled() {
+    Ctx().pointer->AddHitSource(this, Life().Token());
+}
 
 void WorldPicker::OnDisabled() {
     if (HasContext()) Ctx().pointer->RemoveHitSource(this);

@@ -15,9 +15,9 @@ namespace {
 
 // The render system learns the screen size every frame once it offers SetScreenSize.
 template <class R> void TellScreenSize(R* render, Vec2 size) {
-    if constexpr (requires(R& r) { r.SetScreenSize(Vec2{}); }) {
+    if constexpr (requires(R & r) { r.SetScreenSize(Vec2{}); }) {
         if (render) render->SetScreenSize(size);
-    } else if constexpr (requires(R& r) { r.SetScreenSize(0, 0); }) {
+    } else if constexpr (requires(R & r) { r.SetScreenSize(0, 0); }) {
         if (render) render->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
     } else {
         (void)render;
@@ -27,12 +27,14 @@ template <class R> void TellScreenSize(R* render, Vec2 size) {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 bool AllAlpha(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
 
 } // namespace
@@ -74,7 +76,9 @@ void Platform::Pump(Input& input) {
     if (events.quit) Quit();
 }
 
-Vec2 Platform::ScreenSize() const { return backend ? backend->ScreenSize() : windowSize; }
+Vec2 Platform::ScreenSize() const {
+    return backend ? backend->ScreenSize() : windowSize;
+}
 
 void Platform::SetSafeAreaInsets(float top, float bottom) {
     safeTop = std::max(top, 0.f);
@@ -135,7 +139,9 @@ bool Platform::OpenUrl(const std::string& url) {
     return true;
 }
 
-void Platform::RequestQuit() { Quit(); }
+void Platform::RequestQuit() {
+    Quit();
+}
 
 void Platform::Quit() {
     quitRequested = true;

@@ -3,9 +3,13 @@
 #include "engine/app/Context.h"
 #include "engine/app/Frame.h"
 #include "engine/base/Log.h"
+#include "engine/input/HitBox.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerBlock.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/input/WorldPicker.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawable.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -97,7 +101,8 @@ protected:
         return p;
     }
     void Step(int frames = 1, double dt = 1.0 / 60) {
-        for (int i = 0; i < frames; ++i) StepFrame(ctx, dt, true);
+        for (int i = 0; i < frames; ++i)
+            StepFrame(ctx, dt, true);
     }
     InputScript& Script() { return ctx.input->Script(); }
     void Run() { Step(Script().FramesQueued()); }
@@ -127,7 +132,10 @@ TEST_F(PointerTest, TapDependsOnMovementSlopAndReleaseTarget) {
         // at once and the tap is lost.
         {"11 px", ButtonMask, 0, {36, 25}, {"a:Press", "a:Release"}},
         // A target handling drags too keeps its tap; the event says it was dragged.
-        {"11 px, all kinds", NoHover, 0, {36, 25},
+        {"11 px, all kinds",
+         NoHover,
+         0,
+         {36, 25},
          {"a:Press", "a:DragStart", "a:DragMove", "a:Release", "a:Tap", "a:DragEnd"}},
         {"9 px beyond a 5 px slop", ButtonMask, 5, {34, 25}, {"a:Press", "a:Release"}},
         {"4 px within a 5 px slop", ButtonMask, 5, {29, 25}, {"a:Press", "a:Release", "a:Tap"}},
@@ -180,7 +188,7 @@ TEST_F(PointerTest, DragFromChildWithoutDragHandlersReachesAncestor) {
     Script().Drag({50, 20}, {50, 50}, 3); // 10 px per frame
     Run();
     EXPECT_EQ(log, (Calls{"item:Press", "item:Release", "list:DragStart", "list:DragMove", "list:DragMove",
-                        "list:DragMove", "list:DragEnd"}));
+                          "list:DragMove", "list:DragEnd"}));
     ASSERT_EQ(scroll->events.size(), 5u);
     const PointerEvent& start = scroll->events[0];
     EXPECT_EQ(start.pressPos, (Vec2{50, 20}));
@@ -223,9 +231,8 @@ TEST_F(PointerTest, HoverDuringDragSkipsTheDraggedNode) {
     Script().Move({250, 50}, 2);
     Script().Release({250, 50}, 3);
     Run();
-    EXPECT_EQ(log, (Calls{"item:Press", "item:DragStart", "item:DragMove", "a:HoverIn", "item:DragMove",
-                        "a:HoverOut", "b:HoverIn", "item:DragEnd", "b:DropOn",
-                          "b:HoverOut"}));
+    EXPECT_EQ(log, (Calls{"item:Press", "item:DragStart", "item:DragMove", "a:HoverIn", "item:DragMove", "a:HoverOut",
+                          "b:HoverIn", "item:DragEnd", "b:DropOn", "b:HoverOut"}));
     EXPECT_TRUE(ctx.pointer->IsHovered(item)); // the mouse still hovers, now over the item again
     EXPECT_FALSE(ctx.pointer->IsHovered(b));
 }
@@ -288,16 +295,18 @@ TEST_F(PointerTest, HitsMergeTopmostFirstAcrossSources) {
     add(world, "dragged", 15, 0, 0, false);
     add(source, "back", -10, 9, 9, true);
     std::vector<std::string> names;
-    for (const HitInfo& h : ctx.pointer->HitsAt({50, 50})) names.push_back(h.node->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"front", "dragged", "effect", "panel", "hud", "building", "ground",
-                                               "back"}));
+    for (const HitInfo& h : ctx.pointer->HitsAt({50, 50}))
+        names.push_back(h.node->Name());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"front", "dragged", "effect", "panel", "hud", "building", "ground", "back"}));
 }
 
 TEST_F(PointerTest, HitsSkipInactiveAndDestroyedNodes) {
     Node* a = MakeNode("a");
     Node* b = MakeNode("b");
     Node* c = MakeNode("c");
-    for (Node* n : {a, b, c}) source.Add(n, {0, 0, 10, 10});
+    for (Node* n : {a, b, c})
+        source.Add(n, {0, 0, 10, 10});
     b->SetActive(false);
     c->Destroy();
     auto hits = ctx.pointer->HitsAt({5, 5});
@@ -310,8 +319,8 @@ TEST_F(PointerTest, HitsSkipInactiveAndDestroyedNodes) {
 TEST_F(PointerTest, LongPressTimingAndRepeat) {
     struct Case {
         float delay, repeat;
-        int releaseFrame;            // frames after the press
-        std::vector<int> firesAt;    // frames after the press (0 = the press frame)
+        int releaseFrame;         // frames after the press
+        std::vector<int> firesAt; // frames after the press (0 = the press frame)
     };
     // Frames of 0.1 s: held time after k frames is k * 0.1.
     const Case cases[] = {
@@ -336,7 +345,8 @@ TEST_F(PointerTest, LongPressTimingAndRepeat) {
         };
         Script().Press({10, 10}, 0);
         Script().Release({10, 10}, c.releaseFrame);
-        for (frame = 0; frame <= c.releaseFrame + 3; ++frame) Step(1, 0.1);
+        for (frame = 0; frame <= c.releaseFrame + 3; ++frame)
+            Step(1, 0.1);
         EXPECT_EQ(fired, c.firesAt);
         n->Destroy();
         Step();
@@ -501,6 +511,104 @@ TEST_F(PointerTest, DoubleClickCountsUp) {
     EXPECT_EQ(p->events[1].clickCount, 2);
     EXPECT_EQ(p->events[2].clickCount, 1);
 }
+
+// --- world picking ---
+// These need the camera implementation (engine/render/Camera.cpp) and are compiled only once it
+// is in the engine.
+#if __has_include("engine/render/Camera.cpp")
+
+class FakeVisual : public Component, public IDrawable {
+public:
+    int layer = 0;
+    const Node* DrawNode() const override { return GetNode(); }
+    bool WantsDraw() const override { return true; }
+    int DrawSortLayer() const override { return layer; }
+    int DrawSortOrder() const override { return 0; }
+    void Draw(DrawEmitter&) override {}
+};
+
+// A camera at z -100 showing 6.4 units above and below the centre of a 720x1280 screen: 100 px per
+// unit, world (0, 0) at screen (360, 640).
+class WorldPickTest : public PointerTest {
+protected:
+    WorldPickTest() {
+        camNode = MakeNode("camera");
+        camNode->SetLocalPosition({0, 0, -100});
+        camera = camNode->Add<Camera>();
+        picker = camNode->Add<WorldPicker>();
+        Step(); // the screen size reaches everyone
+    }
+    static Vec2 Screen(float x, float y) { return {360 + 100 * x, 640 + 100 * y}; }
+    HitBox* Box(const std::string& name, Vec3 pos, Vec2 size = {1, 1}) {
+        Node* n = MakeNode(name);
+        n->SetLocalPosition(pos);
+        HitBox* b = n->Add<HitBox>();
+        b->SetSize(size);
+        return b;
+    }
+    std::vector<std::string> NamesAt(Vec2 screen) {
+        std::vector<std::string> out;
+        for (const HitInfo& h : ctx.pointer->HitsAt(screen))
+            out.push_back(h.node->Name());
+        return out;
+    }
+    Node* camNode = nullptr;
+    Camera* camera = nullptr;
+    WorldPicker* picker = nullptr;
+};
+
+TEST_F(WorldPickTest, BoxesMergeByDrawKeyDepthAndUi) {
+    Box("ground", {0, 0, 5}, {10, 10});
+    Box("cell", {0, 0, 0})->SetSortKey(1, 0);
+    HitBox* entity = Box("entity", {0, 0, 1}); // farther, but on a higher sort layer from its visual
+    entity->GetNode()->Add<FakeVisual>()->layer = 3;
+    EXPECT_EQ(entity->SortLayer(), 3);
+    EXPECT_EQ(NamesAt(Screen(0, 0)), (std::vector<std::string>{"entity", "cell", "ground"}));
+    EXPECT_EQ(NamesAt(Screen(2, 0)), (std::vector<std::string>{"ground"}));
+    EXPECT_FALSE(ctx.pointer->IsOverUi(0));
+
+    // A UI hit from a higher camera beats every box.
+    Node* hud = MakeNode("hud");
+    source.Add(hud, {0, 0, 720, 660}, 10);
+    EXPECT_EQ(NamesAt(Screen(0, 0)).front(), "hud");
+
+    AddProbe(entity->GetNode(), ButtonMask);
+    Script().Tap(Screen(0.2f, 0.4f)); // above the hud, inside the entity's box
+    Run();
+    EXPECT_EQ(log, (Calls{"entity:Press", "entity:Release", "entity:Tap"}));
+}
+
+TEST_F(WorldPickTest, MissesForHiddenBoxes) {
+    Box("plain", {0, 0, 0});
+    Box("offset", {0, 0, 0})->SetOffset({3, 0});
+    Box("zeroScale", {0, 0, 0})->GetNode()->SetLocalScale(Vec3{0, 1, 1});
+    Box("zeroSize", {0, 0, 0}, {0, 1});
+    Box("disabled", {0, 0, 0})->SetEnabled(false);
+    Box("behind", {0, 0, -200});
+    Box("otherLayer", {0, 0, 0})->GetNode()->SetLayer(4);
+    picker->SetLayerMask(~(1u << 4));
+    Node* inactive = Box("inactive", {0, 0, 0})->GetNode();
+    inactive->SetActive(false);
+    EXPECT_EQ(NamesAt(Screen(0, 0)), (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(NamesAt(Screen(3.4f, 0.4f)), (std::vector<std::string>{"offset"}));
+
+    picker->SetLayerMask(0xFFFFFFFFu);
+    camera->SetLayerMask(~(1u << 4)); // the camera must see the layer too
+    EXPECT_EQ(NamesAt(Screen(0, 0)), (std::vector<std::string>{"plain"}));
+
+    picker->SetEnabled(false);
+    EXPECT_TRUE(NamesAt(Screen(0, 0)).empty());
+}
+
+#else
+
+// Shown until the camera is implemented. If it still shows afterwards, the compiler cache served
+// an object built before engine/render/Camera.cpp existed: rebuild this file without the cache.
+TEST(WorldPickTest, NeedsTheCameraImplementation) {
+    GTEST_SKIP() << "world picking tests are compiled only once engine/render/Camera.cpp exists";
+}
+
+#endif
 
 } // namespace
 } // namespace Engine
