@@ -1,7 +1,8 @@
 #pragma once
 // Pointer picking. Sources (the canvas system for UI, world pickers for hit boxes seen through a
-// camera) add the hits under a screen point; the pointer router merges them: higher camera depth
-// first, then higher draw key, topmost first. UI beats the world at equal keys.
+// camera) add the hits under a screen point; the pointer router merges them, topmost first: higher
+// camera depth, then higher sort layer, then higher sort order; at equal keys UI beats the world;
+// then, between world hits, the nearer one (smaller world z); last the higher order.
 #include "engine/base/Math.h"
 
 #include <cstdint>

@@ -30,7 +30,8 @@ struct Touch {
 
 // A pointer (mouse or finger) event in arrival order.
 struct RawPointer {
-    enum class Kind : std::uint8_t { Down, Move, Up } kind = Kind::Move;
+    // Cancel: the pointer ended without a release (focus lost, multi-touch switched off).
+    enum class Kind : std::uint8_t { Down, Move, Up, Cancel } kind = Kind::Move;
     int id = 0; // 0: mouse or first finger
     Vec2 pos;
 };
@@ -42,12 +43,14 @@ struct InputFrame {
     std::vector<Key> keysUp;
     float wheel = 0; // positive: away from the user
     std::string text; // UTF-8 typed this frame
+    bool cancel = false; // end every pressed pointer and held key (focus lost, app paused)
     void Clear() {
         pointers.clear();
         keysDown.clear();
         keysUp.clear();
         wheel = 0;
         text.clear();
+        cancel = false;
     }
 };
 

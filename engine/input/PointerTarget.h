@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Node;
+
 struct PointerEvent {
     int pointerId = 0;
     Vec2 pos;      // screen px, bottom-left origin
@@ -17,6 +19,8 @@ struct PointerEvent {
     double pressTime = 0; // game time of the press
     int clickCount = 1;
     float wheel = 0;
+    // While dragging, and for OnDropOn: the node of the drag target (valid within the call).
+    Node* dragNode = nullptr;
 };
 
 enum PointerKind : std::uint32_t {
