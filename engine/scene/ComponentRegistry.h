@@ -56,6 +56,7 @@ public:
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
     // Registers T under name. A name or C++ type registered twice is logged and the first kept.
+    // One T is constructed and destroyed here, off any node, to list its fields.
     template <class T> ComponentType& Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "a registered type derives from Component");
         static_assert(std::is_default_constructible_v<T>, "a registered type is default-constructible");

@@ -12,11 +12,19 @@ namespace {
 
 using nlohmann::json;
 
+// A JSON number that fits a float.
+bool ToFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool Numbers(const json& j, std::size_t minCount, std::size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!ToFloat(j[i], out[i])) return false;
     }
     return true;
 }
@@ -68,7 +76,7 @@ FieldReader::FieldReader(std::string_view type, const std::vector<FieldInfo>& li
     : typeName(type), fields(list), in(input), problems(out) {}
 
 std::string FieldReader::Shown(const json& j) {
-    std::string text = j.dump();
+    std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     return text;
 }
@@ -172,11 +180,10 @@ bool FieldReader::Decode(const json& j, unsigned& v, std::string& error) {
 }
 
 bool FieldReader::Decode(const json& j, float& v, std::string& error) {
-    if (!j.is_number()) {
-        error = "expected a number, got " + Shown(j);
+    if (!ToFloat(j, v)) {
+        error = (j.is_number() ? "number out of range: " : "expected a number, got ") + Shown(j);
         return false;
     }
-    v = j.get<float>();
     return true;
 }
 

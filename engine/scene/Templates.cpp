@@ -61,6 +61,17 @@ std::string RelativePath(const Node* root, const Node* target) {
 
 std::string Shown(const json& j) { return FieldReader::Shown(j); }
 
+// Error lines that components logged themselves while a tree was built (each text once: a clone
+// usually logs what the spawn did).
+void AddLoggedErrors(const LogCapture& capture, const std::string& file, std::vector<std::string>& problems) {
+    std::set<std::string> seen;
+    for (auto& line : capture.Lines()) {
+        if (line.level >= LogLevel::Error && seen.insert(line.text).second) {
+            problems.push_back(fmt::format("{}: spawning it logged: {}", file, line.text));
+        }
+    }
+}
+
 std::string AssetPath(const std::string& relative) {
     const std::string& root = Ctx().assets->Root();
     return root.empty() ? relative : (std::filesystem::path(root) / relative).string();
@@ -706,9 +717,9 @@ void Templates::CheckEffect(std::string_view name, const std::string& file, Node
     }
     if (!found) {
         problems.push_back(fmt::format("{}: an effect needs a ParticleEmitter on its root node", file));
-    } else if (!emitter->Field("playOnEnable")) {
-        problems.push_back(fmt::format("{}: the ParticleEmitter type has no playOnEnable field to check", file));
-    } else if (registry.Save(found).value("playOnEnable", false) != true) {
+    } else if (const FieldInfo* f = emitter->Field("playOnEnable"); !f || f->kind != FieldKind::Bool || f->list) {
+        problems.push_back(fmt::format("{}: the ParticleEmitter type has no bool playOnEnable field to check", file));
+    } else if (registry.Save(found)["playOnEnable"] != true) {
         problems.push_back(fmt::format("{}: the root ParticleEmitter of an effect must play on enable", file));
     }
 }
@@ -731,12 +742,7 @@ void Templates::LiveCheck(const std::string& file, const std::function<std::vect
                                                file, n->Name(), at));
             }
         }
-        std::set<std::string> seen; // the clone usually logs what the spawn did
-        for (auto& line : capture.Lines()) {
-            if (line.level >= LogLevel::Error && seen.insert(line.text).second) {
-                problems.push_back(fmt::format("{}: spawning it logged: {}", file, line.text));
-            }
-        }
+        AddLoggedErrors(capture, file, problems);
     }
     s.Unload(scene);
     s.SetCurrent(previous);
@@ -748,6 +754,7 @@ std::vector<std::string> Templates::Validate(std::string_view name) {
     std::vector<std::string> problems;
     {
         // Built where no hook runs, to collect the problems without logging them.
+        LogCapture capture;
         Builder b(*this, problems);
         b.file = src.file;
         b.stack = {std::string(name)};
@@ -757,6 +764,7 @@ std::vector<std::string> Templates::Validate(std::string_view name) {
             CheckEffect(name, src.file, n, problems);
             n->Destroy();
         }
+        AddLoggedErrors(capture, src.file, problems);
     }
     if (!problems.empty()) return problems;
     LiveCheck(src.file, [&](Node* parent) { return std::vector<Node*>{Spawn(name, parent)}; }, problems);
@@ -768,12 +776,14 @@ std::vector<std::string> Templates::ValidateScene(std::string_view name) {
     if (!src.ok) return {src.error};
     std::vector<std::string> problems;
     {
+        LogCapture capture;
         Node* holder = PrototypeHolder()->CreateChild("Scene");
         Builder b(*this, problems);
         b.file = src.file;
         b.MakeChildren(src.json, holder, holder, "");
         b.Finish();
         holder->Destroy();
+        AddLoggedErrors(capture, src.file, problems);
     }
     if (!problems.empty()) return problems;
     LiveCheck(src.file, [&](Node* root) {

@@ -82,7 +82,8 @@ public:
     // The scene builder: fills an empty (inactive) scene from its scene file.
     bool BuildScene(Scene& scene);
 
-    // Checks a template without logging: it parses; component types are registered and their fields
+    // Checks a template and returns the problems instead of logging them (lines that components log
+    // themselves still reach the log, and count as problems): it parses; component types are registered and their fields
     // known and typed; sibling names are unique; node paths, layer and asset names resolve; instances
     // exist and are acyclic; EFFECT_* templates have at most 15 visuals and, once a "ParticleEmitter"
     // type is registered, a root emitter whose playOnEnable is true; it spawns with no error logged;

@@ -134,6 +134,7 @@ TEST_F(RegistryTest, WrongValuesAreReportedAndLeaveTheField) {
         {R"({"count": 3000000000})", "AllFields.count: integer 3000000000 is out of range"},
         {R"({"mask": -1})", "AllFields.mask: expected a non-negative integer, got -1"},
         {R"({"speed": "fast"})", "AllFields.speed: expected a number, got \"fast\""},
+        {R"({"speed": 1e300})", "AllFields.speed: number out of range: 1e+300"},
         {R"({"text": 5})", "AllFields.text: expected a string, got 5"},
         {R"({"mode": "Fourth"})", "AllFields.mode: unknown value \"Fourth\" (one of First, Second, Third)"},
         {R"({"mode": 1.0})", "AllFields.mode: expected an integer or a value name, got 1.0"},

@@ -69,6 +69,9 @@ TEST_F(TemplateTest, SpawnBuildsNodesComponentsAndResolvedPaths) {
     EXPECT_EQ(panel->ChildIndex(), parent->ChildCount() - 1);
     EXPECT_EQ(panel->Child(1)->Name(), "Footer");
 
+    // No parent: the current scene.
+    EXPECT_EQ(ctx.templates->Spawn("UI_PANEL")->Parent(), ctx.scenes->Current()->Root());
+
     // Parsed once: a changed file is not read again until the cache is cleared.
     WriteTemplate("UI_PANEL", R"({"name": "Other"})");
     EXPECT_EQ(ctx.templates->Spawn("UI_PANEL", parent)->Name(), "Panel");
