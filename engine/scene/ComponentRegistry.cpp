@@ -49,7 +49,8 @@ ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
             Log::Error("ComponentRegistry: {} declares a field \"{}\", a name the template format keeps for itself",
                        type->name, f.name);
         }
-        if (!seen.insert(f.name).second) Log::Error("ComponentRegistry: {} declares field \"{}\" twice", type->name, f.name);
+        if (!seen.insert(f.name).second)
+            Log::Error("ComponentRegistry: {} declares field \"{}\" twice", type->name, f.name);
     }
     ComponentType* raw = type.get();
     types.push_back(std::move(type));
@@ -76,7 +77,8 @@ std::string_view ComponentRegistry::TypeName(const Component* c) const {
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> out;
-    for (auto& [n, t] : byName) out.push_back(n);
+    for (auto& [n, t] : byName)
+        out.push_back(n);
     return out;
 }
 

@@ -29,8 +29,9 @@ bool Numbers(const json& j, std::size_t minCount, std::size_t maxCount, float* o
     return true;
 }
 
-template <class R> bool DecodeRef(const json& j, R& v, std::string& error, const char* kind,
-                                  int (AssetLists::*find)(std::string_view) const) {
+template <class R>
+bool DecodeRef(const json& j, R& v, std::string& error, const char* kind,
+               int (AssetLists::*find)(std::string_view) const) {
     if (!j.is_string()) {
         error = std::string("expected a ") + kind + " name, got " + FieldReader::Shown(j);
         return false;
@@ -50,23 +51,40 @@ template <class R> bool DecodeRef(const json& j, R& v, std::string& error, const
 
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {
-    case FieldKind::Bool: return "bool";
-    case FieldKind::Int: return "int";
-    case FieldKind::Unsigned: return "unsigned";
-    case FieldKind::Float: return "float";
-    case FieldKind::String: return "string";
-    case FieldKind::Enum: return "enum";
-    case FieldKind::Color: return "colour";
-    case FieldKind::Vec2: return "vec2";
-    case FieldKind::Vec3: return "vec3";
-    case FieldKind::Rect: return "rect";
-    case FieldKind::Curve: return "curve";
-    case FieldKind::Sprite: return "sprite";
-    case FieldKind::Texture: return "texture";
-    case FieldKind::Clip: return "clip";
-    case FieldKind::Font: return "font";
-    case FieldKind::Material: return "material";
-    case FieldKind::NodePath: return "node path";
+    case FieldKind::Bool:
+        return "bool";
+    case FieldKind::Int:
+        return "int";
+    case FieldKind::Unsigned:
+        return "unsigned";
+    case FieldKind::Float:
+        return "float";
+    case FieldKind::String:
+        return "string";
+    case FieldKind::Enum:
+        return "enum";
+    case FieldKind::Color:
+        return "colour";
+    case FieldKind::Vec2:
+        return "vec2";
+    case FieldKind::Vec3:
+        return "vec3";
+    case FieldKind::Rect:
+        return "rect";
+    case FieldKind::Curve:
+        return "curve";
+    case FieldKind::Sprite:
+        return "sprite";
+    case FieldKind::Texture:
+        return "texture";
+    case FieldKind::Clip:
+        return "clip";
+    case FieldKind::Font:
+        return "font";
+    case FieldKind::Material:
+        return "material";
+    case FieldKind::NodePath:
+        return "node path";
     }
     return "?";
 }
@@ -131,12 +149,14 @@ bool FieldReader::DecodeEnum(const json& j, std::string_view field, long long& o
             }
         }
         std::string names;
-        for (auto& n : info->enumNames) names += (names.empty() ? "" : ", ") + n;
+        for (auto& n : info->enumNames)
+            names += (names.empty() ? "" : ", ") + n;
         error = "unknown value \"" + text + "\" (one of " + names + ")";
         return false;
     }
-    error = std::string(info && !info->enumNames.empty() ? "expected an integer or a value name" : "expected an integer") +
-            ", got " + Shown(j);
+    error =
+        std::string(info && !info->enumNames.empty() ? "expected an integer or a value name" : "expected an integer") +
+        ", got " + Shown(j);
     return false;
 }
 
@@ -246,8 +266,8 @@ bool FieldReader::Decode(const json& j, Curve& v, std::string& error) {
     for (std::size_t i = 0; i < j.size(); ++i) {
         float f[4] = {0, 0, 0, 0};
         if (!Numbers(j[i], 2, 4, f) || j[i].size() == 3) {
-            error = "key " + std::to_string(i) + ": expected [time, value] or [time, value, inTangent, outTangent], got " +
-                    Shown(j[i]);
+            error = "key " + std::to_string(i) +
+                    ": expected [time, value] or [time, value, inTangent, outTangent], got " + Shown(j[i]);
             return false;
         }
         out.keys.push_back({f[0], f[1], f[2], f[3]});

@@ -59,14 +59,15 @@ private:
         return Decode(j, v, error);
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     bool Decode(const nlohmann::json& j, E& v, std::string_view field, std::string& error) {
         long long n = 0;
         if (!DecodeEnum(j, field, n, error)) return false;
         v = static_cast<E>(n);
         return true;
     }
-    template <class T> bool Decode(const nlohmann::json& j, std::vector<T>& v, std::string_view field, std::string& error) {
+    template <class T>
+    bool Decode(const nlohmann::json& j, std::vector<T>& v, std::string_view field, std::string& error) {
         if (!j.is_array()) {
             error = "expected a list, got " + Shown(j);
             return false;

@@ -15,7 +15,9 @@ nlohmann::json FieldWriter::Encode(float v) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-nlohmann::json FieldWriter::Encode(const Vec2& v) { return nlohmann::json::array({Encode(v.x), Encode(v.y)}); }
+nlohmann::json FieldWriter::Encode(const Vec2& v) {
+    return nlohmann::json::array({Encode(v.x), Encode(v.y)});
+}
 
 nlohmann::json FieldWriter::Encode(const Vec3& v) {
     return nlohmann::json::array({Encode(v.x), Encode(v.y), Encode(v.z)});
@@ -28,7 +30,8 @@ nlohmann::json FieldWriter::Encode(const Rect& v) {
 nlohmann::json FieldWriter::Encode(const Curve& v) {
     nlohmann::json keys = nlohmann::json::array();
     for (auto& k : v.keys) {
-        keys.push_back(nlohmann::json::array({Encode(k.time), Encode(k.value), Encode(k.inTangent), Encode(k.outTangent)}));
+        keys.push_back(
+            nlohmann::json::array({Encode(k.time), Encode(k.value), Encode(k.inTangent), Encode(k.outTangent)}));
     }
     return keys;
 }

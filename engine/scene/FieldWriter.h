@@ -42,13 +42,12 @@ public:
     nlohmann::json Encode(const NodePath& v) const { return mapper && *mapper ? (*mapper)(v) : v.path; }
 
     template <class E>
-        requires std::is_enum_v<E>
-    static nlohmann::json Encode(E v) {
-        return static_cast<long long>(v);
-    }
+    requires std::is_enum_v<E>
+    static nlohmann::json Encode(E v) { return static_cast<long long>(v); }
     template <class T> nlohmann::json Encode(const std::vector<T>& v) const {
         nlohmann::json a = nlohmann::json::array();
-        for (auto& item : v) a.push_back(Encode(item));
+        for (auto& item : v)
+            a.push_back(Encode(item));
         return a;
     }
 

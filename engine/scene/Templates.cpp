@@ -50,7 +50,8 @@ bool PathSyntaxOk(std::string_view p) {
 
 std::string RelativePath(const Node* root, const Node* target) {
     std::vector<const Node*> chain;
-    for (const Node* n = target; n && n != root; n = n->Parent()) chain.push_back(n);
+    for (const Node* n = target; n && n != root; n = n->Parent())
+        chain.push_back(n);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!out.empty()) out += '/';
@@ -59,7 +60,9 @@ std::string RelativePath(const Node* root, const Node* target) {
     return out;
 }
 
-std::string Shown(const json& j) { return FieldReader::Shown(j); }
+std::string Shown(const json& j) {
+    return FieldReader::Shown(j);
+}
 
 // Error lines that components logged themselves while a tree was built (each text once: a clone
 // usually logs what the spawn did).
@@ -99,8 +102,8 @@ class Templates::Builder {
 public:
     Builder(Templates& t, std::vector<std::string>& out) : owner(t), registry(*Ctx().components), problems(out) {}
 
-    std::string file;               // the file being read, for messages
-    std::vector<std::string> stack; // templates being expanded, outermost first
+    std::string file;                // the file being read, for messages
+    std::vector<std::string> stack;  // templates being expanded, outermost first
     std::vector<Component*> created; // pre-order
 
     // parentWhere: the path of the parent in messages; defaultName: for a node without "name"
@@ -124,7 +127,8 @@ private:
     };
 
     void Problem(const std::string& where, const std::string& what) {
-        problems.push_back(where.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: {}: {}", file, where, what));
+        problems.push_back(where.empty() ? fmt::format("{}: {}", file, what)
+                                         : fmt::format("{}: {}: {}", file, where, what));
     }
     Node* Create(Node* parent, const std::string& name, bool active);
     Node* MakeInstance(const json& j, Node* parent, const std::string& parentWhere);
@@ -164,7 +168,8 @@ Node* Templates::Builder::MakeNode(const json& j, Node* parent, Node* scope, con
         if (it->is_string() && !it->get<std::string>().empty()) {
             name = it->get<std::string>();
         } else {
-            Problem(JoinWhere(parentWhere, name.empty() ? "?" : name), "\"name\" must be a non-empty string, got " + Shown(*it));
+            Problem(JoinWhere(parentWhere, name.empty() ? "?" : name),
+                    "\"name\" must be a non-empty string, got " + Shown(*it));
         }
     }
     if (name.empty()) {
@@ -172,8 +177,8 @@ Node* Templates::Builder::MakeNode(const json& j, Node* parent, Node* scope, con
         name = "Node";
     }
     std::string where = JoinWhere(parentWhere, name);
-    static const std::set<std::string, std::less<>> keys = {"name",       "active",     "layer",   "rect",
-                                                           "transform", "components", "children"};
+    static const std::set<std::string, std::less<>> keys = {"name",      "active",     "layer",   "rect",
+                                                            "transform", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!keys.count(it.key())) Problem(where, fmt::format("unknown key \"{}\"", it.key()));
     }
@@ -191,7 +196,8 @@ Node* Templates::Builder::MakeNode(const json& j, Node* parent, Node* scope, con
     if (auto it = j.find("layer"); it != j.end()) ApplyLayer(*it, n, where);
     auto rect = j.find("rect");
     auto transform = j.find("transform");
-    if (rect != j.end() && transform != j.end()) Problem(where, "has both \"rect\" and \"transform\"; a node takes one");
+    if (rect != j.end() && transform != j.end())
+        Problem(where, "has both \"rect\" and \"transform\"; a node takes one");
     if (transform != j.end()) ApplyTransform(*transform, n, where);
     if (rect != j.end()) {
         if (!registry.Has("UiRect")) {
@@ -230,7 +236,8 @@ void Templates::Builder::MakeChildren(const json& list, Node* parent, Node* scop
     std::set<std::string, std::less<>> names;
     for (auto& child : list) {
         Node* c = MakeNode(child, parent, scope, where, "");
-        if (c && !names.insert(c->Name()).second) Problem(where, fmt::format("two children are named \"{}\"", c->Name()));
+        if (c && !names.insert(c->Name()).second)
+            Problem(where, fmt::format("two children are named \"{}\"", c->Name()));
     }
 }
 
@@ -240,7 +247,9 @@ Node* Templates::Builder::MakeInstance(const json& j, Node* parent, const std::s
     if (auto it = j.find("name"); it != j.end() && it->is_string()) nodeName = it->get<std::string>();
     std::string other = inst.is_string() ? inst.get<std::string>() : std::string();
     std::string where = JoinWhere(parentWhere, !nodeName.empty() ? nodeName : (!other.empty() ? other : "?"));
-    auto placeholder = [&] { return Create(parent, !nodeName.empty() ? nodeName : (!other.empty() ? other : "Node"), true); };
+    auto placeholder = [&] {
+        return Create(parent, !nodeName.empty() ? nodeName : (!other.empty() ? other : "Node"), true);
+    };
     if (other.empty()) {
         Problem(where, "\"instance\" must be a template name, got " + Shown(inst));
         return placeholder();
@@ -248,13 +257,15 @@ Node* Templates::Builder::MakeInstance(const json& j, Node* parent, const std::s
     static const std::set<std::string, std::less<>> keys = {"instance", "name", "active", "layer", "rect", "transform"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (!keys.count(it.key())) {
-            Problem(where, fmt::format("unknown key \"{}\" on an instance (it takes name, active, layer, rect, transform)",
-                                       it.key()));
+            Problem(where,
+                    fmt::format("unknown key \"{}\" on an instance (it takes name, active, layer, rect, transform)",
+                                it.key()));
         }
     }
     if (std::find(stack.begin(), stack.end(), other) != stack.end()) {
         std::string chain;
-        for (auto& s : stack) chain += s + " -> ";
+        for (auto& s : stack)
+            chain += s + " -> ";
         Problem(where, fmt::format("cyclic instance: {}{}", chain, other));
         return placeholder();
     }
@@ -265,13 +276,11 @@ Node* Templates::Builder::MakeInstance(const json& j, Node* parent, const std::s
     }
     // The instanced root with the overrides of this node.
     json merged = src.json;
-    bool overridesOk = true;
     auto check = [&](const char* key, bool ok, const char* expected) {
         auto it = j.find(key);
         if (it == j.end()) return false;
         if (!ok) {
             Problem(where, fmt::format("override \"{}\" must be {}, got {}", key, expected, Shown(*it)));
-            overridesOk = false;
             return false;
         }
         return true;
@@ -279,7 +288,8 @@ Node* Templates::Builder::MakeInstance(const json& j, Node* parent, const std::s
     if (check("name", j.contains("name") && j["name"].is_string() && !nodeName.empty(), "a non-empty string")) {
         merged["name"] = nodeName;
     }
-    if (check("active", j.contains("active") && j["active"].is_boolean(), "true or false")) merged["active"] = j["active"];
+    if (check("active", j.contains("active") && j["active"].is_boolean(), "true or false"))
+        merged["active"] = j["active"];
     if (check("layer", j.contains("layer") && (j["layer"].is_number_integer() || j["layer"].is_string()),
               "a layer number or name")) {
         merged["layer"] = j["layer"];
@@ -287,9 +297,9 @@ Node* Templates::Builder::MakeInstance(const json& j, Node* parent, const std::s
     for (const char* key : {"rect", "transform"}) {
         if (!check(key, j.contains(key) && j[key].is_object(), "an object")) continue;
         if (!merged[key].is_object()) merged[key] = json::object();
-        for (auto it = j[key].begin(); it != j[key].end(); ++it) merged[key][it.key()] = it.value();
+        for (auto it = j[key].begin(); it != j[key].end(); ++it)
+            merged[key][it.key()] = it.value();
     }
-    (void)overridesOk;
 
     stack.push_back(other);
     std::string outerFile = file;
@@ -349,7 +359,8 @@ void Templates::Builder::AddComponent(std::string_view type, const json& fields,
     if (!c) return;
     std::vector<std::string> local;
     registry.Load(c, fields, local, false);
-    for (auto& p : local) Problem(where, p);
+    for (auto& p : local)
+        Problem(where, p);
     created.push_back(c);
     pending.push_back({c, scope, file, where});
 }
@@ -421,7 +432,8 @@ std::vector<std::string> Templates::LayerNames() const {
     const json& raw = Ctx().project->Raw();
     auto it = raw.find("renderLayers");
     if (it != raw.end() && it->is_array()) {
-        for (auto& n : *it) out.push_back(n.is_string() ? n.get<std::string>() : std::string());
+        for (auto& n : *it)
+            out.push_back(n.is_string() ? n.get<std::string>() : std::string());
     }
     return out;
 }
@@ -488,7 +500,8 @@ Templates::Source Templates::ReadSource(std::string_view name, const std::string
         return s;
     }
     if (!scene && !s.json.is_object()) {
-        s.error = fmt::format("{}: the root of a template is a node (a JSON object), got {}", relative, s.json.type_name());
+        s.error =
+            fmt::format("{}: the root of a template is a node (a JSON object), got {}", relative, s.json.type_name());
         return s;
     }
     s.ok = true;
@@ -536,7 +549,8 @@ Node* Templates::Spawn(std::string_view name, Node* parent) {
     if (!parent) parent = DefaultParent();
     std::vector<std::string> problems;
     Node* n = Instantiate(name, parent, problems);
-    for (auto& p : problems) Log::Error("Templates: {}", p);
+    for (auto& p : problems)
+        Log::Error("Templates: {}", p);
     return n;
 }
 
@@ -548,7 +562,8 @@ Node* Templates::SpawnJson(const json& node, Node* parent, std::string_view orig
     b.file = std::string(origin);
     Node* n = b.MakeNode(node, parent, nullptr, "", "Node");
     b.Finish();
-    for (auto& p : problems) Log::Error("Templates: {}", p);
+    for (auto& p : problems)
+        Log::Error("Templates: {}", p);
     return n ? n : parent->CreateChild("Node");
 }
 
@@ -561,7 +576,8 @@ Node* Templates::PrototypeHolder() {
         json fields = {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"sizeOffset", {size.x, size.y}}};
         std::vector<std::string> problems;
         registry.Load(registry.Create("UiRect", h), fields, problems);
-        for (auto& p : problems) Log::Error("Templates: the design-size parent of prototypes: {}", p);
+        for (auto& p : problems)
+            Log::Error("Templates: the design-size parent of prototypes: {}", p);
     }
     prototypeHolder = h;
     return h;
@@ -573,7 +589,8 @@ Node* Templates::Prototype(std::string_view name) {
     }
     std::vector<std::string> problems;
     Node* n = Instantiate(name, PrototypeHolder(), problems);
-    for (auto& p : problems) Log::Error("Templates: {}", p);
+    for (auto& p : problems)
+        Log::Error("Templates: {}", p);
     prototypes[std::string(name)] = n;
     return n;
 }
@@ -583,7 +600,8 @@ json Templates::Serialize(const Node* node) const {
     return SerializeNode(node, node, true, nullptr);
 }
 
-json Templates::SerializeNode(const Node* n, const Node* root, bool isRoot, std::vector<const Component*>* sources) const {
+json Templates::SerializeNode(const Node* n, const Node* root, bool isRoot,
+                              std::vector<const Component*>* sources) const {
     const ComponentRegistry& registry = *Ctx().components;
     json j = json::object();
     j["name"] = n->Name();
@@ -666,11 +684,14 @@ Node* Templates::Clone(const Node* node, Node* parent) {
             }
         }
     });
-    for (auto& p : problems) Log::Error("Templates: {}", p);
+    for (auto& p : problems)
+        Log::Error("Templates: {}", p);
     return copy;
 }
 
-Node* Node::Clone(Node* newParent) const { return Ctx().templates->Clone(this, newParent); }
+Node* Node::Clone(Node* newParent) const {
+    return Ctx().templates->Clone(this, newParent);
+}
 
 // --- scenes ---
 
@@ -685,7 +706,8 @@ bool Templates::BuildScene(Scene& scene) {
     b.file = src.file;
     b.MakeChildren(src.json, scene.Root(), scene.Root(), "");
     b.Finish();
-    for (auto& p : problems) Log::Error("Templates: {}", p);
+    for (auto& p : problems)
+        Log::Error("Templates: {}", p);
     return problems.empty();
 }
 
@@ -703,7 +725,8 @@ void Templates::CheckEffect(std::string_view name, const std::string& file, Node
         if (d && !d->IsCanvasItem()) ++visuals;
     }
     if (visuals > MaxEffectVisuals) {
-        problems.push_back(fmt::format("{}: an effect has at most {} visuals, this one has {}", file, MaxEffectVisuals, visuals));
+        problems.push_back(
+            fmt::format("{}: an effect has at most {} visuals, this one has {}", file, MaxEffectVisuals, visuals));
     }
     // Checked once the emitter type exists.
     const ComponentType* emitter = registry.Find("ParticleEmitter");
@@ -738,8 +761,9 @@ void Templates::LiveCheck(const std::string& file, const std::function<std::vect
             if (spawned != cloned) {
                 json diff = json::diff(spawned, cloned);
                 std::string at = diff.empty() ? std::string("/") : diff[0].value("path", std::string("/"));
-                problems.push_back(fmt::format("{}: a clone of {} serialises differently from the spawned tree (first at {})",
-                                               file, n->Name(), at));
+                problems.push_back(
+                    fmt::format("{}: a clone of {} serialises differently from the spawned tree (first at {})", file,
+                                n->Name(), at));
             }
         }
         AddLoggedErrors(capture, file, problems);
@@ -767,7 +791,8 @@ std::vector<std::string> Templates::Validate(std::string_view name) {
         AddLoggedErrors(capture, src.file, problems);
     }
     if (!problems.empty()) return problems;
-    LiveCheck(src.file, [&](Node* parent) { return std::vector<Node*>{Spawn(name, parent)}; }, problems);
+    LiveCheck(
+        src.file, [&](Node* parent) { return std::vector<Node*>{Spawn(name, parent)}; }, problems);
     return problems;
 }
 
@@ -786,20 +811,25 @@ std::vector<std::string> Templates::ValidateScene(std::string_view name) {
         AddLoggedErrors(capture, src.file, problems);
     }
     if (!problems.empty()) return problems;
-    LiveCheck(src.file, [&](Node* root) {
-        // As a scene load does: built below an inactive root, then activated.
-        root->SetActive(false);
-        std::vector<std::string> found;
-        Builder b(*this, found);
-        b.file = src.file;
-        b.MakeChildren(src.json, root, root, "");
-        b.Finish();
-        for (auto& p : found) Log::Error("Templates: {}", p);
-        root->SetActive(true);
-        std::vector<Node*> top;
-        for (int i = 0; i < root->ChildCount(); ++i) top.push_back(root->Child(i));
-        return top;
-    }, problems);
+    LiveCheck(
+        src.file,
+        [&](Node* root) {
+            // As a scene load does: built below an inactive root, then activated.
+            root->SetActive(false);
+            std::vector<std::string> found;
+            Builder b(*this, found);
+            b.file = src.file;
+            b.MakeChildren(src.json, root, root, "");
+            b.Finish();
+            for (auto& p : found)
+                Log::Error("Templates: {}", p);
+            root->SetActive(true);
+            std::vector<Node*> top;
+            for (int i = 0; i < root->ChildCount(); ++i)
+                top.push_back(root->Child(i));
+            return top;
+        },
+        problems);
     return problems;
 }
 

@@ -83,11 +83,11 @@ public:
     bool BuildScene(Scene& scene);
 
     // Checks a template and returns the problems instead of logging them (lines that components log
-    // themselves still reach the log, and count as problems): it parses; component types are registered and their fields
-    // known and typed; sibling names are unique; node paths, layer and asset names resolve; instances
-    // exist and are acyclic; EFFECT_* templates have at most 15 visuals and, once a "ParticleEmitter"
-    // type is registered, a root emitter whose playOnEnable is true; it spawns with no error logged;
-    // and a clone serialises the same as the spawned tree. Each problem names the file.
+    // themselves still reach the log, and count as problems): it parses; component types are registered and their
+    // fields known and typed; sibling names are unique; node paths, layer and asset names resolve; instances exist and
+    // are acyclic; EFFECT_* templates have at most 15 visuals and, once a "ParticleEmitter" type is registered, a root
+    // emitter whose playOnEnable is true; it spawns with no error logged; and a clone serialises the same as the
+    // spawned tree. Each problem names the file.
     std::vector<std::string> Validate(std::string_view name);
     // The same checks for a scene file.
     std::vector<std::string> ValidateScene(std::string_view name);
@@ -111,7 +111,7 @@ public:
 private:
     struct Source {
         bool ok = false;
-        std::string file;  // relative to the assets folder, for messages
+        std::string file; // relative to the assets folder, for messages
         nlohmann::json json;
         std::string error; // "<file>: <what is wrong>" when not ok
     };

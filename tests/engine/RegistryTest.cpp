@@ -37,7 +37,8 @@ TEST_F(RegistryTest, NamesTypesAndFieldKinds) {
     const ComponentType* t = r.Find("AllFields");
     ASSERT_NE(t, nullptr);
     std::vector<std::string> names;
-    for (auto& f : t->Fields()) names.push_back(f.name);
+    for (auto& f : t->Fields())
+        names.push_back(f.name);
     EXPECT_EQ(names.size(), 20u);
     struct Row {
         const char* field;
@@ -142,7 +143,8 @@ TEST_F(RegistryTest, WrongValuesAreReportedAndLeaveTheField) {
         {R"({"offset": [1, 2, 3]})", "AllFields.offset: expected [x, y], got [1,2,3]"},
         {R"({"position": [1]})", "AllFields.position: expected [x, y, z], got [1]"},
         {R"({"area": [0, 0, "w", 1]})", "AllFields.area: expected [x, y, w, h], got [0,0,\"w\",1]"},
-        {R"({"curve": [[0, 1, 2]]})", "AllFields.curve: key 0: expected [time, value] or [time, value, inTangent, outTangent]"},
+        {R"({"curve": [[0, 1, 2]]})",
+         "AllFields.curve: key 0: expected [time, value] or [time, value, inTangent, outTangent]"},
         {R"({"sprite": 3})", "AllFields.sprite: expected a sprite name, got 3"},
         {R"({"target": ["a"]})", "AllFields.target: expected a node path, got [\"a\"]"},
         {R"({"numbers": 4})", "AllFields.numbers: expected a list, got 4"},

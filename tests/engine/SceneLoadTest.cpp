@@ -119,8 +119,8 @@ TEST_F(SceneLoadTest, UnknownAndBrokenScenesAreLogged) {
     Scene* ghost = ctx.scenes->Load("Ghost");
     ASSERT_NE(ghost, nullptr);
     EXPECT_EQ(ghost->Root()->ChildCount(), 0);
-    EXPECT_TRUE(logs.Contains("Templates: scenes/Ghost.scene.json: scene \"Ghost\" not found (no such file)",
-                              LogLevel::Error));
+    EXPECT_TRUE(
+        logs.Contains("Templates: scenes/Ghost.scene.json: scene \"Ghost\" not found (no such file)", LogLevel::Error));
 
     // A scene file with a bad node loads the rest.
     logs.Clear();
@@ -128,15 +128,16 @@ TEST_F(SceneLoadTest, UnknownAndBrokenScenesAreLogged) {
     ctx.templates->ClearCache();
     Scene* main = ctx.scenes->Load("Main");
     EXPECT_EQ(main->Root()->ChildCount(), 2);
-    EXPECT_EQ(Errors(), (std::vector<std::string>{
-                            "Templates: scenes/Main.scene.json: Bad: unknown component type \"Nope\"",
-                            "Templates: scenes/Main.scene.json: ?: a node is a JSON object, got 7",
-                            "Scenes.Load: scene \"Main\" loaded with errors"}));
+    EXPECT_EQ(Errors(),
+              (std::vector<std::string>{"Templates: scenes/Main.scene.json: Bad: unknown component type \"Nope\"",
+                                        "Templates: scenes/Main.scene.json: ?: a node is a JSON object, got 7",
+                                        "Scenes.Load: scene \"Main\" loaded with errors"}));
     logs.Clear();
     Write("scenes/Main.scene.json", R"({"name": "NotAList"})");
     ctx.templates->ClearCache();
     ctx.scenes->Load("Main");
-    EXPECT_TRUE(logs.Contains("scenes/Main.scene.json: a scene file is a JSON list of nodes, got object", LogLevel::Error));
+    EXPECT_TRUE(
+        logs.Contains("scenes/Main.scene.json: a scene file is a JSON list of nodes, got object", LogLevel::Error));
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace Engine::TemplateTesting {
 
@@ -199,7 +199,8 @@ protected:
     }
     void WriteTemplate(const std::string& name, const std::string& text) { Write("templates/" + name + ".json", text); }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) StepFrame(ctx, 1.0 / 60, true);
+        for (int i = 0; i < frames; ++i)
+            StepFrame(ctx, 1.0 / 60, true);
     }
     Node* Root() {
         Scene* s = ctx.scenes->Current();

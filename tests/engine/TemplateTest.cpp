@@ -113,14 +113,17 @@ TEST_F(TemplateTest, ProblemsNameTheFileAndTheNode) {
     };
     const Row rows[] = {
         {"UI_MISSING", nullptr, "templates/UI_MISSING.json: template \"UI_MISSING\" not found (no such file)", true},
-        {"UI_BADJSON", R"({"name": "Root",)", "templates/UI_BADJSON.json: bad JSON: parse error at line 1, column 17", true},
-        {"UI_ARRAY", "[]", "templates/UI_ARRAY.json: the root of a template is a node (a JSON object), got array", true},
+        {"UI_BADJSON", R"({"name": "Root",)", "templates/UI_BADJSON.json: bad JSON: parse error at line 1, column 17",
+         true},
+        {"UI_ARRAY", "[]", "templates/UI_ARRAY.json: the root of a template is a node (a JSON object), got array",
+         true},
         {"../UI_ESCAPE", nullptr, "templates: \"../UI_ESCAPE\" is not a valid template name", true},
         {"UI_TYPE", R"({"name": "Root", "components": [{"type": "Imagee"}]})",
          "templates/UI_TYPE.json: Root: unknown component type \"Imagee\"", false},
         {"UI_FIELD", R"({"name": "Root", "components": [{"type": "AllFields", "cout": 1}]})",
          "templates/UI_FIELD.json: Root: AllFields: unknown field \"cout\"", false},
-        {"UI_WRONG", R"({"name": "Root", "children": [{"name": "A", "components": [{"type": "AllFields", "count": "3"}]}]})",
+        {"UI_WRONG",
+         R"({"name": "Root", "children": [{"name": "A", "components": [{"type": "AllFields", "count": "3"}]}]})",
          "templates/UI_WRONG.json: Root/A: AllFields.count: expected an integer, got \"3\"", false},
         {"UI_SPRITE", R"({"name": "Root", "components": [{"type": "AllFields", "sprite": "sun"}]})",
          "templates/UI_SPRITE.json: Root: AllFields.sprite: unknown sprite \"sun\"", false},
@@ -128,11 +131,14 @@ TEST_F(TemplateTest, ProblemsNameTheFileAndTheNode) {
          "templates/UI_PATH.json: Root: AllFields.target: no node at path \"Nope/X\"", false},
         {"UI_BADPATH", R"({"name": "Root", "components": [{"type": "AllFields", "targets": ["a//b"]}]})",
          "templates/UI_BADPATH.json: Root: AllFields.targets[0]: malformed path \"a//b\"", false},
-        {"UI_LAYER", R"({"name": "Root", "layer": "Sky"})", "templates/UI_LAYER.json: Root: unknown render layer \"Sky\"", false},
-        {"UI_LAYER32", R"({"name": "Root", "layer": 32})", "templates/UI_LAYER32.json: Root: layer 32 is out of range (0..31)", false},
+        {"UI_LAYER", R"({"name": "Root", "layer": "Sky"})",
+         "templates/UI_LAYER.json: Root: unknown render layer \"Sky\"", false},
+        {"UI_LAYER32", R"({"name": "Root", "layer": 32})",
+         "templates/UI_LAYER32.json: Root: layer 32 is out of range (0..31)", false},
         {"UI_TWINS", R"({"name": "Root", "children": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
          "templates/UI_TWINS.json: Root: two children are named \"A\"", false},
-        {"UI_KEY", R"({"name": "Root", "colour": "#FFFFFF"})", "templates/UI_KEY.json: Root: unknown key \"colour\"", false},
+        {"UI_KEY", R"({"name": "Root", "colour": "#FFFFFF"})", "templates/UI_KEY.json: Root: unknown key \"colour\"",
+         false},
         {"UI_NONAME", R"({"name": "Root", "children": [{"active": true}]})",
          "templates/UI_NONAME.json: Root/?: a node needs a \"name\"", false},
         {"UI_BOTH", R"({"name": "Root", "rect": {}, "transform": {}})",
@@ -224,7 +230,9 @@ TEST_F(TemplateTest, InstancesExpandWithOverridesAndOwnPaths) {
 TEST_F(TemplateTest, CyclicAndMissingInstancesAreReported) {
     WriteTemplate("A", R"({"name": "A", "children": [{"name": "Keep"}, {"instance": "B"}]})");
     WriteTemplate("B", R"({"name": "B", "children": [{"instance": "A"}]})");
-    WriteTemplate("UI_M", R"({"name": "Root", "children": [{"instance": "NOPE", "name": "X"}, {"instance": 3}]})");
+    WriteTemplate("W_OK", R"({"name": "Ok"})");
+    WriteTemplate("UI_M", R"({"name": "Root", "children": [{"instance": "NOPE", "name": "X"}, {"instance": 3},
+        {"instance": "W_OK", "active": "no", "children": []}]})");
 
     Node* a = ctx.templates->Spawn("A", Root());
     EXPECT_EQ(Errors(), (std::vector<std::string>{"Templates: templates/B.json: A/B/A: cyclic instance: A -> B -> A"}));
@@ -239,9 +247,15 @@ TEST_F(TemplateTest, CyclicAndMissingInstancesAreReported) {
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "Templates: templates/UI_M.json: Root/X: instance \"NOPE\": templates/NOPE.json: template "
                             "\"NOPE\" not found (no such file)",
-                            "Templates: templates/UI_M.json: Root/?: \"instance\" must be a template name, got 3"}));
+                            "Templates: templates/UI_M.json: Root/?: \"instance\" must be a template name, got 3",
+                            "Templates: templates/UI_M.json: Root/W_OK: unknown key \"children\" on an instance (it "
+                            "takes name, active, layer, rect, transform)",
+                            "Templates: templates/UI_M.json: Root/W_OK: override \"active\" must be true or false, got "
+                            "\"no\""}));
     EXPECT_NE(m->Find("X"), nullptr);
-    EXPECT_EQ(m->ChildCount(), 2);
+    ASSERT_EQ(m->ChildCount(), 3);
+    EXPECT_TRUE(m->Child(2)->IsActiveSelf()); // the bad override is left out
+    EXPECT_EQ(m->Child(2)->Name(), "Ok");
 }
 
 TEST_F(TemplateTest, PrototypeIsBuiltOnceAndNeverRuns) {
@@ -373,34 +387,45 @@ TEST_F(TemplateTest, UnregisteredComponentsAreLeftOutOfCopies) {
 
 TEST_F(TemplateTest, ValidateChecksEffectsHooksAndClones) {
     std::string dots;
-    for (int i = 0; i < 16; ++i) dots += fmt::format("{}{{\"name\": \"D{}\", \"components\": [{{\"type\": \"Dot\"}}]}}", i ? "," : "", i);
+    for (int i = 0; i < 16; ++i)
+        dots += fmt::format("{}{{\"name\": \"D{}\", \"components\": [{{\"type\": \"Dot\"}}]}}", i ? "," : "", i);
     WriteTemplate("EFFECT_BIG", R"({"name": "Fx", "children": [)" + dots + "]}");
-    WriteTemplate("EFFECT_OK", R"({"name": "Fx", "components": [{"type": "ParticleEmitter", "playOnEnable": true}, {"type": "Dot"}]})");
+    WriteTemplate(
+        "EFFECT_OK",
+        R"({"name": "Fx", "components": [{"type": "ParticleEmitter", "playOnEnable": true}, {"type": "Dot"}]})");
     WriteTemplate("EFFECT_OFF", R"({"name": "Fx", "components": [{"type": "ParticleEmitter"}]})");
-    WriteTemplate("EFFECT_NONE", R"({"name": "Fx", "children": [{"name": "E", "components": [{"type": "ParticleEmitter", "playOnEnable": true}]}]})");
+    WriteTemplate(
+        "EFFECT_NONE",
+        R"({"name": "Fx", "children": [{"name": "E", "components": [{"type": "ParticleEmitter", "playOnEnable": true}]}]})");
     WriteTemplate("UI_NOISY", R"({"name": "Root", "children": [{"name": "N", "components": [{"type": "Noisy"}]}]})");
     WriteTemplate("UI_DRIFT", R"({"name": "Root", "components": [{"type": "Drifting"}]})");
-    WriteTemplate("UI_GOOD", R"({"name": "Root", "components": [{"type": "Recorder", "other": "A"}], "children": [{"name": "A"}]})");
+    WriteTemplate(
+        "UI_GOOD",
+        R"({"name": "Root", "components": [{"type": "Recorder", "other": "A"}], "children": [{"name": "A"}]})");
 
     auto& t = *ctx.templates;
     // Without an emitter type only the visual count is checked.
-    EXPECT_EQ(t.Validate("EFFECT_BIG"),
-              (std::vector<std::string>{"templates/EFFECT_BIG.json: an effect has at most 15 visuals, this one has 16"}));
+    EXPECT_EQ(
+        t.Validate("EFFECT_BIG"),
+        (std::vector<std::string>{"templates/EFFECT_BIG.json: an effect has at most 15 visuals, this one has 16"}));
     EXPECT_EQ(t.Validate("EFFECT_NONE").size(), 1u); // its "ParticleEmitter" type is unknown yet
     ctx.components->Register<Emitter>("ParticleEmitter");
     t.ClearCache();
     EXPECT_EQ(t.Validate("EFFECT_OK"), std::vector<std::string>{});
     EXPECT_EQ(t.Validate("EFFECT_OFF"),
-              (std::vector<std::string>{"templates/EFFECT_OFF.json: the root ParticleEmitter of an effect must play on enable"}));
-    EXPECT_EQ(t.Validate("EFFECT_NONE"),
-              (std::vector<std::string>{"templates/EFFECT_NONE.json: an effect needs a ParticleEmitter on its root node"}));
+              (std::vector<std::string>{
+                  "templates/EFFECT_OFF.json: the root ParticleEmitter of an effect must play on enable"}));
+    EXPECT_EQ(
+        t.Validate("EFFECT_NONE"),
+        (std::vector<std::string>{"templates/EFFECT_NONE.json: an effect needs a ParticleEmitter on its root node"}));
     EXPECT_EQ(t.Validate("UI_NOISY"),
               (std::vector<std::string>{"templates/UI_NOISY.json: spawning it logged: Noisy: something is wrong"}));
     EXPECT_EQ(t.Validate("UI_DRIFT"),
               (std::vector<std::string>{"templates/UI_DRIFT.json: a clone of Root serialises differently from the "
                                         "spawned tree (first at /components/0/value)"}));
     EXPECT_EQ(t.Validate("UI_GOOD"), std::vector<std::string>{});
-    for (auto& e : Errors()) EXPECT_EQ(e, "Noisy: something is wrong"); // only the live spawn's own lines
+    for (auto& e : Errors())
+        EXPECT_EQ(e, "Noisy: something is wrong"); // only the live spawn's own lines
 
     // Validation leaves no scene and no node behind.
     Step();
@@ -417,7 +442,8 @@ TEST_F(TemplateTest, ValidateAllCoversTemplatesManifestEntriesAndScenes) {
     picked.name = "UI_PICKED";
     picked.file = "custom/picked.json";
     ctx.assets->AddTemplate(picked);
-    Write("scenes/Start.scene.json", R"([{"name": "Canvas", "children": [{"instance": "UI_GOOD"}]}, {"name": "Canvas"}])");
+    Write("scenes/Start.scene.json",
+          R"([{"name": "Canvas", "children": [{"instance": "UI_GOOD"}]}, {"name": "Canvas"}])");
     Write("scenes/Game.scene.json", R"([{"name": "Board", "components": [{"type": "Recorder", "other": "Board"}]}])");
     ctx.scenes->SetBuildList({"Start", "Game", "Ghost"});
 
