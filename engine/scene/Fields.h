@@ -4,9 +4,11 @@
 //   template <class V> void Fields(V& v) { v("IngoreClickIfDragged", ingoreClickIfDragged); v("sprite", sprite); }
 //
 // and the template system uses that one list to load, save and validate. Field types: bool, int,
-// unsigned, float, std::string, enums (stored as their integer), Color ("#RRGGBBAA"), Vec2, Vec3,
-// Rect, Curve, and the references below (stored by name, resolved when loaded). Runtime caches are
-// not fields. After the fields of a component are loaded, OnFieldsLoaded() runs.
+// unsigned, float, std::string, enums (stored as their integer; a registration may also give value
+// names), Color ("#RRGGBB[AA]"), Vec2 ([x, y]), Vec3 ([x, y, z]), Rect ([x, y, w, h]), Curve (a list
+// of [time, value, inTangent, outTangent]), the references below (stored by name, resolved when
+// loaded), and std::vector of any of these (a JSON list). "type" and "enabled" are not field names.
+// Runtime caches are not fields. After the fields of a component are loaded, OnFieldsLoaded() runs.
 #include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
 

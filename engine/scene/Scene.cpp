@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/ComponentRunner.h"
 
 #include <algorithm>
@@ -85,8 +86,11 @@ Scene* Scenes::Activate(const std::string& sceneName, int index, LoadMode mode) 
     }
     if (!ok) Log::Error("Scenes.Load: scene \"{}\" loaded with errors", sceneName);
     if (mode == LoadMode::Replace) {
-        for (auto& other : scenes) {
-            if (other->loaded) Unload(other.get());
+        // Unload moves scenes out of the list: walk a snapshot.
+        std::vector<Scene*> others;
+        for (auto& other : scenes) others.push_back(other.get());
+        for (Scene* other : others) {
+            if (other->loaded) Unload(other);
         }
     }
     scenes.push_back(std::move(fresh));
@@ -120,6 +124,7 @@ std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) {
     }
     op->mode = mode;
     op->framesLeft = op->framesTotal = slowLoads;
+    op->askedFrame = Ctx().clock->Frame();
     loads.push_back(op);
     return op;
 }
@@ -134,6 +139,7 @@ std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view sceneName, LoadMod
     }
     op->mode = mode;
     op->framesLeft = op->framesTotal = slowLoads;
+    op->askedFrame = Ctx().clock->Frame();
     loads.push_back(op);
     return op;
 }
@@ -141,7 +147,10 @@ std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view sceneName, LoadMod
 void Scenes::AdvanceLoads() {
     // Loads asked for during this phase wait for the next frame.
     auto batch = loads;
+    std::uint64_t frame = Ctx().clock->Frame();
     for (auto& op : batch) {
+        // Asked for earlier in this same frame (before this phase): starts counting next frame.
+        if (op->askedFrame >= frame) continue;
         if (--op->framesLeft > 0) {
             op->progress = 0.9f * static_cast<float>(op->framesTotal - op->framesLeft) / op->framesTotal;
             continue;

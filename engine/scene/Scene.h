@@ -5,6 +5,7 @@
 #include "engine/base/Signal.h"
 #include "engine/scene/Node.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ private:
     LoadMode mode = LoadMode::Add;
     int framesLeft = 1;
     int framesTotal = 1;
+    std::uint64_t askedFrame = 0; // clock frame of the request: the load finishes in a later frame
     float progress = 0;
     bool done = false;
     bool failed = false;
