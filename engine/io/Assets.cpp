@@ -47,14 +47,22 @@ struct ListSpec {
 };
 
 constexpr ListSpec Specs[] = {
-    {"AllPrefabs", AssetKind::Template, ""},      {"AllAudios", AssetKind::Clip, ""},
-    {"MakeOverAudios", AssetKind::Clip, ""},      {"AllTextures", AssetKind::Texture, ""},
-    {"AllSprites", AssetKind::Sprite, ""},        {"AllEntitySprites", AssetKind::Sprite, "item"},
-    {"AllCellSprites", AssetKind::Sprite, "cell"}, {"AllMapBlocks", AssetKind::Sprite, "map"},
-    {"AllMapBuildings", AssetKind::Sprite, "map"}, {"AllMapDecorates", AssetKind::Sprite, "map"},
-    {"AllSkeletons", AssetKind::Skeleton, ""},    {"AllFrames", AssetKind::Frames, "frame"},
-    {"LanguageFonts", AssetKind::Font, ""},       {"DescFonts", AssetKind::Font, ""},
-    {"NumFont", AssetKind::Font, ""},             {"materials", AssetKind::Material, ""},
+    {"AllPrefabs", AssetKind::Template, ""},
+    {"AllAudios", AssetKind::Clip, ""},
+    {"MakeOverAudios", AssetKind::Clip, ""},
+    {"AllTextures", AssetKind::Texture, ""},
+    {"AllSprites", AssetKind::Sprite, ""},
+    {"AllEntitySprites", AssetKind::Sprite, "item"},
+    {"AllCellSprites", AssetKind::Sprite, "cell"},
+    {"AllMapBlocks", AssetKind::Sprite, "map"},
+    {"AllMapBuildings", AssetKind::Sprite, "map"},
+    {"AllMapDecorates", AssetKind::Sprite, "map"},
+    {"AllSkeletons", AssetKind::Skeleton, ""},
+    {"AllFrames", AssetKind::Frames, "frame"},
+    {"LanguageFonts", AssetKind::Font, ""},
+    {"DescFonts", AssetKind::Font, ""},
+    {"NumFont", AssetKind::Font, ""},
+    {"materials", AssetKind::Material, ""},
     {"texts", AssetKind::Text, ""},
 };
 
@@ -77,7 +85,8 @@ public:
             if (auto it = entry.find("name"); it != entry.end() && it->is_string()) name = it->get<std::string>();
         }
         if (name.empty()) {
-            Problem(entry.is_object() ? std::string("has no name") : "must be an object or a name, not " + Short(entry));
+            Problem(entry.is_object() ? std::string("has no name")
+                                      : "must be an object or a name, not " + Short(entry));
         }
     }
 
@@ -88,8 +97,7 @@ public:
     bool Has(const char* key) const { return e && e->contains(key); }
 
     void Problem(const std::string& what) {
-        Log::Error("AssetLists: {}: {}[{}]{}: {}", origin, list, index, name.empty() ? "" : " \"" + name + "\"",
-                   what);
+        Log::Error("AssetLists: {}: {}[{}]{}: {}", origin, list, index, name.empty() ? "" : " \"" + name + "\"", what);
         ok = false;
     }
 
@@ -101,7 +109,8 @@ public:
         if (!e) return;
         for (auto it = e->begin(); it != e->end(); ++it) {
             bool found = it.key() == "name";
-            for (const char* k : known) found = found || it.key() == k;
+            for (const char* k : known)
+                found = found || it.key() == k;
             if (!found) Warn("unknown field \"" + it.key() + "\" ignored");
         }
     }
@@ -129,8 +138,8 @@ public:
             float f = v->get<float>();
             if (std::isfinite(f) && (!positive || f > 0)) return f;
         }
-        Problem(fmt::format("{} must be a{} number, not {}; using {}", key, positive ? " positive" : "", Short(*v),
-                            def));
+        Problem(
+            fmt::format("{} must be a{} number, not {}; using {}", key, positive ? " positive" : "", Short(*v), def));
         return def;
     }
 
@@ -158,7 +167,8 @@ public:
             Problem(fmt::format("{} must be {}, not {}; using the default", key, shape, Short(*v)));
             return false;
         }
-        for (std::size_t i = 0; i < n; ++i) out[i] = (*v)[i].get<float>();
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = (*v)[i].get<float>();
         return true;
     }
 
@@ -217,21 +227,31 @@ private:
 
     // The id of an earlier asset of that name, or -1.
     int Reuse(int existing, EntryReader& r) {
-        if (existing >= 0 && r.HasFields()) r.Warn("already defined by an earlier entry; this entry's fields are ignored");
+        if (existing >= 0 && r.HasFields())
+            r.Warn("already defined by an earlier entry; this entry's fields are ignored");
         return existing;
     }
 
     int ReadEntry(const ListSpec& spec, EntryReader& r) {
         switch (spec.kind) {
-        case AssetKind::Template: return ReadTemplate(r);
-        case AssetKind::Clip: return ReadClip(r);
-        case AssetKind::Texture: return ReadTexture(r);
-        case AssetKind::Sprite: return ReadSprite(r, spec.style);
-        case AssetKind::Skeleton: return ReadSkeleton(r);
-        case AssetKind::Frames: return ReadFrames(r, spec.style);
-        case AssetKind::Font: return ReadFont(r);
-        case AssetKind::Material: return ReadMaterial(r);
-        case AssetKind::Text: return ReadText(r);
+        case AssetKind::Template:
+            return ReadTemplate(r);
+        case AssetKind::Clip:
+            return ReadClip(r);
+        case AssetKind::Texture:
+            return ReadTexture(r);
+        case AssetKind::Sprite:
+            return ReadSprite(r, spec.style);
+        case AssetKind::Skeleton:
+            return ReadSkeleton(r);
+        case AssetKind::Frames:
+            return ReadFrames(r, spec.style);
+        case AssetKind::Font:
+            return ReadFont(r);
+        case AssetKind::Material:
+            return ReadMaterial(r);
+        case AssetKind::Text:
+            return ReadText(r);
         }
         return -1;
     }
@@ -381,7 +401,8 @@ private:
             }
         } else if (r.Has("count")) {
             int count = r.Integer("count", 0, 1, MaxFrameCount);
-            for (int i = 1; i <= count; ++i) f.sprites.push_back(FrameSprite(fmt::format("{}_{}", f.name, i), look));
+            for (int i = 1; i <= count; ++i)
+                f.sprites.push_back(FrameSprite(fmt::format("{}_{}", f.name, i), look));
         } else {
             r.Problem("needs frames [sprite names] or count N");
         }
@@ -399,7 +420,8 @@ private:
             good = (*chain)[i].is_string() && !(*chain)[i].get<std::string>().empty();
         }
         if (good) {
-            for (const auto& face : *chain) f.chain.push_back(face.get<std::string>());
+            for (const auto& face : *chain)
+                f.chain.push_back(face.get<std::string>());
         } else {
             r.Problem(fmt::format("chain must be a list of font files, not {}; using DejaVuSans.ttf",
                                   chain ? Short(*chain) : std::string("nothing")));
@@ -508,7 +530,9 @@ int NamedList::Append(std::string entryName, int id) {
 
 AssetLists::AssetLists() = default;
 
-bool AssetLists::Configure(const AppConfig& cfg) { return LoadManifestFile(Files::ResolveData(cfg) + "manifest.json"); }
+bool AssetLists::Configure(const AppConfig& cfg) {
+    return LoadManifestFile(Files::ResolveData(cfg) + "manifest.json");
+}
 
 bool AssetLists::LoadManifestFile(const std::string& path) {
     std::string folder = path.substr(0, path.find_last_of('/') + 1);
@@ -552,35 +576,89 @@ void AssetLists::Clear() {
     lists.clear();
 }
 
-int AssetLists::AddSprite(SpriteAsset a) { return sprites.Add(std::move(a)); }
-int AssetLists::AddTexture(TextureAsset a) { return textures.Add(std::move(a)); }
-int AssetLists::AddClip(ClipAsset a) { return clips.Add(std::move(a)); }
-int AssetLists::AddFrames(FramesAsset a) { return frames.Add(std::move(a)); }
-int AssetLists::AddFont(FontAsset a) { return fonts.Add(std::move(a)); }
-int AssetLists::AddSkeleton(SkeletonAsset a) { return skeletons.Add(std::move(a)); }
-int AssetLists::AddMaterial(MaterialAsset a) { return materials.Add(std::move(a)); }
-int AssetLists::AddTemplate(TemplateAsset a) { return templates.Add(std::move(a)); }
-int AssetLists::AddText(TextAsset a) { return texts.Add(std::move(a)); }
+int AssetLists::AddSprite(SpriteAsset a) {
+    return sprites.Add(std::move(a));
+}
+int AssetLists::AddTexture(TextureAsset a) {
+    return textures.Add(std::move(a));
+}
+int AssetLists::AddClip(ClipAsset a) {
+    return clips.Add(std::move(a));
+}
+int AssetLists::AddFrames(FramesAsset a) {
+    return frames.Add(std::move(a));
+}
+int AssetLists::AddFont(FontAsset a) {
+    return fonts.Add(std::move(a));
+}
+int AssetLists::AddSkeleton(SkeletonAsset a) {
+    return skeletons.Add(std::move(a));
+}
+int AssetLists::AddMaterial(MaterialAsset a) {
+    return materials.Add(std::move(a));
+}
+int AssetLists::AddTemplate(TemplateAsset a) {
+    return templates.Add(std::move(a));
+}
+int AssetLists::AddText(TextAsset a) {
+    return texts.Add(std::move(a));
+}
 
-const SpriteAsset* AssetLists::Sprite(int id) const { return sprites.Get(id); }
-const TextureAsset* AssetLists::Texture(int id) const { return textures.Get(id); }
-const ClipAsset* AssetLists::Clip(int id) const { return clips.Get(id); }
-const FramesAsset* AssetLists::Frames(int id) const { return frames.Get(id); }
-const FontAsset* AssetLists::Font(int id) const { return fonts.Get(id); }
-const SkeletonAsset* AssetLists::Skeleton(int id) const { return skeletons.Get(id); }
-const MaterialAsset* AssetLists::Material(int id) const { return materials.Get(id); }
-const TemplateAsset* AssetLists::Template(int id) const { return templates.Get(id); }
-const TextAsset* AssetLists::Text(int id) const { return texts.Get(id); }
+const SpriteAsset* AssetLists::Sprite(int id) const {
+    return sprites.Get(id);
+}
+const TextureAsset* AssetLists::Texture(int id) const {
+    return textures.Get(id);
+}
+const ClipAsset* AssetLists::Clip(int id) const {
+    return clips.Get(id);
+}
+const FramesAsset* AssetLists::Frames(int id) const {
+    return frames.Get(id);
+}
+const FontAsset* AssetLists::Font(int id) const {
+    return fonts.Get(id);
+}
+const SkeletonAsset* AssetLists::Skeleton(int id) const {
+    return skeletons.Get(id);
+}
+const MaterialAsset* AssetLists::Material(int id) const {
+    return materials.Get(id);
+}
+const TemplateAsset* AssetLists::Template(int id) const {
+    return templates.Get(id);
+}
+const TextAsset* AssetLists::Text(int id) const {
+    return texts.Get(id);
+}
 
-int AssetLists::FindSprite(std::string_view name) const { return sprites.Find(name); }
-int AssetLists::FindTexture(std::string_view name) const { return textures.Find(name); }
-int AssetLists::FindClip(std::string_view name) const { return clips.Find(name); }
-int AssetLists::FindFrames(std::string_view name) const { return frames.Find(name); }
-int AssetLists::FindFont(std::string_view name) const { return fonts.Find(name); }
-int AssetLists::FindSkeleton(std::string_view name) const { return skeletons.Find(name); }
-int AssetLists::FindMaterial(std::string_view name) const { return materials.Find(name); }
-int AssetLists::FindTemplate(std::string_view name) const { return templates.Find(name); }
-int AssetLists::FindText(std::string_view name) const { return texts.Find(name); }
+int AssetLists::FindSprite(std::string_view name) const {
+    return sprites.Find(name);
+}
+int AssetLists::FindTexture(std::string_view name) const {
+    return textures.Find(name);
+}
+int AssetLists::FindClip(std::string_view name) const {
+    return clips.Find(name);
+}
+int AssetLists::FindFrames(std::string_view name) const {
+    return frames.Find(name);
+}
+int AssetLists::FindFont(std::string_view name) const {
+    return fonts.Find(name);
+}
+int AssetLists::FindSkeleton(std::string_view name) const {
+    return skeletons.Find(name);
+}
+int AssetLists::FindMaterial(std::string_view name) const {
+    return materials.Find(name);
+}
+int AssetLists::FindTemplate(std::string_view name) const {
+    return templates.Find(name);
+}
+int AssetLists::FindText(std::string_view name) const {
+    return texts.Find(name);
+}
 
 const NamedList& AssetLists::List(std::string_view listName) const {
     static const NamedList Empty;
@@ -603,7 +681,8 @@ NamedList& AssetLists::MutableList(std::string_view listName, AssetKind kindIfNe
 std::vector<std::string> AssetLists::ListNames() const {
     std::vector<std::string> out;
     out.reserve(lists.size());
-    for (const NamedList& l : lists) out.push_back(l.name);
+    for (const NamedList& l : lists)
+        out.push_back(l.name);
     return out;
 }
 

@@ -17,14 +17,14 @@ namespace Engine {
 
 struct SpriteAsset {
     std::string name;
-    std::string file;       // image file under the assets folder (empty: placeholder)
-    int texture = -1;       // or a region of a texture
-    Rect rect;              // region in texture pixels (y down), when texture >= 0
-    Vec2 size{100, 100};    // pixels
-    Vec2 pivot{0.5f, 0.5f}; // 0..1 from the bottom-left
-    float ppu = 100;        // pixels per world unit
+    std::string file;               // image file under the assets folder (empty: placeholder)
+    int texture = -1;               // or a region of a texture
+    Rect rect;                      // region in texture pixels (y down), when texture >= 0
+    Vec2 size{100, 100};            // pixels
+    Vec2 pivot{0.5f, 0.5f};         // 0..1 from the bottom-left
+    float ppu = 100;                // pixels per world unit
     float border[4] = {0, 0, 0, 0}; // 9-slice insets in px: left, bottom, right, top
-    std::string style;      // placeholder look: "", "item", "cell", "border-left", "map", "frame", "particle"...
+    std::string style; // placeholder look: "", "item", "cell", "border-left", "map", "frame", "particle"...
 };
 
 struct TextureAsset {
@@ -53,7 +53,7 @@ struct FontAsset {
 
 struct SkeletonAsset {
     std::string name;
-    std::string picture;                   // sprite name drawn as the still picture
+    std::string picture;                     // sprite name drawn as the still picture
     std::map<std::string, float> animations; // name -> duration in seconds
     Vec2 size{200, 200};
 };

@@ -21,7 +21,9 @@ namespace {
 
 Files::BeforeRenameHook beforeRename;
 
-std::string ErrnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
+std::string ErrnoText(int e) {
+    return std::error_code(e, std::generic_category()).message();
+}
 
 std::string WithSlash(std::string p) {
     if (!p.empty() && p.back() != '/') p += '/';
@@ -29,7 +31,8 @@ std::string WithSlash(std::string p) {
 }
 
 std::string WithoutSlash(std::string p) {
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     return p;
 }
 
@@ -218,8 +221,7 @@ bool Files::Configure(const AppConfig& cfg) {
     data = ResolveData(cfg);
     if (!IsFile(data + "manifest.json")) {
         Log::Error("Files: no asset manifest at {}manifest.json ({}); pass --assets DIR", data,
-                   cfg.assetsDir.empty() ? "looked above the executable and in the working folder"
-                                         : "from --assets");
+                   cfg.assetsDir.empty() ? "looked above the executable and in the working folder" : "from --assets");
         ok = false;
     }
     fs::path parent = fs::path(WithoutSlash(data)).parent_path();
@@ -239,7 +241,9 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) { return ReadAll(path); }
+std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
+    return ReadAll(path);
+}
 
 bool Files::WriteText(const std::string& path, std::string_view text) {
     return AtomicWrite(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -300,10 +304,12 @@ std::vector<std::string> Files::ListFiles(const std::string& dir, bool recursive
     };
     if (recursive) {
         fs::recursive_directory_iterator it(base, fs::directory_options::skip_permission_denied, ec), end;
-        for (; !ec && it != end; it.increment(ec)) take(*it);
+        for (; !ec && it != end; it.increment(ec))
+            take(*it);
     } else {
         fs::directory_iterator it(base, fs::directory_options::skip_permission_denied, ec), end;
-        for (; !ec && it != end; it.increment(ec)) take(*it);
+        for (; !ec && it != end; it.increment(ec))
+            take(*it);
     }
     if (ec) Log::Error("Files: could not list {}: {}", dir, ec.message());
     std::sort(out.begin(), out.end());
@@ -318,6 +324,8 @@ bool Files::IsSafeFileName(std::string_view name) {
     });
 }
 
-void Files::SetBeforeRenameHook(BeforeRenameHook hook) { beforeRename = std::move(hook); }
+void Files::SetBeforeRenameHook(BeforeRenameHook hook) {
+    beforeRename = std::move(hook);
+}
 
 } // namespace Engine

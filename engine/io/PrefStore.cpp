@@ -57,7 +57,9 @@ bool IsUtf8(std::string_view s) {
 
 } // namespace
 
-bool PrefStore::Configure(const AppConfig& cfg) { return Open(Files::ResolvePersistent(cfg) + "prefs.json"); }
+bool PrefStore::Configure(const AppConfig& cfg) {
+    return Open(Files::ResolvePersistent(cfg) + "prefs.json");
+}
 
 bool PrefStore::Open(std::string filePath) {
     path = std::move(filePath);
@@ -77,7 +79,8 @@ bool PrefStore::Load() {
     if (!doc.is_object()) return KeepAside("it is not a JSON object");
     auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer()) return KeepAside("it has no \"version\"");
-    if (*version != FormatVersion) return KeepAside(fmt::format("its version {} is not {}", version->dump(), FormatVersion));
+    if (*version != FormatVersion)
+        return KeepAside(fmt::format("its version {} is not {}", version->dump(), FormatVersion));
     auto list = doc.find("values");
     if (list == doc.end() || !list->is_object()) return KeepAside("it has no \"values\" object");
 
@@ -113,7 +116,8 @@ bool PrefStore::Load() {
     if (!badKeys.empty()) {
         // The good values are kept; the file goes aside because the next flush would drop the bad ones.
         std::string names;
-        for (const auto& k : badKeys) names += (names.empty() ? "\"" : ", \"") + k + "\"";
+        for (const auto& k : badKeys)
+            names += (names.empty() ? "\"" : ", \"") + k + "\"";
         KeepAside(fmt::format("entries {} are not {{\"i\": int}}, {{\"f\": float}} or {{\"s\": text}}", names));
         dirty = true;
         return false;
@@ -185,7 +189,9 @@ void PrefStore::WriteString(std::string_view key, std::string_view value) {
     dirty = true;
 }
 
-bool PrefStore::Contains(std::string_view key) const { return values.find(key) != values.end(); }
+bool PrefStore::Contains(std::string_view key) const {
+    return values.find(key) != values.end();
+}
 
 void PrefStore::Remove(std::string_view key) {
     auto it = values.find(key);

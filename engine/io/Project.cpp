@@ -49,9 +49,8 @@ void ProjectSettings::ReadTypedKeys(const std::string& origin, const std::string
     designSize = DefaultDesignSize;
     if (auto it = raw.find("designSize"); it != raw.end()) {
         const auto& v = *it;
-        bool ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
-                  v[0].get<double>() >= 1 && v[1].get<double>() >= 1 && v[0].get<double>() <= 100000 &&
-                  v[1].get<double>() <= 100000;
+        bool ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() && v[0].get<double>() >= 1 &&
+                  v[1].get<double>() >= 1 && v[0].get<double>() <= 100000 && v[1].get<double>() <= 100000;
         if (ok) {
             designSize = {v[0].get<float>(), v[1].get<float>()};
         } else {

@@ -5,7 +5,8 @@
 //   "sortLayers":   sort layer names in draw order ("Default", "Cell", ..., "Overlay")
 //   "scenes":       the scene build list by index (index 0 is the splash)
 //   "fontPaths":    folders searched for font files, in order; relative ones are under the assets folder
-//   "shaders":      game shader name -> { "kind": "Flash"|"Grey"|"RadialFill"|"HorizontalFill"|..., "properties": { gameName: engineName } }
+//   "shaders":      game shader name -> { "kind": "Flash"|"Grey"|"RadialFill"|"HorizontalFill"|..., "properties": {
+//   gameName: engineName } }
 // Each service reads the keys it needs from Raw() in its own Configure. A missing or unreadable file is logged
 // and gives an empty object, so every service falls back to its defaults.
 #include "engine/app/AppConfig.h"

@@ -21,7 +21,9 @@ std::string Be32(std::uint32_t v) {
 std::string Le32(std::uint32_t v) {
     return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
 }
-std::string Le16(std::uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+std::string Le16(std::uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
 
 // The start of a PNG: signature and IHDR (the rest is not read).
 std::string PngHeader(std::uint32_t w, std::uint32_t h) {
@@ -93,7 +95,8 @@ TEST_F(AssetsTest, GoodEntriesOfEveryKind) {
       "materials": [{"name": "MAT_FLASH", "shader": "UIFlash", "scalars": {"_Amount": 0.5},
                      "colors": {"_Tint": [1, 0.5, 0], "_Glow": "#FF000080"}}],
       "texts": [{"name": "Config/entity", "file": "config/entity.bytes"}]
-    })")) << logs.Dump();
+    })"))
+        << logs.Dump();
     EXPECT_EQ(logs.Count(LogLevel::Warn), 0) << logs.Dump();
 
     const TemplateAsset* shop = assets.Template(assets.List("AllPrefabs").At(0));
@@ -148,8 +151,7 @@ TEST_F(AssetsTest, GoodEntriesOfEveryKind) {
     EXPECT_EQ(flash->colors.at("_Tint"), Color(1, 0.5f, 0, 1));
     EXPECT_EQ(flash->colors.at("_Glow").a, 128 / 255.f);
 
-    EXPECT_EQ(BuiltinText::Load(assets, "Config/entity"),
-              (std::vector<std::uint8_t>{0x08, 0x96, 0x01, 0x00}));
+    EXPECT_EQ(BuiltinText::Load(assets, "Config/entity"), (std::vector<std::uint8_t>{0x08, 0x96, 0x01, 0x00}));
     EXPECT_EQ(assets.List("AllSprites").Kind(), AssetKind::Sprite);
     EXPECT_EQ(assets.List("texts").Kind(), AssetKind::Text);
 }
@@ -158,7 +160,8 @@ TEST_F(AssetsTest, FramesCountMakesNumberedFrameSprites) {
     ASSERT_TRUE(Load(R"({
       "AllSprites": [{"name": "FX_RING_3", "size": [10, 10]}],
       "AllFrames": [{"name": "FX_RING", "count": 4, "size": [64, 48]}]
-    })")) << logs.Dump();
+    })"))
+        << logs.Dump();
     const FramesAsset* ring = assets.Frames(assets.FindFrames("FX_RING"));
     ASSERT_TRUE(ring);
     ASSERT_EQ(ring->sprites.size(), 4u);
@@ -193,7 +196,8 @@ TEST_F(AssetsTest, SizesAndLengthsComeFromFileHeaders) {
         {"name": "FROM_WAV", "file": "audio/half.wav"},
         {"name": "WAV_OVERRIDDEN", "file": "audio/half.wav", "length": 2},
         {"name": "NO_WAV", "file": "audio/none.wav"}]
-    })")) << logs.Dump();
+    })"))
+        << logs.Dump();
     EXPECT_EQ(assets.Texture(assets.FindTexture("TEX_PHOTO"))->size, Vec2(640, 480));
     EXPECT_EQ(SpriteAt("AllSprites", 0).size, Vec2(300, 150));
     EXPECT_EQ(SpriteAt("AllSprites", 1).size, Vec2(640, 480));
@@ -216,15 +220,16 @@ TEST_F(AssetsTest, HeaderReadersRejectDamagedFiles) {
     EXPECT_EQ(MediaHeaders::WavSeconds(Bytes(wav)), 1.f);
     const std::string damaged[] = {
         "",
-        png.substr(0, 20),                                          // cut inside IHDR
-        PngHeader(0, 150),                                          // zero width
+        png.substr(0, 20),                                                           // cut inside IHDR
+        PngHeader(0, 150),                                                           // zero width
         std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IDAT" + Be32(1) + Be32(1), // no IHDR first
-        jpeg.substr(0, 28),                                         // cut before the frame header
-        std::string("\xFF\xD8\xFF\xDA\x00\x02", 6),                 // scan data before any frame
-        std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),                 // impossible segment length
+        jpeg.substr(0, 28),                                                          // cut before the frame header
+        std::string("\xFF\xD8\xFF\xDA\x00\x02", 6),                                  // scan data before any frame
+        std::string("\xFF\xD8\xFF\xE0\x00\x01", 6),                                  // impossible segment length
         "GIF89a....",
     };
-    for (const std::string& d : damaged) EXPECT_EQ(MediaHeaders::ImageSize(Bytes(d)), std::nullopt) << d.size();
+    for (const std::string& d : damaged)
+        EXPECT_EQ(MediaHeaders::ImageSize(Bytes(d)), std::nullopt) << d.size();
     EXPECT_EQ(MediaHeaders::WavSeconds(Bytes(wav.substr(0, 30))), std::nullopt);
     EXPECT_EQ(MediaHeaders::WavSeconds(Bytes(png)), std::nullopt);
     // A data chunk cut short counts what is there.
@@ -373,7 +378,8 @@ TEST_F(AssetsTest, RuntimeChangesToListsAndTables) {
 
     // A new list does not move the others.
     NamedList& custom = assets.MutableList("Custom", AssetKind::Clip);
-    for (int i = 0; i < 100; ++i) assets.MutableList("Extra" + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        assets.MutableList("Extra" + std::to_string(i));
     EXPECT_EQ(&sprites, &assets.MutableList("AllSprites"));
     EXPECT_EQ(custom.Kind(), AssetKind::Clip);
     EXPECT_EQ(assets.List("Unknown").Size(), 0);
@@ -401,7 +407,8 @@ TEST_F(AssetsTest, TheShippedManifestLoadsCleanly) {
     EXPECT_EQ(logs.Count(LogLevel::Warn), 0) << logs.Dump();
     for (const std::string& name : assets.ListNames()) {
         const NamedList& list = assets.List(name);
-        for (int i = 0; i < list.Size(); ++i) EXPECT_GE(list.At(i), 0) << name << "[" << i << "]";
+        for (int i = 0; i < list.Size(); ++i)
+            EXPECT_GE(list.At(i), 0) << name << "[" << i << "]";
     }
 }
 

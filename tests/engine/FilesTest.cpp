@@ -125,8 +125,8 @@ TEST_F(FilesTest, ListFilesIsSortedAndRelative) {
     }
     Files::CreateDir(dir / "empty-folder");
     EXPECT_EQ(Files::ListFiles(dir.Path(), false), (std::vector<std::string>{"B.txt", "a.txt", "b.txt"}));
-    EXPECT_EQ(Files::ListFiles(dir.Path(), true),
-              (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "sub/a.bytes", "sub/deeper/c.bytes", "sub/z.bytes"}));
+    EXPECT_EQ(Files::ListFiles(dir.Path(), true), (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "sub/a.bytes",
+                                                                            "sub/deeper/c.bytes", "sub/z.bytes"}));
     EXPECT_EQ(Files::ListFiles(dir / "sub", false), (std::vector<std::string>{"a.bytes", "z.bytes"}));
     EXPECT_TRUE(Files::ListFiles(dir / "nowhere", true).empty());
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
@@ -155,8 +155,8 @@ TEST_F(FilesTest, FoldersAndDeletion) {
     EXPECT_TRUE(Files::DeleteFile(dir / "f"));
 
     // Paths whose recursive removal cannot be what was meant.
-    for (const std::string& p : {std::string(), std::string("/"), std::string("."), std::string("./"),
-                                 dir / "d/..", std::string("..")}) {
+    for (const std::string& p :
+         {std::string(), std::string("/"), std::string("."), std::string("./"), dir / "d/..", std::string("..")}) {
         logs.Clear();
         EXPECT_FALSE(Files::DeleteDir(p, true)) << p;
         EXPECT_TRUE(logs.Contains("refusing", LogLevel::Error)) << p;
@@ -170,12 +170,25 @@ TEST_F(FilesTest, SafeFileNames) {
         bool safe;
     };
     const Case cases[] = {
-        {"level_01", true},   {"Board-2", true},   {"A", true},           {std::string(100, 'x'), true},
-        {"", false},          {".", false},        {"..", false},         {"a/b", false},
-        {"a.json", false},    {"with space", false}, {"tab\t", false},    {"名前", false},
-        {"a\\b", false},      {"~home", false},    {std::string(101, 'x'), false}, {"nul\0x"s, false},
+        {"level_01", true},
+        {"Board-2", true},
+        {"A", true},
+        {std::string(100, 'x'), true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a.json", false},
+        {"with space", false},
+        {"tab\t", false},
+        {"名前", false},
+        {"a\\b", false},
+        {"~home", false},
+        {std::string(101, 'x'), false},
+        {"nul\0x"s, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Files::IsSafeFileName(c.name), c.safe) << "\"" << c.name << "\"";
+    for (const Case& c : cases)
+        EXPECT_EQ(Files::IsSafeFileName(c.name), c.safe) << "\"" << c.name << "\"";
 }
 
 TEST_F(FilesTest, ConfigureResolvesAndCreatesTheRoots) {

@@ -38,14 +38,17 @@ protected:
 };
 
 TEST_F(PrefStoreTest, TypedValuesSurviveAFlushAndReload) {
-    const std::pair<std::string, std::int32_t> ints[] = {
-        {"zero", 0}, {"negative", -17}, {"min", std::numeric_limits<std::int32_t>::min()},
-        {"max", std::numeric_limits<std::int32_t>::max()}};
-    const std::pair<std::string, float> floats[] = {
-        {"price", 4.99f},   {"tenth", 0.1f},          {"negative", -0.5f}, {"negativeZero", -0.0f},
-        {"tiny", 1e-30f},   {"denormal", 1e-45f},     {"huge", FLT_MAX},   {"third", 1.f / 3.f},
-        {"awkward", 7.038531e-26f}, // rounds to a different float when read through a double
-    };
+    const std::pair<std::string, std::int32_t> ints[] = {{"zero", 0},
+                                                         {"negative", -17},
+                                                         {"min", std::numeric_limits<std::int32_t>::min()},
+                                                         {"max", std::numeric_limits<std::int32_t>::max()}};
+    const std::pair<std::string, float>
+        floats[] =
+            {
+                {"price", 4.99f},           {"tenth", 0.1f},      {"negative", -0.5f}, {"negativeZero", -0.0f},
+                {"tiny", 1e-30f},           {"denormal", 1e-45f}, {"huge", FLT_MAX},   {"third", 1.f / 3.f},
+                {"awkward", 7.038531e-26f}, // rounds to a different float when read through a double
+            };
     const std::pair<std::string, std::string> strings[] = {
         {"empty", ""},
         {"unicode", "Grüße, 你好, こんにちは, 🎉"},
@@ -54,15 +57,21 @@ TEST_F(PrefStoreTest, TypedValuesSurviveAFlushAndReload) {
     };
     PrefStore prefs;
     ASSERT_TRUE(prefs.Open(File()));
-    for (const auto& [k, v] : ints) prefs.WriteInt("i." + k, v);
-    for (const auto& [k, v] : floats) prefs.WriteFloat("f." + k, v);
-    for (const auto& [k, v] : strings) prefs.WriteString("s." + k, v);
+    for (const auto& [k, v] : ints)
+        prefs.WriteInt("i." + k, v);
+    for (const auto& [k, v] : floats)
+        prefs.WriteFloat("f." + k, v);
+    for (const auto& [k, v] : strings)
+        prefs.WriteString("s." + k, v);
     ASSERT_TRUE(prefs.Flush()) << logs.Dump();
 
     PrefStore again = Reopen();
-    for (const auto& [k, v] : ints) EXPECT_EQ(again.ReadInt("i." + k, 12345), v) << k;
-    for (const auto& [k, v] : floats) EXPECT_TRUE(SameBits(again.ReadFloat("f." + k, 12345), v)) << k;
-    for (const auto& [k, v] : strings) EXPECT_EQ(again.ReadString("s." + k, "default"), v) << k;
+    for (const auto& [k, v] : ints)
+        EXPECT_EQ(again.ReadInt("i." + k, 12345), v) << k;
+    for (const auto& [k, v] : floats)
+        EXPECT_TRUE(SameBits(again.ReadFloat("f." + k, 12345), v)) << k;
+    for (const auto& [k, v] : strings)
+        EXPECT_EQ(again.ReadString("s." + k, "default"), v) << k;
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 

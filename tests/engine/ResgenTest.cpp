@@ -51,15 +51,15 @@ TEST(ResgenTest, SmallManifestGivesIndexesCountsAndNames) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     const std::string expected[] = {
         "enum class PrefabName : int {\n    None = -1,\n    UI_SHOP = 0,\n    UI_MAP_V2 = 1,\n};",
-        "inline constexpr int PrefabNameCount = 2;",
-        "PrefabNameNames = {\"UI_SHOP\", \"ui-map.v2\"};",
+        "inline constexpr int PrefabNameCount = 2;", "PrefabNameNames = {\"UI_SHOP\", \"ui-map.v2\"};",
         "enum class AudioName : int {\n    None = -1,\n};\ninline constexpr int AudioNameCount = 0;",
         // The first entry of a name wins; indexes count every entry.
         "    SPRITE_A = 0,\n    SPRITE_B = 1,\n    _3D_ICON = 3,\n    SPRITE_COMMON_NULL = 4,\n};",
         "inline constexpr int SpriteNameCount = 5;",
         "enum class TextureName : int {\n    None = -1,\n};", // absent from the manifest
     };
-    for (const std::string& e : expected) EXPECT_NE(r.header.find(e), std::string::npos) << e << "\n" << r.header;
+    for (const std::string& e : expected)
+        EXPECT_NE(r.header.find(e), std::string::npos) << e << "\n" << r.header;
     EXPECT_EQ(r.header.find("NOT_ENUMERATED"), std::string::npos);
 }
 
@@ -99,7 +99,8 @@ TEST(ResgenTest, GeneratedNamesMatchTheLoadedManifest) {
     auto check = [&](const char* list, int count, const auto& names) {
         const NamedList& l = assets.List(list);
         ASSERT_EQ(l.Size(), count) << list;
-        for (int i = 0; i < count; ++i) EXPECT_EQ(l.NameAt(i), names[static_cast<std::size_t>(i)]) << list << i;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(l.NameAt(i), names[static_cast<std::size_t>(i)]) << list << i;
     };
     check("AllPrefabs", PrefabNameCount, PrefabNameNames);
     check("AllAudios", AudioNameCount, AudioNameNames);

@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
         }
         out << "};\n";
         out << "inline constexpr int " << spec.type << "Count = " << names.size() << ";\n";
-        out << "inline constexpr std::array<std::string_view, " << names.size() << "> " << spec.type
-            << "Names = {";
-        for (std::size_t i = 0; i < names.size(); ++i) out << (i ? ", " : "") << "\"" << Escape(names[i]) << "\"";
+        out << "inline constexpr std::array<std::string_view, " << names.size() << "> " << spec.type << "Names = {";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out << (i ? ", " : "") << "\"" << Escape(names[i]) << "\"";
         out << "};\n\n";
     }
     if (failures) return 1;
