@@ -202,6 +202,22 @@ TEST_F(PrefStoreTest, ASecondBadFileDoesNotReplaceTheFirstCopy) {
     EXPECT_TRUE(logs.Contains(File() + ".bad.2", LogLevel::Error)) << logs.Dump();
 }
 
+TEST_F(PrefStoreTest, ABadFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    dir.Put("prefs.json.bad", "old copy");
+    for (int n = 2; n <= 99; ++n)
+        dir.Put("prefs.json.bad." + std::to_string(n), "old copy");
+    dir.Put("prefs.json", "damaged but precious");
+    PrefStore prefs;
+    EXPECT_FALSE(prefs.Open(File()));
+    EXPECT_TRUE(logs.Contains("will not be overwritten", LogLevel::Error)) << logs.Dump();
+    prefs.WriteInt("Coins", 1);
+    logs.Clear();
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_TRUE(logs.Contains(File(), LogLevel::Error)) << logs.Dump();
+    EXPECT_EQ(dir.Get("prefs.json"), "damaged but precious");
+    EXPECT_EQ(dir.Get("prefs.json.bad"), "old copy");
+}
+
 TEST_F(PrefStoreTest, BadEntriesAreDroppedButTheGoodOnesStay) {
     const std::string content = R"({"version":1,"values":{
         "good":{"i":1}, "float":{"f":0.25}, "text":{"s":"ok"},
