@@ -6,7 +6,9 @@
 #include "engine/app/AppConfig.h"
 #include "engine/base/Math.h"
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +17,14 @@ namespace Engine {
 
 struct SpriteAsset {
     std::string name;
-    std::string file;       // image file under the assets folder (empty: placeholder)
-    int texture = -1;       // or a region of a texture
-    Rect rect;              // region in texture pixels (y down), when texture >= 0
-    Vec2 size{100, 100};    // pixels
-    Vec2 pivot{0.5f, 0.5f}; // 0..1 from the bottom-left
-    float ppu = 100;        // pixels per world unit
+    std::string file;               // image file under the assets folder (empty: placeholder)
+    int texture = -1;               // or a region of a texture
+    Rect rect;                      // region in texture pixels (y down), when texture >= 0
+    Vec2 size{100, 100};            // pixels
+    Vec2 pivot{0.5f, 0.5f};         // 0..1 from the bottom-left
+    float ppu = 100;                // pixels per world unit
     float border[4] = {0, 0, 0, 0}; // 9-slice insets in px: left, bottom, right, top
-    std::string style;      // placeholder look: "", "item", "cell", "border-left", "map", "frame", "particle"...
+    std::string style; // placeholder look: "", "item", "cell", "border-left", "map", "frame", "particle"...
 };
 
 struct TextureAsset {
@@ -51,7 +53,7 @@ struct FontAsset {
 
 struct SkeletonAsset {
     std::string name;
-    std::string picture;                   // sprite name drawn as the still picture
+    std::string picture;                     // sprite name drawn as the still picture
     std::map<std::string, float> animations; // name -> duration in seconds
     Vec2 size{200, 200};
 };
@@ -73,10 +75,15 @@ struct TextAsset {
     std::string file;
 };
 
-// An ordered list of ids into one of the global tables.
+// Which global table a named list's ids point into.
+enum class AssetKind { Template, Clip, Sprite, Texture, Frames, Font, Skeleton, Material, Text };
+
+// An ordered list of ids into one of the global tables. An entry the manifest could not make sense of keeps its
+// place (so that list indexes stay those of the generated enumerations) with id -1.
 class NamedList {
 public:
     const std::string& Name() const { return name; }
+    AssetKind Kind() const { return kind; }
     int Size() const { return static_cast<int>(ids.size()); }
     // Id at a list index, -1 when out of range.
     int At(int index) const { return index >= 0 && index < Size() ? ids[static_cast<std::size_t>(index)] : -1; }
@@ -89,6 +96,7 @@ public:
 private:
     friend class AssetLists;
     std::string name;
+    AssetKind kind = AssetKind::Sprite;
     std::vector<int> ids;
     std::vector<std::string> names;
 };
@@ -96,10 +104,15 @@ private:
 class AssetLists {
 public:
     AssetLists();
-    // Reads <assets>/manifest.json. A bad manifest logs and leaves the tables empty.
+    // Reads <assets>/manifest.json. Loading a manifest replaces every table and list. Problems are logged with
+    // the file, the entry and the reason, and give false; everything else still loads (a bad field takes its
+    // default, an entry without a name keeps its list slot with id -1, a manifest that is not JSON loads nothing).
+    // Relative files are under Root(); LoadManifestFile sets Root() to the manifest's folder.
     bool Configure(const AppConfig& cfg);
     bool LoadManifestFile(const std::string& path);
     bool LoadManifestText(std::string_view json, const std::string& origin);
+    // Empties every table and list.
+    void Clear();
 
     int AddSprite(SpriteAsset a);
     int AddTexture(TextureAsset a);
@@ -134,25 +147,51 @@ public:
 
     // A named list of the manifest ("AllSprites"...); an unknown name gives an empty list.
     const NamedList& List(std::string_view listName) const;
-    NamedList& MutableList(std::string_view listName);
+    // Creates an empty list of that kind when there is none (the kind is only used then).
+    NamedList& MutableList(std::string_view listName, AssetKind kindIfNew = AssetKind::Sprite);
     std::vector<std::string> ListNames() const;
+    // The kind of a manifest list name, nullopt for names the manifest does not know.
+    static std::optional<AssetKind> KindOfList(std::string_view listName);
 
     // Folder that holds the assets (manifest, templates, art...).
     const std::string& Root() const { return root; }
     void SetRoot(std::string r) { root = std::move(r); }
 
 private:
+    // One global table: the records by id and the first id of each name.
+    template <class T> struct Table {
+        std::vector<T> items;
+        std::map<std::string, int, std::less<>> byName;
+        int Add(T a) {
+            int id = static_cast<int>(items.size());
+            byName.emplace(a.name, id);
+            items.push_back(std::move(a));
+            return id;
+        }
+        const T* Get(int id) const {
+            return id >= 0 && id < static_cast<int>(items.size()) ? &items[static_cast<std::size_t>(id)] : nullptr;
+        }
+        int Find(std::string_view n) const {
+            auto it = byName.find(n);
+            return it == byName.end() ? -1 : it->second;
+        }
+        void Clear() {
+            items.clear();
+            byName.clear();
+        }
+    };
+
     std::string root;
-    std::vector<SpriteAsset> sprites;
-    std::vector<TextureAsset> textures;
-    std::vector<ClipAsset> clips;
-    std::vector<FramesAsset> frames;
-    std::vector<FontAsset> fonts;
-    std::vector<SkeletonAsset> skeletons;
-    std::vector<MaterialAsset> materials;
-    std::vector<TemplateAsset> templates;
-    std::vector<TextAsset> texts;
-    std::vector<NamedList> lists;
+    Table<SpriteAsset> sprites;
+    Table<TextureAsset> textures;
+    Table<ClipAsset> clips;
+    Table<FramesAsset> frames;
+    Table<FontAsset> fonts;
+    Table<SkeletonAsset> skeletons;
+    Table<MaterialAsset> materials;
+    Table<TemplateAsset> templates;
+    Table<TextAsset> texts;
+    std::deque<NamedList> lists; // a deque keeps references to lists valid when one is added
 };
 
 } // namespace Engine

@@ -61,8 +61,14 @@ int main(int argc, char** argv) {
         std::cerr << "resgen: cannot read " << argv[1] << "\n";
         return 1;
     }
-    nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
-    if (manifest.is_discarded() || !manifest.is_object()) {
+    nlohmann::json manifest;
+    try {
+        manifest = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        std::cerr << "resgen: " << argv[1] << " is not valid JSON: " << e.what() << "\n";
+        return 1;
+    }
+    if (!manifest.is_object()) {
         std::cerr << "resgen: " << argv[1] << " is not a JSON object\n";
         return 1;
     }
@@ -75,7 +81,7 @@ int main(int argc, char** argv) {
         if (manifest.contains(spec.list)) {
             const auto& list = manifest[spec.list];
             if (!list.is_array()) {
-                std::cerr << "resgen: " << spec.list << " is not a list\n";
+                std::cerr << "resgen: " << argv[1] << ": " << spec.list << " is not a list\n";
                 return 1;
             }
             for (std::size_t i = 0; i < list.size(); ++i) {
@@ -100,9 +106,9 @@ int main(int argc, char** argv) {
         }
         out << "};\n";
         out << "inline constexpr int " << spec.type << "Count = " << names.size() << ";\n";
-        out << "inline constexpr std::array<std::string_view, " << names.size() << "> " << spec.type
-            << "Names = {";
-        for (std::size_t i = 0; i < names.size(); ++i) out << (i ? ", " : "") << "\"" << Escape(names[i]) << "\"";
+        out << "inline constexpr std::array<std::string_view, " << names.size() << "> " << spec.type << "Names = {";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out << (i ? ", " : "") << "\"" << Escape(names[i]) << "\"";
         out << "};\n\n";
     }
     if (failures) return 1;
