@@ -97,7 +97,6 @@ TEST_F(SurfaceRendererTest, DrawsSpritesColoursAndEffectsAtExactPixels) {
     clipped.clipped = true;
     clipped.clip = {85, 85, 10, 10};
     list.cmds.push_back(clipped);
-    renderer.Submit(list);
 
     struct Case {
         const char* what;
@@ -131,7 +130,12 @@ TEST_F(SurfaceRendererTest, DrawsSpritesColoursAndEffectsAtExactPixels) {
         {"clip's last pixel", 94, 94, Blue, 0},
         {"clip's edge", 95, 95, Black, 0},
     };
-    for (const Case& c : cases) EXPECT_TRUE(Near(At(c.x, c.y), c.expected, c.tolerance)) << c.what;
+    // The first frame lets SDL mirror, tint and fade; later ones draw copies with that baked in.
+    for (int frame = 1; frame <= 3; ++frame) {
+        renderer.Submit(list);
+        for (const Case& c : cases) EXPECT_TRUE(Near(At(c.x, c.y), c.expected, c.tolerance)) << c.what << ", frame " << frame;
+    }
+    EXPECT_GT(renderer.GetStats().sizedHits, 0);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,7 @@ struct SizedKey {
     std::uint8_t flip = 0;
     int sx = 0, sy = 0, sw = 0, sh = 0;
     int dw = 0, dh = 0;
+    std::uint32_t color = 0xFFFFFFFFu; // colour and alpha baked into the copy
     bool operator==(const SizedKey&) const = default;
 };
 
@@ -73,6 +75,7 @@ struct SizedKeyHash {
                          static_cast<std::uint32_t>(k.sh));
         h = Mix64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.dw)) << 32 |
                          static_cast<std::uint32_t>(k.dh));
+        h = Mix64(h, k.color);
         return static_cast<std::size_t>(h);
     }
 };
@@ -87,6 +90,7 @@ struct Image {
     SDL_Surface* surface[VariantCount] = {}; // RGBA32; the variants are made on first use
     SDL_Texture* tex[VariantCount] = {};
     int w = 0, h = 0;
+    bool used = false; // false: a free slot (a text run's image that was let go)
 };
 
 // Where a sprite's pixels are: an image and a rectangle in its pixels (y down).
@@ -101,7 +105,7 @@ struct TextEntry {
     int flags = 0;
     int outline = 0;
     std::string text;
-    SDL_Texture* tex = nullptr;
+    int image = -1; // white glyphs, -1 when nothing could be drawn
     int w = 0, h = 0;
     std::uint64_t lastUsed = 0;
 };
@@ -131,6 +135,7 @@ struct SdlRenderer::Impl {
     float outW = 0, outH = 0, scaleX = 1, scaleY = 1;
 
     std::vector<Image> images;
+    std::vector<int> freeImages;
     std::unordered_map<int, Region> spriteRegions;
     std::unordered_map<int, Region> textureRegions;
     std::unordered_map<SizedKey, SizedEntry, SizedKeyHash> sized;
@@ -178,9 +183,45 @@ struct SdlRenderer::Impl {
         img.surface[Normal] = rgba;
         img.w = rgba->w;
         img.h = rgba->h;
-        images.push_back(img);
-        stats.images = static_cast<int>(images.size());
-        return static_cast<int>(images.size()) - 1;
+        img.used = true;
+        int index = 0;
+        if (!freeImages.empty()) {
+            index = freeImages.back();
+            freeImages.pop_back();
+            images[static_cast<std::size_t>(index)] = img;
+        } else {
+            images.push_back(img);
+            index = static_cast<int>(images.size()) - 1;
+        }
+        stats.images = static_cast<int>(images.size() - freeImages.size());
+        return index;
+    }
+
+    // Lets an image go; copies made from it must be dropped by the caller (DropCopiesOf).
+    void FreeImage(int index) {
+        Image& img = images[static_cast<std::size_t>(index)];
+        for (int v = 0; v < VariantCount; ++v) {
+            if (img.tex[v]) SDL_DestroyTexture(img.tex[v]);
+            if (img.surface[v]) SDL_FreeSurface(img.surface[v]);
+        }
+        img = Image{};
+        freeImages.push_back(index);
+        stats.images = static_cast<int>(images.size() - freeImages.size());
+    }
+
+    void DropCopiesOf(const std::unordered_set<int>& gone) {
+        if (gone.empty()) return;
+        for (auto it = sized.begin(); it != sized.end();) {
+            if (gone.count(it->first.image)) {
+                if (it->second.tex) {
+                    SDL_DestroyTexture(it->second.tex);
+                    sizedPixels -= static_cast<long long>(it->first.dw) * it->first.dh;
+                }
+                it = sized.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     int AddRaster(const RasterImage& r) {
@@ -345,16 +386,42 @@ struct SdlRenderer::Impl {
         if (!to) return nullptr;
         SDL_Rect s{k.sx, k.sy, k.sw, k.sh};
         SDL_Rect d{0, 0, k.dw, k.dh};
-        int rc = (k.sw == k.dw && k.sh == k.dh) ? SDL_LowerBlit(from, &s, to, &d) : SDL_SoftStretchLinear(from, &s, to, &d);
+        int rc = 0;
+        if (k.sw == k.dw && k.sh == k.dh) {
+            for (int y = 0; y < k.sh; ++y) {
+                std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch,
+                            static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(k.sy + y) * from->pitch +
+                                static_cast<std::ptrdiff_t>(k.sx) * 4,
+                            static_cast<std::size_t>(k.sw) * 4);
+            }
+        } else {
+            rc = SDL_SoftStretchLinear(from, &s, to, &d);
+        }
         SDL_Texture* t = nullptr;
         if (rc == 0) {
             FlipInPlace(to, (k.flip & 1) != 0, (k.flip & 2) != 0);
+            if (k.color != 0xFFFFFFFFu) BakeColor(to, k.color);
             t = MakeTexture(to);
         } else {
             WarnOnce("stretch", std::string("SdlRenderer: cannot scale an image: ") + SDL_GetError());
         }
         SDL_FreeSurface(to);
         return t;
+    }
+
+    // Multiplies every pixel by a colour the way SDL's colour and alpha modulation does.
+    static void BakeColor(SDL_Surface* s, std::uint32_t c) {
+        Uint32 mr = c & 0xFF, mg = (c >> 8) & 0xFF, mb = (c >> 16) & 0xFF, ma = c >> 24;
+        auto* px = static_cast<Uint32*>(s->pixels);
+        int stride = s->pitch / 4;
+        for (int y = 0; y < s->h; ++y) {
+            for (int x = 0; x < s->w; ++x) {
+                Uint32& p = px[y * stride + x];
+                Uint32 r = (p & 0xFF) * mr / 255, g = ((p >> 8) & 0xFF) * mg / 255, b = ((p >> 16) & 0xFF) * mb / 255,
+                       a = (p >> 24) * ma / 255;
+                p = r | g << 8 | b << 16 | a << 24;
+            }
+        }
     }
 
     static void FlipInPlace(SDL_Surface* s, bool fx, bool fy) {
@@ -400,14 +467,19 @@ struct SdlRenderer::Impl {
         }
         if (dw <= 0 || dh <= 0) return;
         SDL_Rect d{x0, y0, dw, dh};
-        if (dw == s.w && dh == s.h && !flipX && !flipY) {
+        std::uint32_t packed = static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+                               static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
+        bool plain = packed == 0xFFFFFFFFu;
+        if (dw == s.w && dh == s.h && !flipX && !flipY && (plain || !sizedCache)) {
             SetMods(src.tex, c, mode);
             SDL_RenderCopy(sdl, src.tex, &s, &d);
             return;
         }
+        // SDL blits scaled, mirrored or colour-modulated pictures on slow paths: draw a copy that has all
+        // of that baked in instead.
         if (sizedCache && src.image >= 0 && static_cast<long long>(dw) * dh <= SizedMaxCopyPixels) {
             SizedKey k{src.image, src.variant, static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), s.x, s.y, s.w,
-                       s.h, dw, dh};
+                       s.h, dw, dh, packed};
             auto [it, inserted] = sized.try_emplace(k);
             SizedEntry& e = it->second;
             if (inserted) e.firstSeen = frame;
@@ -422,7 +494,7 @@ struct SdlRenderer::Impl {
                 ++stats.sizedHits;
             }
             if (e.tex) {
-                SetMods(e.tex, c, mode);
+                SetMods(e.tex, {255, 255, 255, 255}, mode);
                 SDL_RenderCopy(sdl, e.tex, nullptr, &d);
                 return;
             }
@@ -562,7 +634,10 @@ struct SdlRenderer::Impl {
                 return &e;
             }
             // A hash collision: the newer run takes the slot.
-            if (e.tex) SDL_DestroyTexture(e.tex);
+            if (e.image >= 0) {
+                FreeImage(e.image);
+                DropCopiesOf({e.image});
+            }
             textPixels -= static_cast<long long>(e.w) * e.h;
             texts.erase(it);
         }
@@ -577,11 +652,12 @@ struct SdlRenderer::Impl {
         if (fonts && fonts->Rasterize(cmd.face, cmd.pixelSize, cmd.bold, cmd.italic, cmd.outlinePx, cmd.text, raster) &&
             raster.width > 0 && raster.height > 0 &&
             raster.rgba.size() == static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height)) {
-            if (SDL_Surface* s = SurfaceFromRaster(raster)) {
-                e.tex = MakeTexture(s);
-                SDL_FreeSurface(s);
+            e.image = AddRaster(raster);
+            if (e.image >= 0 && !VariantTexture(e.image, Normal)) {
+                FreeImage(e.image);
+                e.image = -1;
             }
-            if (e.tex) {
+            if (e.image >= 0) {
                 e.w = raster.width;
                 e.h = raster.height;
                 textPixels += static_cast<long long>(e.w) * e.h;
@@ -595,13 +671,8 @@ struct SdlRenderer::Impl {
     void DrawText(const DrawCmd& cmd) {
         if (cmd.text.empty() || cmd.pixelSize <= 0) return;
         TextEntry* e = TextFor(cmd);
-        if (!e->tex) return;
-        Source src;
-        src.tex = e->tex;
-        src.w = static_cast<float>(e->w);
-        src.h = static_cast<float>(e->h);
-        src.texW = e->w;
-        src.texH = e->h;
+        if (e->image < 0) return;
+        Source src = SourceFor(WholeImage(e->image), Rect{0, 0, 1, 1}, Normal);
         SDL_BlendMode mode = cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         DrawTextured(cmd, src, ToSdlColor(cmd.color), mode, true);
     }
@@ -670,13 +741,18 @@ struct SdlRenderer::Impl {
             order.reserve(texts.size());
             for (const auto& [h, e] : texts) order.emplace_back(e.lastUsed, h);
             std::sort(order.begin(), order.end());
+            std::unordered_set<int> gone;
             for (const auto& [used, h] : order) {
                 if (texts.size() <= TextMaxEntries * 3 / 4 && textPixels <= TextMaxPixels * 3 / 4) break;
                 auto it = texts.find(h);
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                if (it->second.image >= 0) {
+                    FreeImage(it->second.image);
+                    gone.insert(it->second.image);
+                }
                 textPixels -= static_cast<long long>(it->second.w) * it->second.h;
                 texts.erase(it);
             }
+            DropCopiesOf(gone);
         }
     }
 
@@ -686,9 +762,6 @@ struct SdlRenderer::Impl {
         }
         sized.clear();
         sizedPixels = 0;
-        for (auto& [h, e] : texts) {
-            if (e.tex) SDL_DestroyTexture(e.tex);
-        }
         texts.clear();
         textPixels = 0;
         for (Image& img : images) {
@@ -698,6 +771,7 @@ struct SdlRenderer::Impl {
             }
         }
         images.clear();
+        freeImages.clear();
         spriteRegions.clear();
         textureRegions.clear();
         stats.images = 0;

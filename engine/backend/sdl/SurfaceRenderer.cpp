@@ -60,8 +60,9 @@ void SurfaceRenderer::Submit(const DrawList& list) {
 
 bool SurfaceRenderer::SaveScreenshot(const std::string& path) {
     ENG_FAIL_IF_V(!surface, false, "SurfaceRenderer: no frame for the screenshot {}", path);
-    SDL_RenderFlush(software);
-    return SavePng(surface, path);
+    RasterImage frame;
+    ENG_FAIL_IF_V(!CopyPixels(frame), false, "SurfaceRenderer: cannot read the frame for the screenshot {}", path);
+    return SavePngFile(frame, path);
 }
 
 std::uint32_t SurfaceRenderer::PixelAt(int x, int y) const {
@@ -74,13 +75,15 @@ std::uint32_t SurfaceRenderer::PixelAt(int x, int y) const {
     Uint8 r = 0, g = 0, b = 0, a = 0;
     SDL_GetRGBA(*p, surface->format, &r, &g, &b, &a);
     return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16 |
-           static_cast<std::uint32_t>(a) << 24;
+           0xFF000000u;
 }
 
 bool SurfaceRenderer::CopyPixels(RasterImage& out) const {
     if (!surface) return false;
     SDL_RenderFlush(software);
-    return RasterFromSurface(surface, out);
+    if (!RasterFromSurface(surface, out)) return false;
+    for (std::uint32_t& p : out.rgba) p |= 0xFF000000u;
+    return true;
 }
 
 } // namespace Engine

@@ -22,6 +22,8 @@ public:
     void Submit(const DrawList& list) override;
     bool SaveScreenshot(const std::string& path) override;
 
+    // The screen is opaque: reads and screenshots give alpha 255 (SDL's fast blend paths leave the
+    // surface's own alpha a little below that).
     // The pixel at screen px (origin bottom-left, y up), packed R | G<<8 | B<<16 | A<<24; 0 outside.
     std::uint32_t PixelAt(int x, int y) const;
     // The whole frame, top row first.
