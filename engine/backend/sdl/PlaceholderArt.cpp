@@ -352,6 +352,16 @@ RasterImage MakeTexture(const TextureAsset& texture) {
     return img;
 }
 
+RasterImage MakeCaption(std::string_view text, int scale) {
+    scale = Clamp(scale, 1, 8);
+    std::string_view shown = LastChars(text, 40);
+    int pad = 2 * scale;
+    RasterImage img = Blank(LabelWidth(shown, scale) + 2 * pad, 7 * scale + 2 * pad);
+    for (std::uint32_t& p : img.rgba) p = Pack(0, 0, 0, 140);
+    DrawLabel(img, shown, img.width / 2, img.height / 2, scale, Pack(255, 255, 255));
+    return img;
+}
+
 int LabelWidth(std::string_view text, int scale) {
     return text.empty() ? 0 : (static_cast<int>(text.size()) * 6 - 1) * scale;
 }

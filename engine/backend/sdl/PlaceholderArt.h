@@ -34,6 +34,10 @@ RasterImage MakeSprite(const SpriteAsset& sprite);
 // A picture for a texture record: a vertical gradient in the name's hue with the name on it.
 RasterImage MakeTexture(const TextureAsset& texture);
 
+// A caption in the built-in font at a whole scale: white text with a dark shadow on a translucent
+// dark band, sized to the text.
+RasterImage MakeCaption(std::string_view text, int scale);
+
 // Packs 0..255 channels the way RasterImage stores them (R | G<<8 | B<<16 | A<<24).
 constexpr std::uint32_t Pack(int r, int g, int b, int a = 255) {
     return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16 |

@@ -125,6 +125,7 @@ struct SdlRenderer::Impl {
     SDL_Renderer* sdl = nullptr;
     const IAssetSource* assets = nullptr;
     IFontBackend* fonts = nullptr;
+    TextRasterizer rasterizer;
     bool presents = true;
     bool software = false;
     bool sizedCache = false;
@@ -588,6 +589,34 @@ struct SdlRenderer::Impl {
             DrawTextured(cmd, SourceFor(*reg, cmd.uv, White), {255, 255, 255, ToByte(cmd.color.a * flash)},
                          SDL_BLENDMODE_ADD, false);
         }
+        if (!cmd.text.empty()) DrawCaption(cmd);
+    }
+
+    // The caption of a sprite, centred along the bottom of the quad's bounding box.
+    void DrawCaption(const DrawCmd& cmd) {
+        float x0 = cmd.quad[0].x, x1 = x0, y0 = cmd.quad[0].y;
+        for (const Vec2& p : cmd.quad) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+        }
+        int n = std::max(1, static_cast<int>(cmd.text.size()));
+        int scale = Clamp(static_cast<int>((x1 - x0) * 0.9f) / (n * 6), 1, 4);
+        DrawCmd caption;
+        caption.text = cmd.text;
+        caption.pixelSize = scale; // the key of the caption image
+        TextEntry* e = TextFor(caption, true);
+        if (e->image < 0) return;
+        float cx = (x0 + x1) * 0.5f, w = static_cast<float>(e->w), h = static_cast<float>(e->h);
+        float left = std::round(cx - w * 0.5f), bottom = std::round(y0 + 2.f);
+        caption.quad[0] = {left, bottom};
+        caption.quad[1] = {left + w, bottom};
+        caption.quad[2] = {left + w, bottom + h};
+        caption.quad[3] = {left, bottom + h};
+        caption.clipped = cmd.clipped;
+        caption.clip = cmd.clip;
+        DrawTextured(caption, SourceFor(WholeImage(e->image), Rect{0, 0, 1, 1}, Normal), {255, 255, 255, 255},
+                     SDL_BLENDMODE_BLEND, true);
     }
 
     void DrawGeometry(const DrawCmd& cmd) {
@@ -618,9 +647,10 @@ struct SdlRenderer::Impl {
         SDL_RenderGeometry(sdl, src.tex, verts.data(), n, nullptr, 0);
     }
 
-    TextEntry* TextFor(const DrawCmd& cmd) {
+    // A rasterised run, or a caption in the placeholder font (scale in pixelSize) when caption is set.
+    TextEntry* TextFor(const DrawCmd& cmd, bool caption) {
         int outline = static_cast<int>(std::lround(cmd.outlinePx * 16.f));
-        int flags = (cmd.bold ? 1 : 0) | (cmd.italic ? 2 : 0);
+        int flags = (cmd.bold ? 1 : 0) | (cmd.italic ? 2 : 0) | (caption ? 4 : 0);
         std::uint64_t h = HashText(cmd.text);
         h = Mix64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(cmd.face)) << 32 |
                          static_cast<std::uint32_t>(cmd.pixelSize));
@@ -649,8 +679,16 @@ struct SdlRenderer::Impl {
         e.text = cmd.text;
         e.lastUsed = frame;
         ++stats.textBuilds;
-        if (fonts && fonts->Rasterize(cmd.face, cmd.pixelSize, cmd.bold, cmd.italic, cmd.outlinePx, cmd.text, raster) &&
-            raster.width > 0 && raster.height > 0 &&
+        bool drawn = false;
+        if (caption) {
+            raster = PlaceholderArt::MakeCaption(cmd.text, cmd.pixelSize);
+            drawn = true;
+        } else if (rasterizer) {
+            drawn = rasterizer(cmd, raster);
+        } else if (fonts) {
+            drawn = fonts->Rasterize(cmd.face, cmd.pixelSize, cmd.bold, cmd.italic, cmd.outlinePx, cmd.text, raster);
+        }
+        if (drawn && raster.width > 0 && raster.height > 0 &&
             raster.rgba.size() == static_cast<std::size_t>(raster.width) * static_cast<std::size_t>(raster.height)) {
             e.image = AddRaster(raster);
             if (e.image >= 0 && !VariantTexture(e.image, Normal)) {
@@ -662,7 +700,7 @@ struct SdlRenderer::Impl {
                 e.h = raster.height;
                 textPixels += static_cast<long long>(e.w) * e.h;
             }
-        } else if (!fonts) {
+        } else if (!fonts && !rasterizer && !caption) {
             WarnOnce("nofonts", "SdlRenderer: no font backend, text is not drawn");
         }
         return &texts.emplace(h, std::move(e)).first->second;
@@ -670,7 +708,7 @@ struct SdlRenderer::Impl {
 
     void DrawText(const DrawCmd& cmd) {
         if (cmd.text.empty() || cmd.pixelSize <= 0) return;
-        TextEntry* e = TextFor(cmd);
+        TextEntry* e = TextFor(cmd, false);
         if (e->image < 0) return;
         Source src = SourceFor(WholeImage(e->image), Rect{0, 0, 1, 1}, Normal);
         SDL_BlendMode mode = cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -687,11 +725,10 @@ struct SdlRenderer::Impl {
         scaleY = list.screenSize.y > 0 ? outH / list.screenSize.y : 1.f;
         SDL_RenderSetClipRect(sdl, nullptr);
         clipOn = false;
-        if (list.clear) {
-            SDL_Color c = ToSdlColor(list.clearColor);
-            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-            SDL_RenderClear(sdl);
-        }
+        // Without a clearing camera the frame still starts black: the previous one is not kept.
+        SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
+        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(sdl);
         for (const DrawCmd& cmd : list.cmds) {
             if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) continue;
             ApplyClip(cmd);
@@ -843,6 +880,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
 
 void SdlRenderer::SetAssets(const IAssetSource* a) { impl->assets = a; }
 void SdlRenderer::SetFonts(IFontBackend* f) { impl->fonts = f; }
+void SdlRenderer::SetTextRasterizer(TextRasterizer r) { impl->rasterizer = std::move(r); }
 void SdlRenderer::SetKeepLastFrame(bool keep) {
     impl->keepLast = keep;
     if (!keep) {

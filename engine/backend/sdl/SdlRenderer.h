@@ -7,10 +7,15 @@
 // scaled. So every sprite drawn at another size (or mirrored) gets a copy made at exactly the drawn
 // size, once that size has been asked for in two different frames (a size that changes every frame,
 // as in a tween, is drawn scaled and builds nothing). Those copies and the text textures live in
-// bounded caches that free the least recently used first.
+// bounded caches that free the least recently used first. Colour and alpha are baked into such copies
+// too, since SDL's software blits with colour modulation are several times slower than plain ones.
+//
+// A Sprite command with text gets that text as a caption along its bottom edge, in the small built-in
+// placeholder font (skeleton placeholders name their animation this way).
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +25,10 @@ namespace Engine {
 
 class IAssetSource;
 class IFontBackend;
+struct RasterImage;
+
+// Rasterises one text command (white glyphs on transparent); false when it cannot be drawn.
+using TextRasterizer = std::function<bool(const DrawCmd& cmd, RasterImage& out)>;
 
 class SdlRenderer : public IRenderer {
 public:
@@ -35,7 +44,10 @@ public:
     bool SaveScreenshot(const std::string& path) override;
 
     void SetAssets(const IAssetSource* a);
+    // Text commands are rasterised by this backend with cmd.face as its face id...
     void SetFonts(IFontBackend* f);
+    // ...unless a rasteriser is set (for example one that maps the font service's face ids).
+    void SetTextRasterizer(TextRasterizer r);
     // Keeps a copy of each submitted list so a screenshot can be taken after the last frame.
     void SetKeepLastFrame(bool keep);
     // Copies at the drawn size (on by default for software renderers, off for accelerated ones).
