@@ -7,6 +7,16 @@
 
 namespace Engine::Testing {
 
+namespace {
+// Display tests never need a screen or a sound card: SDL's dummy drivers, unless the caller chose others.
+struct DummyDrivers {
+    DummyDrivers() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+} dummyDrivers;
+} // namespace
+
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     path = std::filesystem::temp_directory_path() /
