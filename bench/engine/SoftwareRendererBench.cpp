@@ -81,14 +81,22 @@ void RunFrames(benchmark::State& state, float scale, bool sizedCache) {
     Scene scene(scale);
     SurfaceRenderer renderer(720, 1280, &scene.assets, &scene.fonts);
     renderer.SetDrawnSizeCache(sizedCache);
-    for (int i = 0; i < 3; ++i) renderer.Submit(scene.list); // images, copies and text made
-    for (auto _ : state) renderer.Submit(scene.list);
+    for (int i = 0; i < 3; ++i)
+        renderer.Submit(scene.list); // images, copies and text made
+    for (auto _ : state)
+        renderer.Submit(scene.list);
     state.counters["draws"] = static_cast<double>(scene.list.cmds.size());
 }
 
-void BM_SoftwareFrameNative(benchmark::State& state) { RunFrames(state, 1.f, true); }
-void BM_SoftwareFrameScaled(benchmark::State& state) { RunFrames(state, 1.37f, true); }
-void BM_SoftwareFrameScaledBySdl(benchmark::State& state) { RunFrames(state, 1.37f, false); }
+void BM_SoftwareFrameNative(benchmark::State& state) {
+    RunFrames(state, 1.f, true);
+}
+void BM_SoftwareFrameScaled(benchmark::State& state) {
+    RunFrames(state, 1.37f, true);
+}
+void BM_SoftwareFrameScaledBySdl(benchmark::State& state) {
+    RunFrames(state, 1.37f, false);
+}
 
 BENCHMARK(BM_SoftwareFrameNative)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameScaled)->Unit(benchmark::kMillisecond);

@@ -34,7 +34,9 @@ Rgba8 Unpack(std::uint32_t p) {
             static_cast<int>(p >> 24)};
 }
 
-std::string ToString(const Rgba8& c) { return fmt::format("({}, {}, {}, {})", c.r, c.g, c.b, c.a); }
+std::string ToString(const Rgba8& c) {
+    return fmt::format("({}, {}, {}, {})", c.r, c.g, c.b, c.a);
+}
 
 ::testing::AssertionResult Near(const Rgba8& actual, const Rgba8& expected, int tolerance) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&

@@ -1,7 +1,7 @@
 // SDL_mixer on the dummy audio driver: voices start, report playing, end, stop, pause and grow the
 // channel count; placeholder sounds are deterministic and follow their names.
-#include "engine/audio/Audio.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
+#include "engine/audio/Audio.h"
 #include "engine/backend/sdl/PlaceholderSound.h"
 #include "engine/base/Log.h"
 #include "tests/display/DisplayTestKit.h"
@@ -19,13 +19,15 @@ namespace {
 // Upward zero crossings per second: the pitch of a plain tone.
 float Pitch(const std::vector<std::int16_t>& s, int rate) {
     int crossings = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) crossings += s[i - 1] < 0 && s[i] >= 0;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        crossings += s[i - 1] < 0 && s[i] >= 0;
     return static_cast<float>(crossings) * static_cast<float>(rate) / static_cast<float>(s.size());
 }
 
 TEST(PlaceholderSoundTest, EffectsAndMusicFollowTheirNames) {
     constexpr int Rate = 22050;
-    EXPECT_EQ(PlaceholderSound::Effect("SFX_MERGE_SUCCEED_3", Rate), PlaceholderSound::Effect("SFX_MERGE_SUCCEED_3", Rate));
+    EXPECT_EQ(PlaceholderSound::Effect("SFX_MERGE_SUCCEED_3", Rate),
+              PlaceholderSound::Effect("SFX_MERGE_SUCCEED_3", Rate));
     for (const char* name : {"SFX_CLICK", "SFX_MERGE_SUCCEED_1", "SFX_COIN", "BTN_CLOSE", "x"}) {
         float seconds = PlaceholderSound::EffectSeconds(name);
         EXPECT_GE(seconds, 0.12f) << name;
@@ -45,7 +47,8 @@ TEST(PlaceholderSoundTest, EffectsAndMusicFollowTheirNames) {
     EXPECT_EQ(music.size(), static_cast<std::size_t>(PlaceholderSound::MusicSeconds * Rate));
     EXPECT_NE(music, PlaceholderSound::Music("BGM_MAP", Rate));
     int loud = 0;
-    for (std::int16_t v : music) loud += std::abs(v) > 1000;
+    for (std::int16_t v : music)
+        loud += std::abs(v) > 1000;
     EXPECT_GT(loud, static_cast<int>(music.size()) / 4) << "the arpeggio plays throughout";
     // The loop point is seamless: the last and first samples are both near silence or close together.
     EXPECT_LT(std::abs(music.back() - music.front()), 4000);
@@ -113,15 +116,19 @@ TEST_F(MixerAudioDeviceTest, GrowsChannelsForManyVoices) {
     SoundClip bgm{"BGM_MAIN", "", 8.f, 1};
     int first = device.ChannelCount();
     std::vector<int> voices;
-    for (int i = 0; i < first + 5; ++i) voices.push_back(device.Play(bgm, true, 0.1f));
-    for (int v : voices) EXPECT_GT(v, 0);
+    for (int i = 0; i < first + 5; ++i)
+        voices.push_back(device.Play(bgm, true, 0.1f));
+    for (int v : voices)
+        EXPECT_GT(v, 0);
     EXPECT_GT(device.ChannelCount(), first);
-    for (int v : voices) EXPECT_TRUE(device.IsPlaying(v));
+    for (int v : voices)
+        EXPECT_TRUE(device.IsPlaying(v));
 }
 
 TEST_F(MixerAudioDeviceTest, ClipFilesWinAndBadOnesFallBack) {
     std::vector<std::int16_t> tone(4410, 0);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(0.1 * static_cast<double>(i)));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(8000 * std::sin(0.1 * static_cast<double>(i)));
     std::vector<std::uint8_t> wav = PlaceholderSound::WavFile(tone, 44100);
     {
         std::ofstream f(dir.File("tone.wav"), std::ios::binary);

@@ -25,7 +25,8 @@ Rgba8 PixelOf(const RasterImage& img, int x, int y) {
 // Opaque pixels in a column (x) or a row (y).
 int OpaqueInColumn(const RasterImage& img, int x) {
     int n = 0;
-    for (int y = 0; y < img.height; ++y) n += PixelOf(img, x, y).a == 255;
+    for (int y = 0; y < img.height; ++y)
+        n += PixelOf(img, x, y).a == 255;
     return n;
 }
 
@@ -43,7 +44,8 @@ TEST(PlaceholderArtTest, SpritesAreDeterministicAndDistinctPerName) {
     EXPECT_LT(edge.r + edge.g + edge.b, fillA.r + fillA.g + fillA.b);
     EXPECT_EQ(PixelOf(a1, 0, 0).a, 0);
     int white = 0;
-    for (std::uint32_t p : a1.rgba) white += Unpack(p) == Rgba8{255, 255, 255, 255};
+    for (std::uint32_t p : a1.rgba)
+        white += Unpack(p) == Rgba8{255, 255, 255, 255};
     EXPECT_GT(white, 20) << "the name is written on it";
 }
 
@@ -85,7 +87,8 @@ TEST(PlaceholderArtTest, StylesLookTheirPart) {
     // Frames of a sequence: the circle grows through the first frames, so playing them pulses.
     auto discWidth = [](const RasterImage& img) {
         int n = 0;
-        for (int x = 0; x < img.width; ++x) n += PixelOf(img, x, 10 + img.height / 2).a > 128;
+        for (int x = 0; x < img.width; ++x)
+            n += PixelOf(img, x, 10 + img.height / 2).a > 128;
         return n;
     };
     int w0 = discWidth(PlaceholderArt::MakeSprite(Record("fly_coin_0", "frame")));

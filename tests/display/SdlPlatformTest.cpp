@@ -1,11 +1,11 @@
 // The window platform on SDL's dummy video driver: injected SDL events come out of the pump as
 // engine input in screen pixels (origin bottom-left, y up), window events as pause/resize/quit.
 // (A display test of the SDL backend, so it pushes SDL events itself.)
-#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/SdlRenderer.h"
-#include "tests/display/DisplayTestKit.h"
 #include "engine/base/Log.h"
+#include "tests/display/DisplayTestKit.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -84,7 +84,7 @@ TEST_F(SdlPlatformTest, MouseAndFingersArriveInOrderInScreenPixels) {
     EXPECT_TRUE(platform.HasWindow());
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
     Push(Mouse(SDL_MOUSEMOTION, 15, 25));
-    Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT));        // not the primary button
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT));               // not the primary button
     Push(Mouse(SDL_MOUSEMOTION, 40, 40, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)); // made from a touch
     Push(Mouse(SDL_MOUSEBUTTONUP, 15, 640));
     PumpOnce();
@@ -100,7 +100,7 @@ TEST_F(SdlPlatformTest, MouseAndFingersArriveInOrderInScreenPixels) {
     Push(Finger(SDL_FINGERDOWN, 7001, 0.5f, 0.25f));
     Push(Finger(SDL_FINGERDOWN, 7002, 0.f, 1.f));
     Push(Finger(SDL_FINGERUP, 7001, 0.5f, 0.5f));
-    Push(Finger(SDL_FINGERDOWN, 7003, 1.f, 0.f)); // takes the freed id 0
+    Push(Finger(SDL_FINGERDOWN, 7003, 1.f, 0.f));     // takes the freed id 0
     Push(Finger(SDL_FINGERMOTION, 9999, 0.1f, 0.1f)); // never went down
     PumpOnce();
     ASSERT_EQ(input.pointers.size(), 4u);
@@ -220,7 +220,9 @@ TEST_F(SdlPlatformTest, WindowRendererDrawsAndTakesScreenshotsOfTheKeptFrame) {
     ASSERT_TRUE(LoadImageFile(dir.File("b.png"), shot));
     ASSERT_EQ(shot.width, 360);
     ASSERT_EQ(shot.height, 640);
-    auto at = [&](int x, int yUp) { return Testing::Unpack(shot.rgba[static_cast<std::size_t>((639 - yUp) * 360 + x)]); };
+    auto at = [&](int x, int yUp) {
+        return Testing::Unpack(shot.rgba[static_cast<std::size_t>((639 - yUp) * 360 + x)]);
+    };
     EXPECT_EQ(at(10, 10), (Testing::Rgba8{0, 255, 0, 255}));
     EXPECT_EQ(at(10, 60), (Testing::Rgba8{0, 0, 0, 255}));
 }

@@ -1,8 +1,8 @@
 // The software renderer, read back pixel by pixel: sprites from files, regions, mirroring, scaling,
 // colour and alpha, blending, effects, clipping, geometry, screenshots and the drawn-size cache.
+#include "engine/backend/sdl/SurfaceRenderer.h"
 #include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
-#include "engine/backend/sdl/SurfaceRenderer.h"
 #include "engine/base/Log.h"
 #include "tests/display/DisplayTestKit.h"
 
@@ -133,7 +133,8 @@ TEST_F(SurfaceRendererTest, DrawsSpritesColoursAndEffectsAtExactPixels) {
     // The first frame lets SDL mirror, tint and fade; later ones draw copies with that baked in.
     for (int frame = 1; frame <= 3; ++frame) {
         renderer.Submit(list);
-        for (const Case& c : cases) EXPECT_TRUE(Near(At(c.x, c.y), c.expected, c.tolerance)) << c.what << ", frame " << frame;
+        for (const Case& c : cases)
+            EXPECT_TRUE(Near(At(c.x, c.y), c.expected, c.tolerance)) << c.what << ", frame " << frame;
     }
     EXPECT_GT(renderer.GetStats().sizedHits, 0);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
@@ -244,9 +245,7 @@ TEST_F(SurfaceRendererTest, MissingAndBrokenFilesFallBackToPlaceholders) {
     missing.file = "art/hero_missing.png";
     missing.size = {40, 40};
     int missingId = assets.AddSprite(missing);
-    {
-        std::ofstream(dir.File("broken.png")) << "not a picture";
-    }
+    { std::ofstream(dir.File("broken.png")) << "not a picture"; }
     SpriteAsset broken = missing;
     broken.name = "hero_broken";
     broken.file = "broken.png";
@@ -260,7 +259,8 @@ TEST_F(SurfaceRendererTest, MissingAndBrokenFilesFallBackToPlaceholders) {
     EXPECT_TRUE(logs.Contains("art/hero_missing.png", LogLevel::Warn)) << logs.Dump();
     EXPECT_TRUE(logs.Contains("broken.png", LogLevel::Error)) << logs.Dump();
     int missingLines = 0;
-    for (const LogLine& l : logs.Lines()) missingLines += l.text.find("hero_missing.png") != std::string::npos;
+    for (const LogLine& l : logs.Lines())
+        missingLines += l.text.find("hero_missing.png") != std::string::npos;
     EXPECT_EQ(missingLines, 1) << "a missing file is reported once";
     for (auto [x, y] : {std::pair{20, 20}, {70, 20}, {20, 70}}) {
         EXPECT_FALSE(Near(At(x, y), Black, 0)) << "placeholder ink at " << x << "," << y;

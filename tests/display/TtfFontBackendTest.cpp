@@ -1,7 +1,7 @@
 // Text through SDL_ttf: Latin and Chinese faces produce ink, coverage and metrics behave, bad font
 // files are reported and never crash, and text runs reach the software renderer tinted.
-#include "engine/backend/sdl/SurfaceRenderer.h"
 #include "engine/backend/sdl/TtfFontBackend.h"
+#include "engine/backend/sdl/SurfaceRenderer.h"
 #include "engine/base/Log.h"
 #include "tests/display/DisplayTestKit.h"
 
@@ -14,7 +14,8 @@ namespace {
 
 int InkPixels(const RasterImage& img) {
     int n = 0;
-    for (std::uint32_t p : img.rgba) n += (p >> 24) > 128;
+    for (std::uint32_t p : img.rgba)
+        n += (p >> 24) > 128;
     return n;
 }
 
@@ -84,9 +85,7 @@ TEST_F(TtfFontBackendTest, MetricsFollowSizeStyleAndOutline) {
 
 TEST_F(TtfFontBackendTest, BadFontFilesAreLoggedAndGiveMinusOne) {
     TempDir dir;
-    {
-        std::ofstream(dir.File("garbage.ttf")) << "this is not a font";
-    }
+    { std::ofstream(dir.File("garbage.ttf")) << "this is not a font"; }
     struct Case {
         std::string path;
         std::string named;
@@ -126,7 +125,8 @@ TEST_F(TtfFontBackendTest, TextRunsAreDrawnTintedAndCached) {
     text.bold = true;
     text.color = Color::FromBytes(255, 200, 0);
     list.cmds.push_back(text);
-    for (int frame = 0; frame < 3; ++frame) renderer.Submit(list);
+    for (int frame = 0; frame < 3; ++frame)
+        renderer.Submit(list);
     EXPECT_EQ(renderer.GetStats().textBuilds, 1) << "rasterised once";
 
     RasterImage frame;

@@ -18,12 +18,16 @@ namespace {
 constexpr int FirstChannels = 16;
 constexpr int MaxChannels = 256;
 
-int MixVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(Clamp01(volume) * MIX_MAX_VOLUME));
+}
 } // namespace
 
 MixerAudioDevice::MixerAudioDevice(const IAssetSource* a) : assets(a) {}
 
-MixerAudioDevice::~MixerAudioDevice() { Close(); }
+MixerAudioDevice::~MixerAudioDevice() {
+    Close();
+}
 
 bool MixerAudioDevice::Open() {
     if (open) return true;
@@ -33,7 +37,8 @@ bool MixerAudioDevice::Open() {
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (!logged.exchange(true)) Log::Error("MixerAudioDevice: cannot open audio ({}), playing silently", Mix_GetError());
+        if (!logged.exchange(true))
+            Log::Error("MixerAudioDevice: cannot open audio ({}), playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -83,7 +88,11 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const ClipAsset& clip) {
         if (!std::filesystem::is_regular_file(path, ec)) {
             Log::Warn("MixerAudioDevice: clip {} file {} not found, using a placeholder sound", clip.name, path);
         } else {
-            chunk = Mix_LoadWAV(path.c_str());
+            // The stream is closed here: SDL_mixer 2.6 leaks it when it cannot recognise the data.
+            if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+                chunk = Mix_LoadWAV_RW(rw, 0);
+                SDL_RWclose(rw);
+            }
             if (!chunk) {
                 Log::Error("MixerAudioDevice: clip {} file {} cannot be decoded ({}), using a placeholder sound",
                            clip.name, path, Mix_GetError());

@@ -57,9 +57,13 @@ struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
 };
 
-Rgba FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Rgba FromColor(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
-Rgba Darker(Rgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Rgba Darker(Rgba c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
 
 std::uint32_t ToPacked(Rgba c) {
     auto ch = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255.f)); };
@@ -138,7 +142,9 @@ Rgba HueColor(std::uint32_t hash, float s, float v) {
     return FromColor(Color::FromHsv(static_cast<float>(hash % 360u) / 360.f, s, v));
 }
 
-int Min(int a, int b) { return a < b ? a : b; }
+int Min(int a, int b) {
+    return a < b ? a : b;
+}
 
 // Largest whole scale at which text fits a box.
 int FitScale(std::string_view text, int maxW, int maxH) {
@@ -148,7 +154,9 @@ int FitScale(std::string_view text, int maxW, int maxH) {
     return std::max(1, Min(byW, byH));
 }
 
-std::string_view LastChars(std::string_view s, std::size_t n) { return s.size() > n ? s.substr(s.size() - n) : s; }
+std::string_view LastChars(std::string_view s, std::size_t n) {
+    return s.size() > n ? s.substr(s.size() - n) : s;
+}
 
 bool ContainsNoCase(std::string_view hay, std::string_view needle) {
     auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(), [](char a, char b) {
@@ -239,7 +247,8 @@ RasterImage MapSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
     std::uint32_t b = ToPacked(HueColor(hash, 0.35f, 0.6f));
     int cell = std::max(2, Min(img.width, img.height) / 8);
     for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) At(img, x, y) = ((x / cell + y / cell) % 2) ? a : b;
+        for (int x = 0; x < img.width; ++x)
+            At(img, x, y) = ((x / cell + y / cell) % 2) ? a : b;
     }
     std::vector<int> nums = Numbers(s.name);
     std::string coords;
@@ -340,13 +349,15 @@ RasterImage MakeSprite(const SpriteAsset& sprite) {
 }
 
 RasterImage MakeTexture(const TextureAsset& texture) {
-    RasterImage img = Blank(static_cast<int>(std::lround(texture.size.x)), static_cast<int>(std::lround(texture.size.y)));
+    RasterImage img =
+        Blank(static_cast<int>(std::lround(texture.size.x)), static_cast<int>(std::lround(texture.size.y)));
     std::uint32_t hash = NameHash(texture.name);
     Rgba top = HueColor(hash, 0.45f, 0.95f), bottom = HueColor(hash + 40u, 0.6f, 0.45f);
     for (int y = 0; y < img.height; ++y) {
         float t = img.height > 1 ? static_cast<float>(y) / static_cast<float>(img.height - 1) : 0.f;
         std::uint32_t row = ToPacked({Lerp(top.r, bottom.r, t), Lerp(top.g, bottom.g, t), Lerp(top.b, bottom.b, t), 1});
-        for (int x = 0; x < img.width; ++x) At(img, x, y) = row;
+        for (int x = 0; x < img.width; ++x)
+            At(img, x, y) = row;
     }
     Label(img, LastChars(texture.name, 16), 0.5f, img.height / 5);
     return img;
@@ -357,7 +368,8 @@ RasterImage MakeCaption(std::string_view text, int scale) {
     std::string_view shown = LastChars(text, 40);
     int pad = 2 * scale;
     RasterImage img = Blank(LabelWidth(shown, scale) + 2 * pad, 7 * scale + 2 * pad);
-    for (std::uint32_t& p : img.rgba) p = Pack(0, 0, 0, 140);
+    for (std::uint32_t& p : img.rgba)
+        p = Pack(0, 0, 0, 140);
     DrawLabel(img, shown, img.width / 2, img.height / 2, scale, Pack(255, 255, 255));
     return img;
 }

@@ -12,9 +12,13 @@ namespace {
 
 constexpr float TwoPi = 2.f * Pi;
 
-std::int16_t ToSample(float v) { return static_cast<std::int16_t>(std::lround(Clamp(v, -1.f, 1.f) * 32767.f)); }
+std::int16_t ToSample(float v) {
+    return static_cast<std::int16_t>(std::lround(Clamp(v, -1.f, 1.f) * 32767.f));
+}
 
-float Semitones(float base, float steps) { return base * std::pow(2.f, steps / 12.f); }
+float Semitones(float base, float steps) {
+    return base * std::pow(2.f, steps / 12.f);
+}
 
 // Adds one enveloped note (sine with a little second harmonic) into a buffer, wrapping at its end so
 // that a looping buffer has no seam.
@@ -83,7 +87,8 @@ std::vector<std::int16_t> Music(std::string_view name, int sampleRate) {
         }
     }
     std::vector<std::int16_t> out(buf.size());
-    for (std::size_t i = 0; i < buf.size(); ++i) out[i] = ToSample(buf[i]);
+    for (std::size_t i = 0; i < buf.size(); ++i)
+        out[i] = ToSample(buf[i]);
     return out;
 }
 
@@ -91,14 +96,16 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int 
     std::vector<std::uint8_t> out;
     out.reserve(44 + samples.size() * 2);
     auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
     auto u16 = [&](std::uint16_t v) {
         out.push_back(static_cast<std::uint8_t>(v));
         out.push_back(static_cast<std::uint8_t>(v >> 8));
     };
     auto tag = [&](const char* t) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(t[i]));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<std::uint8_t>(t[i]));
     };
     auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     auto rate = static_cast<std::uint32_t>(sampleRate);
@@ -115,7 +122,8 @@ std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples, int 
     u16(16);
     tag("data");
     u32(dataBytes);
-    for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+    for (std::int16_t s : samples)
+        u16(static_cast<std::uint16_t>(s));
     return out;
 }
 

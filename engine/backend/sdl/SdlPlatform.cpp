@@ -16,23 +16,40 @@ Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
     switch (k) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_HOME: return Key::Home;
-    case SDLK_END: return Key::End;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_AC_BACK: return Key::Back;
-    default: return Key::None;
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_LALT:
+        return Key::LeftAlt;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_AC_BACK:
+        return Key::Back;
+    default:
+        return Key::None;
     }
 }
 
@@ -99,22 +116,33 @@ int SdlPlatform::FingerId(std::int64_t finger, bool down) {
         return false;
     };
     int id = 0;
-    while (used(id)) ++id;
+    while (used(id))
+        ++id;
     fingers[finger] = id;
     return id;
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& e, InputFrame& input, PlatformEvents& events) {
     switch (e.type) {
-    case SDL_QUIT: events.quit = true; break;
+    case SDL_QUIT:
+        events.quit = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised = false;
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
             Vec2 before = size;
@@ -122,7 +150,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, InputFrame& input, PlatformEve
             if (size != before) events.resized = true;
             break;
         }
-        default: break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -166,14 +195,18 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, InputFrame& input, PlatformEve
         (e.type == SDL_KEYDOWN ? input.keysDown : input.keysUp).push_back(k);
         break;
     }
-    case SDL_TEXTINPUT: input.text += e.text.text; break;
-    default: break;
+    case SDL_TEXTINPUT:
+        input.text += e.text.text;
+        break;
+    default:
+        break;
     }
 }
 
 void SdlPlatform::Pump(InputFrame& input, PlatformEvents& events) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e, input, events);
+    while (SDL_PollEvent(&e))
+        HandleEvent(e, input, events);
     bool nowPaused = !focused || minimised;
     if (nowPaused != paused) {
         paused = nowPaused;
@@ -216,7 +249,11 @@ void SdlPlatform::SetVsync(bool on) {
     }
 }
 
-void SdlPlatform::StartTextInput() { SDL_StartTextInput(); }
-void SdlPlatform::StopTextInput() { SDL_StopTextInput(); }
+void SdlPlatform::StartTextInput() {
+    SDL_StartTextInput();
+}
+void SdlPlatform::StopTextInput() {
+    SDL_StopTextInput();
+}
 
 } // namespace Engine

@@ -1,8 +1,8 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include "engine/backend/sdl/AssetSource.h"
-#include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/backend/sdl/ImageFiles.h"
+#include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/base/Fail.h"
 #include "engine/base/Log.h"
 #include "engine/text/FontBackend.h"
@@ -49,11 +49,17 @@ std::uint64_t HashText(std::string_view s) {
     return h;
 }
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f));
+}
 
-SDL_Color ToSdlColor(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdlColor(const Color& c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 struct SizedKey {
     int image = -1;
@@ -374,8 +380,8 @@ struct SdlRenderer::Impl {
 
     static bool AxisAligned(const Vec2 (&q)[4]) {
         constexpr float Eps = 0.01f;
-        return std::fabs(q[0].y - q[1].y) < Eps && std::fabs(q[2].y - q[3].y) < Eps && std::fabs(q[0].x - q[3].x) < Eps &&
-               std::fabs(q[1].x - q[2].x) < Eps;
+        return std::fabs(q[0].y - q[1].y) < Eps && std::fabs(q[2].y - q[3].y) < Eps &&
+               std::fabs(q[0].x - q[3].x) < Eps && std::fabs(q[1].x - q[2].x) < Eps;
     }
 
     // Copy of a region at exactly dw x dh, mirrored as asked.
@@ -391,7 +397,8 @@ struct SdlRenderer::Impl {
         if (k.sw == k.dw && k.sh == k.dh) {
             for (int y = 0; y < k.sh; ++y) {
                 std::memcpy(static_cast<Uint8*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch,
-                            static_cast<const Uint8*>(from->pixels) + static_cast<std::ptrdiff_t>(k.sy + y) * from->pitch +
+                            static_cast<const Uint8*>(from->pixels) +
+                                static_cast<std::ptrdiff_t>(k.sy + y) * from->pitch +
                                 static_cast<std::ptrdiff_t>(k.sx) * 4,
                             static_cast<std::size_t>(k.sw) * 4);
             }
@@ -429,10 +436,12 @@ struct SdlRenderer::Impl {
         auto* px = static_cast<Uint32*>(s->pixels);
         int stride = s->pitch / 4;
         if (fx) {
-            for (int y = 0; y < s->h; ++y) std::reverse(px + y * stride, px + y * stride + s->w);
+            for (int y = 0; y < s->h; ++y)
+                std::reverse(px + y * stride, px + y * stride + s->w);
         }
         if (fy) {
-            for (int y = 0; y < s->h / 2; ++y) std::swap_ranges(px + y * stride, px + y * stride + s->w, px + (s->h - 1 - y) * stride);
+            for (int y = 0; y < s->h / 2; ++y)
+                std::swap_ranges(px + y * stride, px + y * stride + s->w, px + (s->h - 1 - y) * stride);
         }
     }
 
@@ -479,8 +488,10 @@ struct SdlRenderer::Impl {
         // SDL blits scaled, mirrored or colour-modulated pictures on slow paths: draw a copy that has all
         // of that baked in instead.
         if (sizedCache && src.image >= 0 && static_cast<long long>(dw) * dh <= SizedMaxCopyPixels) {
-            SizedKey k{src.image, src.variant, static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), s.x, s.y, s.w,
-                       s.h, dw, dh, packed};
+            SizedKey k{src.image, src.variant, static_cast<std::uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)),
+                       s.x,       s.y,         s.w,
+                       s.h,       dw,          dh,
+                       packed};
             auto [it, inserted] = sized.try_emplace(k);
             SizedEntry& e = it->second;
             if (inserted) e.firstSeen = frame;
@@ -525,7 +536,8 @@ struct SdlRenderer::Impl {
         }
         const SDL_FPoint uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
         SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) v[i] = {ToSdl(cmd.quad[i]), c, uv[i]};
+        for (int i = 0; i < 4; ++i)
+            v[i] = {ToSdl(cmd.quad[i]), c, uv[i]};
         static const int Indices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(sdl, src.tex, v, 4, Indices, 6);
     }
@@ -654,7 +666,8 @@ struct SdlRenderer::Impl {
         std::uint64_t h = HashText(cmd.text);
         h = Mix64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(cmd.face)) << 32 |
                          static_cast<std::uint32_t>(cmd.pixelSize));
-        h = Mix64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(outline)) << 8 | static_cast<std::uint64_t>(flags));
+        h = Mix64(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(outline)) << 8 |
+                         static_cast<std::uint64_t>(flags));
         auto it = texts.find(h);
         if (it != texts.end()) {
             TextEntry& e = it->second;
@@ -734,9 +747,15 @@ struct SdlRenderer::Impl {
             ApplyClip(cmd);
             if (clipOn && (clip.w == 0 || clip.h == 0)) continue;
             switch (cmd.kind) {
-            case DrawKind::Sprite: DrawSprite(cmd); break;
-            case DrawKind::Geometry: DrawGeometry(cmd); break;
-            case DrawKind::Text: DrawText(cmd); break;
+            case DrawKind::Sprite:
+                DrawSprite(cmd);
+                break;
+            case DrawKind::Geometry:
+                DrawGeometry(cmd);
+                break;
+            case DrawKind::Text:
+                DrawText(cmd);
+                break;
             }
         }
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -761,7 +780,8 @@ struct SdlRenderer::Impl {
         if (sized.size() > SizedMaxEntries || sizedPixels > SizedMaxPixels) {
             std::vector<std::pair<std::uint64_t, SizedKey>> order;
             order.reserve(sized.size());
-            for (const auto& [k, e] : sized) order.emplace_back(e.lastUsed, k);
+            for (const auto& [k, e] : sized)
+                order.emplace_back(e.lastUsed, k);
             std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [used, k] : order) {
                 if (sized.size() <= SizedMaxEntries * 3 / 4 && sizedPixels <= SizedMaxPixels * 3 / 4) break;
@@ -776,7 +796,8 @@ struct SdlRenderer::Impl {
         if (texts.size() > TextMaxEntries || textPixels > TextMaxPixels) {
             std::vector<std::pair<std::uint64_t, std::uint64_t>> order;
             order.reserve(texts.size());
-            for (const auto& [h, e] : texts) order.emplace_back(e.lastUsed, h);
+            for (const auto& [h, e] : texts)
+                order.emplace_back(e.lastUsed, h);
             std::sort(order.begin(), order.end());
             std::unordered_set<int> gone;
             for (const auto& [used, h] : order) {
@@ -831,7 +852,9 @@ SdlRenderer::SdlRenderer(const IAssetSource* assets, IFontBackend* fonts) : impl
     impl->presents = false;
 }
 
-SdlRenderer::~SdlRenderer() { impl->ReleaseTextures(); }
+SdlRenderer::~SdlRenderer() {
+    impl->ReleaseTextures();
+}
 
 void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
     impl->ReleaseTextures();
@@ -846,7 +869,9 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
     impl->sizedCache = impl->software;
 }
 
-SDL_Renderer* SdlRenderer::Sdl() const { return impl->sdl; }
+SDL_Renderer* SdlRenderer::Sdl() const {
+    return impl->sdl;
+}
 
 void SdlRenderer::Draw(const DrawList& list) {
     if (!impl->sdl) return;
@@ -878,9 +903,15 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
-void SdlRenderer::SetAssets(const IAssetSource* a) { impl->assets = a; }
-void SdlRenderer::SetFonts(IFontBackend* f) { impl->fonts = f; }
-void SdlRenderer::SetTextRasterizer(TextRasterizer r) { impl->rasterizer = std::move(r); }
+void SdlRenderer::SetAssets(const IAssetSource* a) {
+    impl->assets = a;
+}
+void SdlRenderer::SetFonts(IFontBackend* f) {
+    impl->fonts = f;
+}
+void SdlRenderer::SetTextRasterizer(TextRasterizer r) {
+    impl->rasterizer = std::move(r);
+}
 void SdlRenderer::SetKeepLastFrame(bool keep) {
     impl->keepLast = keep;
     if (!keep) {
@@ -898,7 +929,11 @@ void SdlRenderer::SetDrawnSizeCache(bool on) {
     }
     impl->sizedCache = on;
 }
-void SdlRenderer::ClearCaches() { impl->ReleaseTextures(); }
-const SdlRenderer::Stats& SdlRenderer::GetStats() const { return impl->stats; }
+void SdlRenderer::ClearCaches() {
+    impl->ReleaseTextures();
+}
+const SdlRenderer::Stats& SdlRenderer::GetStats() const {
+    return impl->stats;
+}
 
 } // namespace Engine

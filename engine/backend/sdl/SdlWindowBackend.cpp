@@ -15,7 +15,9 @@ namespace Engine {
 
 SdlWindowBackend::SdlWindowBackend(std::unique_ptr<IAudioDevice> silentAudio) : silent(std::move(silentAudio)) {}
 
-SdlWindowBackend::~SdlWindowBackend() { Release(); }
+SdlWindowBackend::~SdlWindowBackend() {
+    Release();
+}
 
 bool SdlWindowBackend::Init(Context& ctx, const AppConfig& cfg) {
     Release();

@@ -18,7 +18,9 @@ SurfaceRenderer::SurfaceRenderer(int width, int height, const IAssetSource* asse
     Create(width, height);
 }
 
-SurfaceRenderer::~SurfaceRenderer() { Destroy(); }
+SurfaceRenderer::~SurfaceRenderer() {
+    Destroy();
+}
 
 bool SurfaceRenderer::Create(int width, int height) {
     ENG_FAIL_IF_V(width <= 0 || height <= 0 || width > MaxSide || height > MaxSide, false,
@@ -46,8 +48,12 @@ void SurfaceRenderer::Destroy() {
     surface = nullptr;
 }
 
-int SurfaceRenderer::Width() const { return surface ? surface->w : 0; }
-int SurfaceRenderer::Height() const { return surface ? surface->h : 0; }
+int SurfaceRenderer::Width() const {
+    return surface ? surface->w : 0;
+}
+int SurfaceRenderer::Height() const {
+    return surface ? surface->h : 0;
+}
 
 void SurfaceRenderer::Submit(const DrawList& list) {
     int w = static_cast<int>(std::lround(list.screenSize.x));
@@ -82,7 +88,8 @@ bool SurfaceRenderer::CopyPixels(RasterImage& out) const {
     if (!surface) return false;
     SDL_RenderFlush(software);
     if (!RasterFromSurface(surface, out)) return false;
-    for (std::uint32_t& p : out.rgba) p |= 0xFF000000u;
+    for (std::uint32_t& p : out.rgba)
+        p |= 0xFF000000u;
     return true;
 }
 

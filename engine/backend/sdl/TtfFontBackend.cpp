@@ -27,7 +27,8 @@ TtfFontBackend::TtfFontBackend() {
 
 TtfFontBackend::~TtfFontBackend() {
     for (Face& f : faces) {
-        for (auto& [key, s] : f.fonts) TTF_CloseFont(s.font);
+        for (auto& [key, s] : f.fonts)
+            TTF_CloseFont(s.font);
     }
     faces.clear();
     if (ready) TTF_Quit();
@@ -79,8 +80,9 @@ TTF_Font* TtfFontBackend::FontFor(int face, int pixelSize, int style, int outlin
         return it->second.font;
     }
     if (f.fonts.size() >= MaxFontsPerFace) {
-        auto oldest = std::min_element(f.fonts.begin(), f.fonts.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = std::min_element(f.fonts.begin(), f.fonts.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
         TTF_CloseFont(oldest->second.font);
         f.fonts.erase(oldest);
     }
@@ -133,8 +135,8 @@ bool TtfFontBackend::Rasterize(int face, int pixelSize, bool bold, bool italic, 
     scratch.assign(text);
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, scratch.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) {
-        Log::Warn("TtfFontBackend: cannot draw \"{}\" in {} at size {}: {}", scratch, faces[static_cast<std::size_t>(face)].path,
-                  pixelSize, TTF_GetError());
+        Log::Warn("TtfFontBackend: cannot draw \"{}\" in {} at size {}: {}", scratch,
+                  faces[static_cast<std::size_t>(face)].path, pixelSize, TTF_GetError());
         return false;
     }
     bool ok = RasterFromSurface(s, out);
@@ -144,7 +146,8 @@ bool TtfFontBackend::Rasterize(int face, int pixelSize, bool bold, bool italic, 
 
 int TtfFontBackend::OpenFonts() const {
     int n = 0;
-    for (const Face& f : faces) n += static_cast<int>(f.fonts.size());
+    for (const Face& f : faces)
+        n += static_cast<int>(f.fonts.size());
     return n;
 }
 
