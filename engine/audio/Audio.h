@@ -5,7 +5,18 @@
 
 #include "engine/audio/AudioDevice.h"
 
+#include <string>
+
 namespace Engine {
+
+// Stand-in until the audio service lands with its own clip type (the SDL mixer device reads name,
+// file and length only).
+struct SoundClip {
+    std::string name;
+    std::string file;
+    float length = 1;
+    int id = -1;
+};
 
 class Audio {
 public:

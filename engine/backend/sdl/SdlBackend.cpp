@@ -1,1 +1,0 @@
-// SDL backend: window, renderer, fonts, audio.

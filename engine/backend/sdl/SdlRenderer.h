@@ -1,0 +1,81 @@
+#pragma once
+// Draws a DrawList with an SDL_Renderer: sprites (image files loaded once, regions of textures or
+// generated placeholders), plain colour quads, rotated quads as geometry, triangle lists and text
+// runs rasterised by the font backend.
+//
+// On a software renderer, SDL blits a texture at its own size several times faster than it blits it
+// scaled. So every sprite drawn at another size (or mirrored) gets a copy made at exactly the drawn
+// size, once that size has been asked for in two different frames (a size that changes every frame,
+// as in a tween, is drawn scaled and builds nothing). Those copies and the text textures live in
+// bounded caches that free the least recently used first. Colour and alpha are baked into such copies
+// too, since SDL's software blits with colour modulation are several times slower than plain ones.
+//
+// A Sprite command with text gets that text as a caption along its bottom edge, in the small built-in
+// placeholder font (skeleton placeholders name their animation this way).
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+
+namespace Engine {
+
+class IAssetSource;
+class IFontBackend;
+struct RasterImage;
+
+// Rasterises one text command (white glyphs on transparent); false when it cannot be drawn.
+using TextRasterizer = std::function<bool(const DrawCmd& cmd, RasterImage& out)>;
+
+class SdlRenderer : public IRenderer {
+public:
+    // Draws through a renderer that someone else owns (the window's); presents after each frame.
+    SdlRenderer(SDL_Renderer* renderer, const IAssetSource* assets, IFontBackend* fonts);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Submit(const DrawList& list) override;
+    // The window's renderer keeps no finished frame, so this needs SetKeepLastFrame(true) before the
+    // frames: it draws the kept list again and reads it back.
+    bool SaveScreenshot(const std::string& path) override;
+
+    void SetAssets(const IAssetSource* a);
+    // Text commands are rasterised by this backend with cmd.face as its face id...
+    void SetFonts(IFontBackend* f);
+    // ...unless a rasteriser is set (for example one that maps the font service's face ids).
+    void SetTextRasterizer(TextRasterizer r);
+    // Keeps a copy of each submitted list so a screenshot can be taken after the last frame.
+    void SetKeepLastFrame(bool keep);
+    // Copies at the drawn size (on by default for software renderers, off for accelerated ones).
+    void SetDrawnSizeCache(bool on);
+    // Frees every texture and cached copy; images are loaded or generated again when next drawn.
+    void ClearCaches();
+
+    struct Stats {
+        long long sizedBuilds = 0; // copies made at a drawn size
+        long long sizedHits = 0;   // draws that used such a copy
+        long long sizedDirect = 0; // draws scaled by SDL (size not settled yet, or no cache)
+        int sizedEntries = 0;      // copies held now
+        long long textBuilds = 0;  // text runs rasterised
+        int textEntries = 0;       // text textures held now
+        int images = 0;            // loaded or generated images held
+    };
+    const Stats& GetStats() const;
+
+protected:
+    struct Impl;
+    // For the software set-up: no renderer yet (see Attach), and no present after a frame.
+    SdlRenderer(const IAssetSource* assets, IFontBackend* fonts);
+    // Draws through this renderer from now on; frees textures made for the previous one first.
+    // textureFormat (an SDL pixel format, 0: the renderer's first) is the format textures are made in.
+    void Attach(SDL_Renderer* renderer, std::uint32_t textureFormat = 0);
+    void Draw(const DrawList& list);
+    SDL_Renderer* Sdl() const;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace Engine
