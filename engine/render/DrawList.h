@@ -33,8 +33,8 @@ struct DrawVertex {
 
 struct DrawCmd {
     DrawKind kind = DrawKind::Sprite;
-    int sprite = -1;   // AssetLists sprite id, or -1
-    int texture = -1;  // AssetLists texture id, or -1 (used when sprite is -1)
+    int sprite = -1;  // AssetLists sprite id, or -1
+    int texture = -1; // AssetLists texture id, or -1 (used when sprite is -1)
     std::string asset; // sprite, texture or font name (tests, placeholders, logs)
     // Corners in screen px: where the bottom-left, bottom-right, top-right and top-left corners of
     // the uv rectangle land. A renderer maps uv onto the corners as given (a negative node scale
@@ -53,7 +53,7 @@ struct DrawCmd {
     bool mirrorX = false;
     bool mirrorY = false;
     // Geometry: triangles, three vertices each. Textured by sprite/texture when set (uv in 0..1 of
-    // that image), else plain vertex colours.
+    // that image), else plain vertex colours. The render system's own geometry leaves color white.
     std::vector<DrawVertex> vertices;
     // Text: the run's face (Fonts face id), pixel size at screen scale, style and outline.
     // On a Sprite command, a non-empty text is a caption the renderer may print over the image
