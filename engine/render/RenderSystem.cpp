@@ -188,7 +188,7 @@ void RenderSystem::RemoveCamera(Camera* camera) {
 const std::vector<Camera*>& RenderSystem::Cameras() {
     sorted.clear();
     for (Camera* c : cameras) {
-        if (c->IsActiveAndEnabled()) sorted.push_back(c);
+        if (c->IsActiveAndEnabled() && !c->IsDestroyed()) sorted.push_back(c);
     }
     std::sort(sorted.begin(), sorted.end(), [](const Camera* a, const Camera* b) {
         if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();

@@ -88,7 +88,7 @@ void SkeletonTrack::Advance(float dt) {
     const std::uint64_t gen = generation;
     float left = dt;
     // Each pass either ends the current entry, starts a queued one or uses up the time.
-    for (int guard = 0; guard < 10000 && left > 0; ++guard) {
+    for (int guard = 0; guard < 10000; ++guard) {
         bool waiting = !hasCurrent || current.ended;
         if (waiting) {
             if (queue.empty()) return;
