@@ -5,18 +5,35 @@
 namespace Engine {
 
 namespace {
-// Back to defaults, keeping the capacity of the strings and the vertex buffer.
+// Back to defaults, keeping the capacity of the strings and the vertex buffer. Field by field:
+// cheaper than assigning a fresh command. The size check catches a field added to DrawCmd.
+static_assert(sizeof(void*) != 8 || sizeof(DrawCmd) == 232, "DrawCmd changed: update ResetCmd");
 void ResetCmd(DrawCmd& c) {
-    std::string asset = std::move(c.asset);
-    std::string text = std::move(c.text);
-    std::vector<DrawVertex> vertices = std::move(c.vertices);
-    c = DrawCmd{};
-    asset.clear();
-    text.clear();
-    vertices.clear();
-    c.asset = std::move(asset);
-    c.text = std::move(text);
-    c.vertices = std::move(vertices);
+    c.kind = DrawKind::Sprite;
+    c.sprite = -1;
+    c.texture = -1;
+    c.asset.clear();
+    for (auto& q : c.quad)
+        q = Vec2{};
+    c.uv = Rect{0, 0, 1, 1};
+    c.color = Color::White();
+    c.blend = BlendMode::Alpha;
+    c.effect = DrawEffect::None;
+    c.effectValue = 0;
+    c.clipped = false;
+    c.clip = Rect{};
+    c.mirrorX = false;
+    c.mirrorY = false;
+    c.vertices.clear();
+    c.text.clear();
+    c.face = -1;
+    c.pixelSize = 0;
+    c.bold = false;
+    c.italic = false;
+    c.outlinePx = 0;
+    c.node = nullptr;
+    c.sortLayer = 0;
+    c.sortOrder = 0;
 }
 } // namespace
 

@@ -206,8 +206,14 @@ void RenderSystem::Draw(IRenderer* renderer) {
 }
 
 void RenderSystem::Recycle() {
-    for (auto& c : list.cmds)
-        spare.push_back(std::move(c));
+    // Last frame's commands become the pool this frame's pushes take from. When the pool ran dry
+    // last frame (the usual case) that is a swap.
+    if (spare.empty()) {
+        std::swap(spare, list.cmds);
+    } else {
+        for (auto& c : list.cmds)
+            spare.push_back(std::move(c));
+    }
     list.cmds.clear();
 }
 

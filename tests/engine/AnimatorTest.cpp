@@ -38,7 +38,8 @@ protected:
         ctx.assets->AddSkeleton(hero);
     }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) StepFrame(ctx, 1.0 / 60, true);
+        for (int i = 0; i < n; ++i)
+            StepFrame(ctx, 1.0 / 60, true);
     }
     int Sprite(const char* name) { return ctx.assets->FindSprite(name); }
 
@@ -205,12 +206,9 @@ TEST_F(AnimatorTest, SkeletonTrackQueuesEntriesAndSignalsEnds) {
         float time;
         int eventCount;
     } steps[] = {
-        {0.25f, "jump", 0.25f, 0},
-        {0.25f, "jump", 0.5f, 1}, // ended; idle waits 0.25 s more
-        {0.125f, "jump", 0.5f, 1},
-        {0.25f, "idle", 0.125f, 1},
-        {1.0f, "idle", 0.125f, 2}, // one loop end
-        {2.0f, "idle", 0.125f, 4}, // two in one advance
+        {0.25f, "jump", 0.25f, 0}, {0.25f, "jump", 0.5f, 1}, // ended; idle waits 0.25 s more
+        {0.125f, "jump", 0.5f, 1}, {0.25f, "idle", 0.125f, 1}, {1.0f, "idle", 0.125f, 2}, // one loop end
+        {2.0f, "idle", 0.125f, 4},                                                        // two in one advance
     };
     for (auto& s : steps) {
         track.Advance(s.dt);

@@ -1,8 +1,8 @@
 // Camera projection and registration.
+#include "engine/render/Camera.h"
 #include "engine/app/Context.h"
 #include "engine/app/Frame.h"
 #include "engine/base/Log.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 

@@ -145,7 +145,8 @@ TEST_F(RenderTest, SortsBySortLayerOrderFartherZThenPreOrder) {
         {"overlay", nullptr, "Overlay", -32768, 0},
         {"clampedLow", nullptr, "Overlay", -40000, 0}, // clamps to -32768, ties with overlay: pre-order
     };
-    for (auto& r : rows) AddSprite(r.parent ? root->FindDescendant(r.parent) : root, r.name, r.layer, r.order, r.z);
+    for (auto& r : rows)
+        AddSprite(r.parent ? root->FindDescendant(r.parent) : root, r.name, r.layer, r.order, r.z);
     Step();
     EXPECT_EQ(Order(), (Paths{"r/def", "r/cellLow", "r/cellHigh", "r/farZ", "r/entity", "r/tie1", "r/tie1/child",
                               "r/tie2", "r/nearZ", "r/overlay", "r/clampedLow"}));
@@ -172,7 +173,8 @@ TEST_F(RenderTest, CanvasItemsDrawBeforeVisualsAtEqualKeysAndOwnTheirSubtree) {
     Step();
     EXPECT_EQ(Order(), (Paths{"fxBelow", "canvas/e1", "canvas/e2", "canvas/inside", "fxSame", "fxAbove"}));
     // Every command of an item carries the item's key.
-    for (auto* d : rec.Draws().ByPath("canvas/e1")) EXPECT_EQ(d->sortLayer, ui1);
+    for (auto* d : rec.Draws().ByPath("canvas/e1"))
+        EXPECT_EQ(d->sortLayer, ui1);
 }
 
 TEST_F(RenderTest, SkipsWhatShouldNotDraw) {
@@ -259,10 +261,11 @@ TEST_F(RenderTest, LayersFromTheProjectWithDefaultsAndLoggedUnknowns) {
     // Bad lists are logged and leave the defaults.
     logs.Clear();
     const char* bad[] = {R"({"sortLayers": "Default"})", R"({"sortLayers": []})", R"({"sortLayers": ["A", 3]})",
-                         R"({"sortLayers": ["A", "A"]})", R"({"renderLayers": [)"
-                                                          R"("0","1","2","3","4","5","6","7","8","9","10","11","12",)"
-                                                          R"("13","14","15","16","17","18","19","20","21","22","23",)"
-                                                          R"("24","25","26","27","28","29","30","31","32"]})"};
+                         R"({"sortLayers": ["A", "A"]})",
+                         R"({"renderLayers": [)"
+                         R"("0","1","2","3","4","5","6","7","8","9","10","11","12",)"
+                         R"("13","14","15","16","17","18","19","20","21","22","23",)"
+                         R"("24","25","26","27","28","29","30","31","32"]})"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         logs.Clear();
@@ -339,10 +342,10 @@ TEST_F(SpriteQuadTest, SlicedSpriteKeepsBordersAndShrinksThemWhenTooSmall) {
         Rect uv;
     };
     const Piece expected[9] = {
-        {{210, 540, 20, 20}, {0, 0.8f, 0.2f, 0.2f}},  {{230, 540, 260, 20}, {0.2f, 0.8f, 0.6f, 0.2f}},
-        {{490, 540, 20, 20}, {0.8f, 0.8f, 0.2f, 0.2f}}, {{210, 560, 20, 160}, {0, 0.2f, 0.2f, 0.6f}},
+        {{210, 540, 20, 20}, {0, 0.8f, 0.2f, 0.2f}},      {{230, 540, 260, 20}, {0.2f, 0.8f, 0.6f, 0.2f}},
+        {{490, 540, 20, 20}, {0.8f, 0.8f, 0.2f, 0.2f}},   {{210, 560, 20, 160}, {0, 0.2f, 0.2f, 0.6f}},
         {{230, 560, 260, 160}, {0.2f, 0.2f, 0.6f, 0.6f}}, {{490, 560, 20, 160}, {0.8f, 0.2f, 0.2f, 0.6f}},
-        {{210, 720, 20, 20}, {0, 0, 0.2f, 0.2f}},     {{230, 720, 260, 20}, {0.2f, 0, 0.6f, 0.2f}},
+        {{210, 720, 20, 20}, {0, 0, 0.2f, 0.2f}},         {{230, 720, 260, 20}, {0.2f, 0, 0.6f, 0.2f}},
         {{490, 720, 20, 20}, {0.8f, 0, 0.2f, 0.2f}},
     };
     for (int i = 0; i < 9; ++i) {
