@@ -6,13 +6,20 @@
 #include "engine/io/Assets.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FramePlayer.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkeletonVisual.h"
 #include "engine/render/SpriteVisual.h"
+#include "engine/render/StateAnimator.h"
+#include "engine/render/Trail.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace Engine {
 namespace {
@@ -533,6 +540,39 @@ TEST_F(RenderTest, RecordingRendererQueries) {
 
     EXPECT_FALSE(rec.SaveScreenshot("/tmp/x.png"));
     EXPECT_TRUE(logs.Contains("cannot write the screenshot /tmp/x.png", LogLevel::Error));
+}
+
+struct FieldNames {
+    std::vector<std::string> names;
+    template <class T> void operator()(const char* name, T&) { names.emplace_back(name); }
+};
+
+template <class T> std::vector<std::string> NamesOf() {
+    T component;
+    FieldNames v;
+    component.Fields(v);
+    return v.names;
+}
+
+TEST_F(RenderTest, DesignerFieldsAreDeclaredOnceEach) {
+    const std::pair<const char*, std::vector<std::string>> types[] = {
+        {"Camera", NamesOf<Camera>()},
+        {"SpriteVisual", NamesOf<SpriteVisual>()},
+        {"FramePlayer", NamesOf<FramePlayer>()},
+        {"StateAnimator", NamesOf<StateAnimator>()},
+        {"SkeletonVisual", NamesOf<SkeletonVisual>()},
+        {"ParticleEmitter", NamesOf<ParticleEmitter>()},
+        {"Trail", NamesOf<Trail>()},
+    };
+    for (auto& [type, names] : types) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(names.empty());
+        EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+    }
+    // Visuals share the base fields.
+    auto sprite = NamesOf<SpriteVisual>();
+    EXPECT_EQ((std::vector<std::string>(sprite.begin(), sprite.begin() + 3)),
+              (std::vector<std::string>{"sortLayer", "sortOrder", "material"}));
 }
 
 } // namespace
