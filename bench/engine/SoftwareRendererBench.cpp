@@ -104,4 +104,4 @@ BENCHMARK(BM_SoftwareFrameScaledBySdl)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+

@@ -1,12 +1,25 @@
 #pragma once
 // Project settings from <assets>/project.json. Keys:
 //   "designSize":   [720, 1280]
-//   "renderLayers": names of the 32 render layers by index ("Default", "GameDrag", "UI", ...)
-//   "sortLayers":   sort layer names in draw order ("Default", "Cell", ..., "Overlay")
+//   "renderLayers": names of the render layers by node layer index (up to 32; "" for an unused
+//                   slot). Default: ["Default", "GameDrag", "UI", "MiddleUI", "BackUI", "Map"].
+//   "sortLayers":   sort layer names in draw order; a layer's id is its index, larger draws later.
+//                   Default: "Default", "Cell", "CellBorder", "Entity", "EntityCover", "Cover",
+//                   "EntitySelector", "ParticleBack", "Hint", "EntityFly", "HintFly", "EntityDrag",
+//                   "Particle", "MapParticle", "UI1".."UI10", "Overlay".
 //   "scenes":       the scene build list by index (index 0 is the splash)
 //   "fontPaths":    folders searched for font files, in order; relative ones are under the assets folder
-//   "shaders":      game shader name -> { "kind": "Flash"|"Grey"|"RadialFill"|"HorizontalFill"|..., "properties": {
-//   gameName: engineName } }
+//   "shaders":      game shader (or material) name -> how the engine draws it:
+//                     { "kind": "Plain"|"Flash"|"Grey"|"RadialFill"|"HorizontalFill",
+//                       "properties": { "<the shader's property name>": "flash"|"grey"|"fill"|"color" } }
+//                   "kind" defaults to Plain, "properties" to none. Entries add to (or replace)
+//                   the built-in ones:
+//                     "Custom/Sprite-MergeEntity":       Flash, {"_Additive": "flash", "_Decolor": "grey"}
+//                     "Custom/Sprite-FillAmount-Circle": RadialFill, {"_FillAmount": "fill", "_ShowColor": "color"}
+//                     "Custom/Sprite-FillAmount-Horizon": HorizontalFill, {"_FillAmount": "fill"}
+//                     "UIDeColorMat":                    Grey
+//                     "", "Sprites/Default", "UI/Default": Plain
+//                   (engine/render/ShaderTable.h says what each kind and role does.)
 // Each service reads the keys it needs from Raw() in its own Configure. A missing or unreadable file is logged
 // and gives an empty object, so every service falls back to its defaults.
 #include "engine/app/AppConfig.h"

@@ -1,6 +1,9 @@
 #pragma once
-// Orthographic camera. Its node gives the pose; it looks along +z (larger z is farther away).
-// Screen pixels have their origin at the bottom-left, y up.
+// Orthographic camera. Its node gives the pose (position and rotation; scale is ignored); it looks
+// along its local +z (larger z is farther away). orthoSize is half the viewport height in world
+// units. Screen pixels have their origin at the bottom-left, y up; the screen size comes from
+// RenderSystem::ScreenSize(). Enabled cameras register with the render system, which draws them
+// by ascending depth (ties: creation order).
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
@@ -12,6 +15,9 @@ enum class CameraClear { None, Color, Depth };
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+
     float OrthoSize() const { return orthoSize; }
     void SetOrthoSize(float s) { orthoSize = s > 0.0001f ? s : 0.0001f; }
     int Depth() const { return depth; }
@@ -38,6 +44,11 @@ public:
     Vec3 ViewportToWorld(Vec3 viewportPoint) const;
     // World units per screen pixel.
     float UnitsPerPixel() const;
+    // World to camera space (x right, y up, z forward) and back; rigid, from the node's pose.
+    const Mat4& WorldToView() const;
+    const Mat4& ViewToWorld() const;
+    // Creation order (depth ties).
+    std::uint64_t Sequence() const { return sequence; }
 
     template <class V> void Fields(V& v) {
         v("orthoSize", orthoSize);
@@ -53,6 +64,11 @@ protected:
     void OnDisabled() override;
 
 private:
+    void RefreshView() const;
+    std::uint64_t sequence = 0;
+    mutable std::uint64_t viewVersion = 0;
+    mutable Mat4 worldToView;
+    mutable Mat4 viewToWorld;
     float orthoSize = 6.4f;
     int depth = 0;
     std::uint32_t layerMask = 0xFFFFFFFFu;

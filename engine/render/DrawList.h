@@ -36,7 +36,9 @@ struct DrawCmd {
     int sprite = -1;  // AssetLists sprite id, or -1
     int texture = -1; // AssetLists texture id, or -1 (used when sprite is -1)
     std::string asset; // sprite, texture or font name (tests, placeholders, logs)
-    // Corners in screen px: bottom-left, bottom-right, top-right, top-left.
+    // Corners in screen px: where the bottom-left, bottom-right, top-right and top-left corners of
+    // the uv rectangle land. A renderer maps uv onto the corners as given (a negative node scale
+    // gives a mirrored corner order, a rotated node a rotated quad).
     Vec2 quad[4];
     // Source rectangle in 0..1 of the sprite's image, v down from the top.
     Rect uv{0, 0, 1, 1};
@@ -46,11 +48,16 @@ struct DrawCmd {
     float effectValue = 0;
     bool clipped = false;
     Rect clip; // screen px
+    // Flip the image inside the quad (u or v reversed); the quad itself is already where the
+    // flipped image goes.
     bool mirrorX = false;
     bool mirrorY = false;
-    // Geometry
+    // Geometry: triangles, three vertices each. Textured by sprite/texture when set (uv in 0..1 of
+    // that image), else plain vertex colours. The render system's own geometry leaves color white.
     std::vector<DrawVertex> vertices;
     // Text: the run's face (Fonts face id), pixel size at screen scale, style and outline.
+    // On a Sprite command, a non-empty text is a caption the renderer may print over the image
+    // (skeleton placeholders show their current animation name this way).
     std::string text;
     int face = -1;
     int pixelSize = 0;
@@ -67,6 +74,9 @@ struct DrawCmd {
 struct DrawList {
     std::uint64_t frame = 0;
     Vec2 screenSize{720, 1280};
+    // From the first camera (by depth) that clears with a colour; false when none does (a renderer
+    // may still clear to black). Later cameras that clear draw a plain colour quad over their
+    // viewport instead.
     bool clear = true;
     Color clearColor = Color::Black();
     std::vector<DrawCmd> cmds;

@@ -5,15 +5,21 @@
 // canvases before visuals, pre-order) and asks each to emit its commands.
 #include "engine/render/DrawList.h"
 
+#include <vector>
+
 namespace Engine {
 
 class Camera;
 class Node;
 
-// Helpers for emitting commands through one camera.
+// Helpers for emitting commands through one camera. Add commands only through an emitter: the
+// render system recycles the commands of earlier frames (their strings and vertex buffers keep
+// their capacity). A returned command stays valid until the next push.
 class DrawEmitter {
 public:
-    DrawEmitter(const Camera& cam, DrawList& out) : camera(cam), list(out) {}
+    DrawEmitter(const Camera& cam, DrawList& out);
+    // spare: commands of earlier frames to reuse (the render system passes its pool).
+    DrawEmitter(const Camera& cam, DrawList& out, std::vector<DrawCmd>* spare);
     const Camera& camera;
     DrawList& list;
     // A command whose quad corners are world positions (bottom-left, bottom-right, top-right,
@@ -21,6 +27,26 @@ public:
     DrawCmd& PushWorldQuad(const Vec3 corners[4], DrawKind kind = DrawKind::Sprite);
     // Geometry with vertices already in screen px.
     DrawCmd& PushGeometry(std::vector<DrawVertex> vertices);
+    // Geometry with an empty vertex list (recycled capacity) for the caller to fill.
+    DrawCmd& PushGeometry();
+    // A fresh command with every field at its default.
+    DrawCmd& Push(DrawKind kind);
+
+    // Projection through this camera, computed once per emitter.
+    Vec2 ToScreen(Vec3 world) const { return ViewToScreen(view.TransformPoint(world)); }
+    // Camera space (x right, y up, z forward, world units) to screen px.
+    Vec2 ViewToScreen(Vec3 viewPos) const {
+        return {centre.x + viewPos.x * pixelsPerUnit, centre.y + viewPos.y * pixelsPerUnit};
+    }
+    // World to camera space; multiply a node's world matrix on the right to project local points.
+    const Mat4& View() const { return view; }
+    float PixelsPerUnit() const { return pixelsPerUnit; }
+
+private:
+    std::vector<DrawCmd>* spare = nullptr;
+    Mat4 view;
+    Vec2 centre;
+    float pixelsPerUnit = 1;
 };
 
 class IDrawable {
@@ -35,6 +61,9 @@ public:
     // A canvas with its own sorting (or a root canvas): sorts before visuals on a tie.
     virtual bool IsCanvasItem() const { return false; }
     // True: the walk does not descend into this node's children (a canvas draws its own subtree).
+    // Visuals below such a node are then never collected: to let effects under UI rects sort
+    // against canvases by their own keys, return false and keep canvas elements out of IDrawable
+    // (a nested canvas drawn inline by its root answers WantsDraw() false).
     virtual bool OwnsSubtree() const { return false; }
     virtual void Draw(DrawEmitter& out) = 0;
 };
