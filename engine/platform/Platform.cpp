@@ -13,18 +13,6 @@ namespace Engine {
 
 namespace {
 
-// The render system learns the screen size every frame once it offers SetScreenSize.
-template <class R> void TellScreenSize(R* render, Vec2 size) {
-    if constexpr (requires(R & r) { r.SetScreenSize(Vec2{}); }) {
-        if (render) render->SetScreenSize(size);
-    } else if constexpr (requires(R & r) { r.SetScreenSize(0, 0); }) {
-        if (render) render->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
-    } else {
-        (void)render;
-        (void)size;
-    }
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -72,7 +60,7 @@ void Platform::Pump(Input& input) {
         lastSize = size;
         onResize.Emit(size);
     }
-    if (HasContext()) TellScreenSize(Ctx().render.get(), size);
+    if (HasContext() && Ctx().render) Ctx().render->SetScreenSize(size);
     if (events.quit) Quit();
 }
 

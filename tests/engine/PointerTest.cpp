@@ -513,9 +513,6 @@ TEST_F(PointerTest, DoubleClickCountsUp) {
 }
 
 // --- world picking ---
-// These need the camera implementation (engine/render/Camera.cpp) and are compiled only once it
-// is in the engine.
-#if __has_include("engine/render/Camera.cpp")
 
 class FakeVisual : public Component, public IDrawable {
 public:
@@ -600,15 +597,6 @@ TEST_F(WorldPickTest, MissesForHiddenBoxes) {
     EXPECT_TRUE(NamesAt(Screen(0, 0)).empty());
 }
 
-#else
-
-// Shown until the camera is implemented. If it still shows afterwards, the compiler cache served
-// an object built before engine/render/Camera.cpp existed: rebuild this file without the cache.
-TEST(WorldPickTest, NeedsTheCameraImplementation) {
-    GTEST_SKIP() << "world picking tests are compiled only once engine/render/Camera.cpp exists";
-}
-
-#endif
 
 } // namespace
 } // namespace Engine
