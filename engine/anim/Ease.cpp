@@ -14,11 +14,16 @@ constexpr float PiF = 3.14159265358979323846f;
 
 float Pow(float b, int n) {
     float r = 1;
-    for (int i = 0; i < n; ++i) r *= b;
+    for (int i = 0; i < n; ++i)
+        r *= b;
     return r;
 }
-float PowIn(float t, int n) { return Pow(t, n); }
-float PowOut(float t, int n) { return 1 - Pow(1 - t, n); }
+float PowIn(float t, int n) {
+    return Pow(t, n);
+}
+float PowOut(float t, int n) {
+    return 1 - Pow(1 - t, n);
+}
 float PowInOut(float t, int n) {
     return t < 0.5f ? Pow(2.f, n - 1) * Pow(t, n) : 1 - Pow(-2 * t + 2, n) / 2;
 }
@@ -39,6 +44,7 @@ float BounceOut(float t) {
     return N * t * t + 0.984375f;
 }
 
+// clang-format off
 constexpr std::array<std::string_view, EaseCount> Names = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
@@ -52,6 +58,7 @@ constexpr std::array<std::string_view, EaseCount> Names = {
     "InElastic", "OutElastic", "InOutElastic",
     "InBounce", "OutBounce", "InOutBounce",
 };
+// clang-format on
 
 } // namespace
 
@@ -59,32 +66,52 @@ float Evaluate(Ease ease, float t, float s) {
     if (!(t > 0)) return 0; // also NaN
     if (t >= 1) return 1;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * HalfPi);
-    case Ease::OutSine: return std::sin(t * HalfPi);
-    case Ease::InOutSine: return -(std::cos(PiF * t) - 1) / 2;
-    case Ease::InQuad: return PowIn(t, 2);
-    case Ease::OutQuad: return PowOut(t, 2);
-    case Ease::InOutQuad: return PowInOut(t, 2);
-    case Ease::InCubic: return PowIn(t, 3);
-    case Ease::OutCubic: return PowOut(t, 3);
-    case Ease::InOutCubic: return PowInOut(t, 3);
-    case Ease::InQuart: return PowIn(t, 4);
-    case Ease::OutQuart: return PowOut(t, 4);
-    case Ease::InOutQuart: return PowInOut(t, 4);
-    case Ease::InQuint: return PowIn(t, 5);
-    case Ease::OutQuint: return PowOut(t, 5);
-    case Ease::InOutQuint: return PowInOut(t, 5);
-    case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
-    case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1 - std::cos(t * HalfPi);
+    case Ease::OutSine:
+        return std::sin(t * HalfPi);
+    case Ease::InOutSine:
+        return -(std::cos(PiF * t) - 1) / 2;
+    case Ease::InQuad:
+        return PowIn(t, 2);
+    case Ease::OutQuad:
+        return PowOut(t, 2);
+    case Ease::InOutQuad:
+        return PowInOut(t, 2);
+    case Ease::InCubic:
+        return PowIn(t, 3);
+    case Ease::OutCubic:
+        return PowOut(t, 3);
+    case Ease::InOutCubic:
+        return PowInOut(t, 3);
+    case Ease::InQuart:
+        return PowIn(t, 4);
+    case Ease::OutQuart:
+        return PowOut(t, 4);
+    case Ease::InOutQuart:
+        return PowInOut(t, 4);
+    case Ease::InQuint:
+        return PowIn(t, 5);
+    case Ease::OutQuint:
+        return PowOut(t, 5);
+    case Ease::InOutQuint:
+        return PowInOut(t, 5);
+    case Ease::InExpo:
+        return std::pow(2.f, 10 * t - 10);
+    case Ease::OutExpo:
+        return 1 - std::pow(2.f, -10 * t);
     case Ease::InOutExpo:
         return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InCirc:
+        return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
-        return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
-                        : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
-    case Ease::InBack: return (s + 1) * t * t * t - s * t * t;
+        return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2 : (std::sqrt(1 - (-2 * t + 2) * (-2 * t + 2)) + 1) / 2;
+    case Ease::InBack:
+        return (s + 1) * t * t * t - s * t * t;
     case Ease::OutBack: {
         float u = t - 1;
         return 1 + (s + 1) * u * u * u + s * u * u;
@@ -108,9 +135,12 @@ float Evaluate(Ease ease, float t, float s) {
         return t < 0.5f ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * C)) / 2
                         : std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * C) / 2 + 1;
     }
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+    case Ease::InBounce:
+        return 1 - BounceOut(1 - t);
+    case Ease::OutBounce:
+        return BounceOut(t);
+    case Ease::InOutBounce:
+        return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
     }
     return t;
 }

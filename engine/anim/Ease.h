@@ -6,6 +6,7 @@
 
 namespace Engine {
 
+// clang-format off
 enum class Ease {
     Linear,
     InSine, OutSine, InOutSine,
@@ -19,6 +20,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 constexpr int EaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 // The overshoot of the Back curves unless a tween asks for another.

@@ -27,7 +27,9 @@ std::string HostName(const RoutineTask* t) {
     return t->host->Describe();
 }
 
-Routines* Service() { return HasContext() ? Ctx().routines.get() : nullptr; }
+Routines* Service() {
+    return HasContext() ? Ctx().routines.get() : nullptr;
+}
 
 } // namespace
 
@@ -83,7 +85,9 @@ bool detail::FrameWait::Begin() {
     frame = Ctx().clock->Frame();
     return true;
 }
-bool detail::FrameWait::Ready() { return Ctx().clock->Frame() > frame; }
+bool detail::FrameWait::Ready() {
+    return Ctx().clock->Frame() > frame;
+}
 
 bool detail::TimeWait::Begin() {
     const Clock& c = *Ctx().clock;
@@ -96,7 +100,9 @@ bool detail::TimeWait::Ready() {
     return c.Frame() > frame && (real ? c.RealTime() : c.GameTime()) >= target - TimeEpsilon;
 }
 
-bool detail::PredicateWait::Ready() { return !pred || pred() == wanted; }
+bool detail::PredicateWait::Ready() {
+    return !pred || pred() == wanted;
+}
 
 bool detail::LoadWait::Begin() {
     if (!load) {
@@ -105,7 +111,9 @@ bool detail::LoadWait::Begin() {
     }
     return !load->IsDone();
 }
-bool detail::LoadWait::Ready() { return !load || load->IsDone(); }
+bool detail::LoadWait::Ready() {
+    return !load || load->IsDone();
+}
 
 // --- handle ---
 
@@ -120,7 +128,9 @@ bool RoutineHandle::IsRunning() const {
 
 // --- host ---
 
-RoutineHost::~RoutineHost() { StopAll(); }
+RoutineHost::~RoutineHost() {
+    StopAll();
+}
 
 RoutineHandle RoutineHost::Start(LifetimeToken owner, Routine routine) {
     ENG_FAIL_IF_V(!routine, RoutineHandle{}, "RoutineHost.Start failed, no routine");
@@ -138,7 +148,9 @@ int RoutineHost::RunningCount() const {
     return r ? r->CountHost(this) : 0;
 }
 
-void RoutineHost::OnDestroyed() { StopAll(); }
+void RoutineHost::OnDestroyed() {
+    StopAll();
+}
 
 // --- service ---
 
@@ -158,7 +170,8 @@ RoutineHost& Routines::Global() {
 
 int Routines::RunningCount() const {
     int n = 0;
-    for (std::uint32_t slot : order) n += pool.IsLive(slot) ? 1 : 0;
+    for (std::uint32_t slot : order)
+        n += pool.IsLive(slot) ? 1 : 0;
     return n;
 }
 
@@ -216,7 +229,9 @@ void Routines::Stop(PoolHandle h) {
     Destroy(*t);
 }
 
-bool Routines::IsRunning(PoolHandle h) const { return pool.Find(h) != nullptr; }
+bool Routines::IsRunning(PoolHandle h) const {
+    return pool.Find(h) != nullptr;
+}
 
 void Routines::ResumeTask(RoutineTask& t) {
     if (t.frames.empty()) return;

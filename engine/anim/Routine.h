@@ -211,13 +211,27 @@ private:
 
 } // namespace detail
 
-inline detail::FrameWait WaitFrame() { return {}; }
-inline detail::TimeWait WaitGame(float seconds) { return {seconds, false}; }
-inline detail::TimeWait WaitReal(float seconds) { return {seconds, true}; }
-inline detail::PredicateWait Until(std::function<bool()> pred) { return {std::move(pred), true}; }
-inline detail::PredicateWait While(std::function<bool()> pred) { return {std::move(pred), false}; }
-inline detail::TweenWait WaitTween(Tween tween) { return detail::TweenWait(tween); }
-inline detail::LoadWait WaitLoad(std::shared_ptr<SceneLoad> load) { return detail::LoadWait(std::move(load)); }
+inline detail::FrameWait WaitFrame() {
+    return {};
+}
+inline detail::TimeWait WaitGame(float seconds) {
+    return {seconds, false};
+}
+inline detail::TimeWait WaitReal(float seconds) {
+    return {seconds, true};
+}
+inline detail::PredicateWait Until(std::function<bool()> pred) {
+    return {std::move(pred), true};
+}
+inline detail::PredicateWait While(std::function<bool()> pred) {
+    return {std::move(pred), false};
+}
+inline detail::TweenWait WaitTween(Tween tween) {
+    return detail::TweenWait(tween);
+}
+inline detail::LoadWait WaitLoad(std::shared_ptr<SceneLoad> load) {
+    return detail::LoadWait(std::move(load));
+}
 
 class Routines {
 public:

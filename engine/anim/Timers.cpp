@@ -13,7 +13,9 @@ namespace {
 // Game and real times are sums of float deltas; this absorbs their rounding.
 constexpr double TimeEpsilon = 1e-5;
 
-Timers* Service() { return HasContext() ? Ctx().timers.get() : nullptr; }
+Timers* Service() {
+    return HasContext() ? Ctx().timers.get() : nullptr;
+}
 
 } // namespace
 
@@ -142,6 +144,8 @@ void IntervalTimer::Start(LifetimeToken owner, float interval, std::function<voi
     }
 }
 
-void IntervalTimer::Stop() { handle.Cancel(); }
+void IntervalTimer::Stop() {
+    handle.Cancel();
+}
 
 } // namespace Engine

@@ -56,7 +56,9 @@ private:
     detail::StartValue start;
 };
 
-Tweens* Service() { return HasContext() ? Ctx().tweens.get() : nullptr; }
+Tweens* Service() {
+    return HasContext() ? Ctx().tweens.get() : nullptr;
+}
 
 } // namespace
 
@@ -211,7 +213,8 @@ Tween& Tween::Lead(float seconds) {
     auto* c = Core();
     if (!c || !CheckEditable(*c, "Lead")) return *this;
     double s = std::max(0.f, seconds);
-    for (auto& item : c->items) item.time += s;
+    for (auto& item : c->items)
+        item.time += s;
     c->duration += s;
     c->lastStart += s;
     return *this;
@@ -263,12 +266,15 @@ void Tween::Seek(float time) {
     if (auto* c = Core()) Service()->DoSeek(*c, time);
 }
 
-bool Tween::IsActive() const { return Core() != nullptr; }
+bool Tween::IsActive() const {
+    return Core() != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     auto* c = Core();
     if (!c) return false;
-    while (c->parent) c = c->parent;
+    while (c->parent)
+        c = c->parent;
     return !c->paused;
 }
 
@@ -295,7 +301,8 @@ TweenCore* Tweens::Find(PoolHandle h) const {
 }
 
 TweenCore* Tweens::Root(TweenCore* c) const {
-    while (c->parent) c = c->parent;
+    while (c->parent)
+        c = c->parent;
     return c;
 }
 
@@ -309,7 +316,8 @@ bool Tweens::Alive(const TweenCore& c) const {
 
 bool Tweens::Halted(const TweenCore& c) const {
     const TweenCore* r = &c;
-    while (r->parent) r = r->parent;
+    while (r->parent)
+        r = r->parent;
     return r->ended || r->completeRequested;
 }
 
@@ -384,7 +392,8 @@ void Tweens::Advance() {
         running[w++] = slot;
     }
     running.resize(w);
-    for (std::uint32_t slot : toFree) Free(*pool.At(slot));
+    for (std::uint32_t slot : toFree)
+        Free(*pool.At(slot));
 }
 
 void Tweens::Free(TweenCore& c) {
@@ -792,7 +801,9 @@ bool Tweens::CheckNode(const Node* node, const char* what) {
     return true;
 }
 
-LifetimeToken Tweens::NodeLife(Node* node) { return node->Life().Token(); }
+LifetimeToken Tweens::NodeLife(Node* node) {
+    return node->Life().Token();
+}
 
 Tween Tweens::Make(LifetimeToken bound, std::unique_ptr<detail::TweenTrack> track, float duration) {
     Tweens& t = *Ctx().tweens;
@@ -814,7 +825,10 @@ Tween Tweens::Move(Node* node, Vec2 to, float duration) {
     if (!CheckNode(node, "Move")) return {};
     return Property<Vec2>(
         node, [node] { return node->LocalPosition().XY(); },
-        [node](Vec2 v) { node->SetLocalPosition({v.x, v.y, node->LocalPosition().z}); }, to, duration);
+        [node](Vec2 v) {
+            node->SetLocalPosition({v.x, v.y, node->LocalPosition().z});
+        },
+        to, duration);
 }
 
 Tween Tweens::MoveX(Node* node, float to, float duration) {
@@ -831,7 +845,9 @@ Tween Tweens::MoveY(Node* node, float to, float duration) {
         duration);
 }
 
-Tween Tweens::Scale(Node* node, float to, float duration) { return Scale(node, Vec3{to, to, to}, duration); }
+Tween Tweens::Scale(Node* node, float to, float duration) {
+    return Scale(node, Vec3{to, to, to}, duration);
+}
 
 Tween Tweens::Scale(Node* node, Vec3 to, float duration) {
     if (!CheckNode(node, "Scale")) return {};
@@ -873,8 +889,7 @@ Tween Tweens::Fade(IAlphaTarget* target, Node* bound, float to, float duration) 
         bound, [target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, to, duration);
 }
 
-Tween Tweens::Tint(Node* bound, std::function<Color()> get, std::function<void(Color)> set, Color to,
-                   float duration) {
+Tween Tweens::Tint(Node* bound, std::function<Color()> get, std::function<void(Color)> set, Color to, float duration) {
     ENG_FAIL_IF_V(!get || !set, Tween{}, "Tweens.Tint failed, no colour accessors");
     if (!CheckNode(bound, "Tint")) return {};
     return Property<Color>(bound, std::move(get), std::move(set), to, duration);
@@ -893,8 +908,8 @@ Tween Tweens::Value(LifetimeToken lifetime, Vec3 from, Vec3 to, float duration, 
                 duration);
 }
 Tween Tweens::Value(LifetimeToken lifetime, Color from, Color to, float duration, std::function<void(Color)> set) {
-    return Make(std::move(lifetime),
-                std::make_unique<detail::PropertyTrack<Color>>(nullptr, std::move(set), from, to), duration);
+    return Make(std::move(lifetime), std::make_unique<detail::PropertyTrack<Color>>(nullptr, std::move(set), from, to),
+                duration);
 }
 
 Tween Tweens::Progress(LifetimeToken bound, float duration, std::function<void()> capture,

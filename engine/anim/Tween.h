@@ -97,12 +97,12 @@ public:
     // --- sequences (only on a tween made by Tweens::Sequence, before it starts) ---
     // A child must be fresh (not started, in no other sequence); the sequence then owns it and
     // the child's handle only answers queries.
-    Tween& Then(Tween child);            // appended at the end
-    Tween& With(Tween child);            // at the start time of the item added last
-    Tween& At(float time, Tween child);  // at a fixed time
-    Tween& Wait(float seconds);          // an empty stretch at the end
-    Tween& Lead(float seconds);          // an empty stretch at the front: everything moves later
-    Tween& Call(std::function<void()> fn);             // a callback at the end
+    Tween& Then(Tween child);                            // appended at the end
+    Tween& With(Tween child);                            // at the start time of the item added last
+    Tween& At(float time, Tween child);                  // at a fixed time
+    Tween& Wait(float seconds);                          // an empty stretch at the end
+    Tween& Lead(float seconds);                          // an empty stretch at the front: everything moves later
+    Tween& Call(std::function<void()> fn);               // a callback at the end
     Tween& CallAt(float time, std::function<void()> fn); // a callback at a fixed time
 
     // --- control ---
@@ -185,8 +185,7 @@ public:
     // StartAt do not apply; AsSpeed treats the distance as 1.
     static Tween Progress(LifetimeToken bound, float duration, std::function<void()> capture,
                           std::function<void(float)> apply);
-    static Tween Progress(Node* bound, float duration, std::function<void()> capture,
-                          std::function<void(float)> apply);
+    static Tween Progress(Node* bound, float duration, std::function<void()> capture, std::function<void(float)> apply);
 
     // An empty sequence; its Call callbacks belong to lifetime.
     static Tween Sequence(LifetimeToken lifetime);

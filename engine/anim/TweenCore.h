@@ -14,9 +14,9 @@ struct TweenCore {
 
     struct Item {
         double time = 0;
-        TweenCore* child = nullptr;    // a child tween, or
-        std::function<void()> call;    // a callback
-        bool fired = false;            // callback ran in the current pass
+        TweenCore* child = nullptr; // a child tween, or
+        std::function<void()> call; // a callback
+        bool fired = false;         // callback ran in the current pass
     };
 
     Kind kind = Kind::Leaf;
@@ -39,23 +39,23 @@ struct TweenCore {
     bool realTime = false;
     bool paused = false;
 
-    double pos = 0;          // local time, delay included
-    std::int64_t pass = 0;   // current loop pass
-    bool started = false;    // delay over (children: in the current pass of their parent)
-    bool captured = false;   // start values read
-    bool finished = false;   // reached its end (children: in the current pass of their parent)
-    bool swept = false;      // a sequence that has run a whole pass: every child has its start values
-    bool ended = false;      // gone: handles are dead
+    double pos = 0;        // local time, delay included
+    std::int64_t pass = 0; // current loop pass
+    bool started = false;  // delay over (children: in the current pass of their parent)
+    bool captured = false; // start values read
+    bool finished = false; // reached its end (children: in the current pass of their parent)
+    bool swept = false;    // a sequence that has run a whole pass: every child has its start values
+    bool ended = false;    // gone: handles are dead
     bool completeRequested = false;
     bool completing = false; // inside Complete
     int busy = 0;            // inside Advance or Complete
 
     std::function<void()> atStart, everyUpdate, atLoop, atComplete, atKill;
 
-    std::vector<Item> items; // sequences: sorted by time, insertion order on ties
-    double lastStart = 0;    // where With() joins
-    std::vector<double> steps;          // scratch: event times of one advance
-    std::vector<std::uint32_t> order;   // scratch: placement order
+    std::vector<Item> items;          // sequences: sorted by time, insertion order on ties
+    double lastStart = 0;             // where With() joins
+    std::vector<double> steps;        // scratch: event times of one advance
+    std::vector<std::uint32_t> order; // scratch: placement order
 
     void Reset() {
         kind = Kind::Leaf;

@@ -10,14 +10,28 @@
 
 namespace Engine::detail {
 
-inline float TweenAdd(float a, float b) { return a + b; }
-inline Vec2 TweenAdd(Vec2 a, Vec2 b) { return a + b; }
-inline Vec3 TweenAdd(Vec3 a, Vec3 b) { return a + b; }
-inline Color TweenAdd(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
+inline float TweenAdd(float a, float b) {
+    return a + b;
+}
+inline Vec2 TweenAdd(Vec2 a, Vec2 b) {
+    return a + b;
+}
+inline Vec3 TweenAdd(Vec3 a, Vec3 b) {
+    return a + b;
+}
+inline Color TweenAdd(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
 
-inline float TweenDistance(float a, float b) { return std::fabs(b - a); }
-inline float TweenDistance(Vec2 a, Vec2 b) { return (b - a).Length(); }
-inline float TweenDistance(Vec3 a, Vec3 b) { return (b - a).Length(); }
+inline float TweenDistance(float a, float b) {
+    return std::fabs(b - a);
+}
+inline float TweenDistance(Vec2 a, Vec2 b) {
+    return (b - a).Length();
+}
+inline float TweenDistance(Vec3 a, Vec3 b) {
+    return (b - a).Length();
+}
 inline float TweenDistance(Color a, Color b) {
     float r = b.r - a.r, g = b.g - a.g, bl = b.b - a.b, al = b.a - a.a;
     return std::sqrt(r * r + g * g + bl * bl + al * al);
@@ -37,16 +51,23 @@ inline bool ConvertStart(const StartValue& s, float, float& out) {
     return true;
 }
 inline bool ConvertStart(const StartValue& s, Vec2, Vec2& out) {
-    if (s.kind == StartValue::Kind::Float) out = {s.v[0], s.v[0]};
-    else if (s.kind == StartValue::Kind::Vec2) out = {s.v[0], s.v[1]};
-    else return false;
+    if (s.kind == StartValue::Kind::Float)
+        out = {s.v[0], s.v[0]};
+    else if (s.kind == StartValue::Kind::Vec2)
+        out = {s.v[0], s.v[1]};
+    else
+        return false;
     return true;
 }
 inline bool ConvertStart(const StartValue& s, Vec3 current, Vec3& out) {
-    if (s.kind == StartValue::Kind::Float) out = {s.v[0], s.v[0], s.v[0]};
-    else if (s.kind == StartValue::Kind::Vec2) out = {s.v[0], s.v[1], current.z};
-    else if (s.kind == StartValue::Kind::Vec3) out = {s.v[0], s.v[1], s.v[2]};
-    else return false;
+    if (s.kind == StartValue::Kind::Float)
+        out = {s.v[0], s.v[0], s.v[0]};
+    else if (s.kind == StartValue::Kind::Vec2)
+        out = {s.v[0], s.v[1], current.z};
+    else if (s.kind == StartValue::Kind::Vec3)
+        out = {s.v[0], s.v[1], s.v[2]};
+    else
+        return false;
     return true;
 }
 inline bool ConvertStart(const StartValue& s, Color, Color& out) {

@@ -13,22 +13,28 @@ namespace Engine {
 Audio::Audio() : silent(std::make_unique<SilentAudioDevice>()) {}
 
 Audio::~Audio() {
-    for (AudioPlayer* p : players) p->Forget();
+    for (AudioPlayer* p : players)
+        p->Forget();
     players.clear();
 }
 
 void Audio::SetDevice(IAudioDevice* d) {
     if (d == device) return;
     // Voice ids belong to the device that made them.
-    for (AudioPlayer* p : players) p->Forget();
+    for (AudioPlayer* p : players)
+        p->Forget();
     players.clear();
     device = d;
     if (pausedAll) Device()->SetPausedAll(true);
 }
 
-IAudioDevice* Audio::Device() const { return device ? device : silent.get(); }
+IAudioDevice* Audio::Device() const {
+    return device ? device : silent.get();
+}
 
-SilentAudioDevice& Audio::Silent() { return *silent; }
+SilentAudioDevice& Audio::Silent() {
+    return *silent;
+}
 
 bool Audio::Configure(const AppConfig& cfg) {
     (void)cfg;
@@ -52,7 +58,8 @@ void Audio::Refresh() {
 
 void Audio::SetPausedAll(bool paused) {
     if (pausedAll == paused) return;
-    for (AudioPlayer* p : players) p->PausedAllChanged(paused);
+    for (AudioPlayer* p : players)
+        p->PausedAllChanged(paused);
     pausedAll = paused;
     Device()->SetPausedAll(paused);
 }
@@ -75,6 +82,8 @@ void Audio::Register(AudioPlayer* p) {
     if (std::find(players.begin(), players.end(), p) == players.end()) players.push_back(p);
 }
 
-void Audio::Unregister(AudioPlayer* p) { std::erase(players, p); }
+void Audio::Unregister(AudioPlayer* p) {
+    std::erase(players, p);
+}
 
 } // namespace Engine

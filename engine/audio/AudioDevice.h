@@ -7,9 +7,9 @@ namespace Engine {
 // A playable sound: its name in the asset lists, its length and the file it is decoded from.
 struct SoundClip {
     std::string name;
-    float length = 0;  // seconds
-    std::string file;  // relative to the assets folder
-    int id = -1;       // AssetLists clip id (-1: not from the lists)
+    float length = 0; // seconds
+    std::string file; // relative to the assets folder
+    int id = -1;      // AssetLists clip id (-1: not from the lists)
     bool IsValid() const { return !name.empty(); }
 };
 

@@ -10,7 +10,9 @@
 namespace Engine {
 
 namespace {
-double Now() { return HasContext() ? Ctx().clock->RealTime() : 0.0; }
+double Now() {
+    return HasContext() ? Ctx().clock->RealTime() : 0.0;
+}
 } // namespace
 
 AudioPlayer::~AudioPlayer() {
@@ -18,7 +20,8 @@ AudioPlayer::~AudioPlayer() {
     if (!audio) return;
     IAudioDevice& d = *audio->Device();
     if (voice >= 0) d.Stop(voice);
-    for (auto& s : shots) d.Stop(s.voice);
+    for (auto& s : shots)
+        d.Stop(s.voice);
     audio->Unregister(this);
 }
 
@@ -66,7 +69,8 @@ void AudioPlayer::ApplyVolumes() {
     if (!audio) return;
     IAudioDevice& d = *audio->Device();
     if (voice >= 0) d.SetVolume(voice, Effective(1));
-    for (auto& s : shots) d.SetVolume(s.voice, Effective(s.scale));
+    for (auto& s : shots)
+        d.SetVolume(s.voice, Effective(s.scale));
 }
 
 void AudioPlayer::Track() {
@@ -75,7 +79,9 @@ void AudioPlayer::Track() {
     audio->Register(this);
 }
 
-bool AudioPlayer::Running() const { return voice >= 0 && !paused && !(audio && audio->IsPausedAll()); }
+bool AudioPlayer::Running() const {
+    return voice >= 0 && !paused && !(audio && audio->IsPausedAll());
+}
 
 void AudioPlayer::Play() {
     if (!IsActiveAndEnabled()) {
@@ -86,7 +92,8 @@ void AudioPlayer::Play() {
     IAudioDevice& d = *Ctx().audio->Device();
     if (voice >= 0) d.Stop(voice);
     if (paused) {
-        for (auto& s : shots) d.SetPaused(s.voice, false);
+        for (auto& s : shots)
+            d.SetPaused(s.voice, false);
         paused = false;
     }
     voice = d.Play(clip, loop, Effective(1));
@@ -121,7 +128,8 @@ void AudioPlayer::Pause() {
     paused = true;
     IAudioDevice& d = *audio->Device();
     if (voice >= 0) d.SetPaused(voice, true);
-    for (auto& s : shots) d.SetPaused(s.voice, true);
+    for (auto& s : shots)
+        d.SetPaused(s.voice, true);
 }
 
 void AudioPlayer::Resume() {
@@ -130,20 +138,24 @@ void AudioPlayer::Resume() {
     since = Now();
     IAudioDevice& d = *audio->Device();
     if (voice >= 0) d.SetPaused(voice, false);
-    for (auto& s : shots) d.SetPaused(s.voice, false);
+    for (auto& s : shots)
+        d.SetPaused(s.voice, false);
 }
 
 void AudioPlayer::Stop() {
     if (audio) {
         IAudioDevice& d = *audio->Device();
         if (voice >= 0) d.Stop(voice);
-        for (auto& s : shots) d.Stop(s.voice);
+        for (auto& s : shots)
+            d.Stop(s.voice);
         audio->Unregister(this);
     }
     Forget();
 }
 
-bool AudioPlayer::IsPlaying() const { return !paused && HasVoices(); }
+bool AudioPlayer::IsPlaying() const {
+    return !paused && HasVoices();
+}
 
 float AudioPlayer::Time() const {
     if (voice < 0) return 0;
@@ -184,8 +196,12 @@ void AudioPlayer::OnEnabled() {
     if (playOnEnable && clip.IsValid()) Play();
 }
 
-void AudioPlayer::OnDisabled() { Stop(); }
+void AudioPlayer::OnDisabled() {
+    Stop();
+}
 
-void AudioPlayer::OnDestroyed() { Stop(); }
+void AudioPlayer::OnDestroyed() {
+    Stop();
+}
 
 } // namespace Engine

@@ -12,9 +12,13 @@ namespace {
 constexpr double TimeEpsilon = 1e-5;
 } // namespace
 
-double SilentAudioDevice::Now() { return HasContext() ? Ctx().clock->RealTime() : 0.0; }
+double SilentAudioDevice::Now() {
+    return HasContext() ? Ctx().clock->RealTime() : 0.0;
+}
 
-double SilentAudioDevice::Elapsed(const Voice& v) const { return v.played + (Running(v) ? Now() - v.since : 0.0); }
+double SilentAudioDevice::Elapsed(const Voice& v) const {
+    return v.played + (Running(v) ? Now() - v.since : 0.0);
+}
 
 SilentAudioDevice::Voice* SilentAudioDevice::Find(int voice) {
     for (auto& v : voices) {
@@ -91,19 +95,23 @@ void SilentAudioDevice::SetPausedAll(bool paused) {
         if (Running(v)) v.played += now - v.since;
     }
     pausedAll = paused;
-    for (auto& v : voices) v.since = now;
+    for (auto& v : voices)
+        v.since = now;
     Record(paused ? AudioEventKind::PauseAll : AudioEventKind::ResumeAll, std::string(), -1);
 }
 
 int SilentAudioDevice::Count(AudioEventKind kind) const {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const AudioEvent& e) { return e.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [&](const AudioEvent& e) { return e.kind == kind; }));
 }
 
 int SilentAudioDevice::LiveVoices() {
     std::vector<int> ids;
-    for (auto& v : voices) ids.push_back(v.id);
+    for (auto& v : voices)
+        ids.push_back(v.id);
     int n = 0;
-    for (int id : ids) n += IsPlaying(id) ? 1 : 0;
+    for (int id : ids)
+        n += IsPlaying(id) ? 1 : 0;
     return n;
 }
 

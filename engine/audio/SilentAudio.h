@@ -15,9 +15,9 @@ enum class AudioEventKind { Play, Stop, Pause, Resume, Volume, PauseAll, ResumeA
 struct AudioEvent {
     std::uint64_t frame = 0;
     AudioEventKind kind = AudioEventKind::Play;
-    std::string clip; // empty for PauseAll / ResumeAll
-    int voice = -1;   // -1 for PauseAll / ResumeAll
-    float value = 0;  // the volume for Play and Volume
+    std::string clip;  // empty for PauseAll / ResumeAll
+    int voice = -1;    // -1 for PauseAll / ResumeAll
+    float value = 0;   // the volume for Play and Volume
     bool loop = false; // Play only
 };
 

@@ -1,6 +1,6 @@
+#include "engine/audio/Audio.h"
 #include "engine/app/Context.h"
 #include "engine/app/Frame.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/Log.h"
@@ -38,12 +38,14 @@ protected:
         silent = &ctx.audio->Silent();
     }
     void Step(double dt = 1.0 / 60, int frames = 1) {
-        for (int i = 0; i < frames; ++i) StepFrame(ctx, dt, true);
+        for (int i = 0; i < frames; ++i)
+            StepFrame(ctx, dt, true);
     }
     // (kind, clip, voice, value) of every recorded event.
     std::vector<std::tuple<K, std::string, int, float>> Recorded() const {
         std::vector<std::tuple<K, std::string, int, float>> out;
-        for (auto& e : silent->Events()) out.emplace_back(e.kind, e.clip, e.voice, e.value);
+        for (auto& e : silent->Events())
+            out.emplace_back(e.kind, e.clip, e.voice, e.value);
         return out;
     }
 };
@@ -114,19 +116,19 @@ TEST_F(AudioTest, PlayOnceOverlapsAndVolumeReachesEveryVoice) {
     player->SetMute(true);
     player->SetMute(false);
     EXPECT_EQ(Recorded(), (std::vector<std::tuple<K, std::string, int, float>>{
-                         {K::Play, "Music", 1, 0.5f},
-                         {K::Play, "Click", 2, 0.25f},
-                         {K::Play, "Click", 3, 0.5f},
-                         {K::Volume, "Music", 1, 1},
-                         {K::Volume, "Click", 2, 0.5f},
-                         {K::Volume, "Click", 3, 1},
-                         {K::Volume, "Music", 1, 0},
-                         {K::Volume, "Click", 2, 0},
-                         {K::Volume, "Click", 3, 0},
-                         {K::Volume, "Music", 1, 1},
-                         {K::Volume, "Click", 2, 0.5f},
-                         {K::Volume, "Click", 3, 1},
-                     }));
+                              {K::Play, "Music", 1, 0.5f},
+                              {K::Play, "Click", 2, 0.25f},
+                              {K::Play, "Click", 3, 0.5f},
+                              {K::Volume, "Music", 1, 1},
+                              {K::Volume, "Click", 2, 0.5f},
+                              {K::Volume, "Click", 3, 1},
+                              {K::Volume, "Music", 1, 0},
+                              {K::Volume, "Click", 2, 0},
+                              {K::Volume, "Click", 3, 0},
+                              {K::Volume, "Music", 1, 1},
+                              {K::Volume, "Click", 2, 0.5f},
+                              {K::Volume, "Click", 3, 1},
+                          }));
     Step(0.1, 4); // 0.5 s: the first click ends, the second has 0.1 s left
     EXPECT_EQ(silent->LiveVoices(), 2);
     Step(0.1);

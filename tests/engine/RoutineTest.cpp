@@ -135,7 +135,8 @@ protected:
         host = node->Add<RoutineHost>();
     }
     void Step(double dt = 1.0 / 60, int frames = 1) {
-        for (int i = 0; i < frames; ++i) StepFrame(ctx, dt, true);
+        for (int i = 0; i < frames; ++i)
+            StepFrame(ctx, dt, true);
     }
 };
 
@@ -205,7 +206,8 @@ TEST_F(RoutineTest, WaitGameResumesInTheFirstFrameThatReachesTheTime) {
         std::uint64_t resumed = 0;
         const std::uint64_t base = ctx.clock->Frame();
         host->Start(node->Life(), WaitsGame(row.wait, &resumed));
-        for (double d : row.deltas) Step(d);
+        for (double d : row.deltas)
+            Step(d);
         EXPECT_EQ(resumed == 0 ? 0 : static_cast<int>(resumed - base), row.resumeFrame);
         ctx.routines->StopAll();
     }

@@ -27,7 +27,8 @@ protected:
         ctx.clock->SetMaxDelta(100);
     }
     void Step(double dt = 1.0 / 60, int frames = 1) {
-        for (int i = 0; i < frames; ++i) StepFrame(ctx, dt, true);
+        for (int i = 0; i < frames; ++i)
+            StepFrame(ctx, dt, true);
     }
     std::uint64_t Frame() const { return ctx.clock->Frame(); }
 };
@@ -35,7 +36,8 @@ protected:
 TEST_F(TimerTest, AfterFiresOnceInTheFirstFrameThatReachesItsTime) {
     std::vector<std::uint64_t> game, real;
     auto g = Timers::After(owner, 0.5f, [&] { game.push_back(Frame()); });
-    auto r = Timers::After(owner, 0.5f, [&] { real.push_back(Frame()); }, TimeKind::Real);
+    auto r = Timers::After(
+        owner, 0.5f, [&] { real.push_back(Frame()); }, TimeKind::Real);
     EXPECT_TRUE(g.IsActive());
     Step(1.0 / 60, 29);
     EXPECT_TRUE(game.empty());
@@ -59,7 +61,10 @@ TEST_F(TimerTest, IntervalsFireAtMostOncePerFrameWithoutBursts) {
         std::vector<int> fires; // 1-based frames that fire
     };
     const Row rows[] = {
-        {"steady frames keep the phase", 0.25f, std::vector<double>(30, 0.1), {3, 5, 8, 10, 13, 15, 18, 20, 23, 25, 28, 30}},
+        {"steady frames keep the phase",
+         0.25f,
+         std::vector<double>(30, 0.1),
+         {3, 5, 8, 10, 13, 15, 18, 20, 23, 25, 28, 30}},
         {"a long frame fires once, then counts from it", 0.1f, {0.05, 0.05, 1.0, 0.05, 0.05, 0.1}, {2, 3, 5, 6}},
         {"overshoot below one interval keeps the phase", 0.1f, {0.15, 0.05, 0.1}, {1, 2, 3}},
         {"zero means every frame", 0, {0.1, 0, 0.3}, {1, 2, 3}},
@@ -69,7 +74,8 @@ TEST_F(TimerTest, IntervalsFireAtMostOncePerFrameWithoutBursts) {
         std::vector<int> fired;
         const std::uint64_t base = Frame();
         auto h = Timers::Every(owner, row.interval, [&] { fired.push_back(static_cast<int>(Frame() - base)); });
-        for (double d : row.deltas) Step(d);
+        for (double d : row.deltas)
+            Step(d);
         EXPECT_EQ(fired, row.fires);
         h.Cancel();
     }

@@ -1,5 +1,5 @@
-#include "engine/anim/Timers.h"
 #include "engine/anim/Tween.h"
+#include "engine/anim/Timers.h"
 #include "engine/app/Context.h"
 #include "engine/app/Frame.h"
 #include "engine/base/Log.h"
@@ -32,7 +32,8 @@ protected:
         node = ctx.scenes->CreateEmpty("Test")->CreateNode("n");
     }
     void Step(double dt = 1.0 / 60, int frames = 1) {
-        for (int i = 0; i < frames; ++i) StepFrame(ctx, dt, true);
+        for (int i = 0; i < frames; ++i)
+            StepFrame(ctx, dt, true);
     }
     // Steps whole frames of dt until seconds have passed.
     void RunFor(double seconds, double dt = 1.0 / 60) { Step(dt, static_cast<int>(std::lround(seconds / dt))); }
@@ -86,8 +87,9 @@ TEST_F(TweenTest, EveryFactoryLandsExactlyOnItsEndValue) {
     Tweens::Value(node->Life(), 0.f, 0.9f, 0.47f, [&](float x) { f = x; }).Ease(Ease::OutBounce);
     Tweens::Value(node->Life(), Vec2{}, Vec2{0.3f, 0.6f}, 0.33f, [&](Vec2 x) { v2 = x; }).Ease(Ease::InOutQuart);
     Tweens::Value(node->Life(), Vec3{}, Vec3{0.1f, 0.2f, 0.3f}, 0.35f, [&](Vec3 x) { v3 = x; });
-    Tweens::Value(node->Life(), Color::Black(), Color(0.9f, 0.8f, 0.7f, 0.6f), 0.39f, [&](Color c) { col = c; })
-        .Ease(Ease::InOutCubic);
+    Tweens::Value(node->Life(), Color::Black(), Color(0.9f, 0.8f, 0.7f, 0.6f), 0.39f, [&](Color c) {
+        col = c;
+    }).Ease(Ease::InOutCubic);
     RunFor(1);
 
     EXPECT_EQ(node->LocalPosition(), (Vec3{1.1f, -2.3f, 5}));
@@ -128,42 +130,71 @@ double Reference(Ease e, double t, double s) {
     const double pi = 3.14159265358979323846;
     auto inOut = [&](auto in) { return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; };
     switch (e) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * pi / 2);
-    case Ease::OutSine: return std::sin(t * pi / 2);
-    case Ease::InOutSine: return 0.5 - std::cos(pi * t) / 2;
-    case Ease::InQuad: return std::pow(t, 2);
-    case Ease::OutQuad: return 1 - std::pow(1 - t, 2);
-    case Ease::InOutQuad: return inOut([](double u) { return std::pow(u, 2); });
-    case Ease::InCubic: return std::pow(t, 3);
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3);
-    case Ease::InOutCubic: return inOut([](double u) { return std::pow(u, 3); });
-    case Ease::InQuart: return std::pow(t, 4);
-    case Ease::OutQuart: return 1 - std::pow(1 - t, 4);
-    case Ease::InOutQuart: return inOut([](double u) { return std::pow(u, 4); });
-    case Ease::InQuint: return std::pow(t, 5);
-    case Ease::OutQuint: return 1 - std::pow(1 - t, 5);
-    case Ease::InOutQuint: return inOut([](double u) { return std::pow(u, 5); });
-    case Ease::InExpo: return std::pow(2, 10 * (t - 1));
-    case Ease::OutExpo: return 1 - std::pow(2, -10 * t);
-    case Ease::InOutExpo: return inOut([](double u) { return std::pow(2, 10 * (u - 1)); });
-    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc: return std::sqrt(1 - (1 - t) * (1 - t));
-    case Ease::InOutCirc: return inOut([](double u) { return 1 - std::sqrt(1 - u * u); });
-    case Ease::InBack: return t * t * ((s + 1) * t - s);
-    case Ease::OutBack: return 1 + (s + 1) * std::pow(t - 1, 3) + s * std::pow(t - 1, 2);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1 - std::cos(t * pi / 2);
+    case Ease::OutSine:
+        return std::sin(t * pi / 2);
+    case Ease::InOutSine:
+        return 0.5 - std::cos(pi * t) / 2;
+    case Ease::InQuad:
+        return std::pow(t, 2);
+    case Ease::OutQuad:
+        return 1 - std::pow(1 - t, 2);
+    case Ease::InOutQuad:
+        return inOut([](double u) { return std::pow(u, 2); });
+    case Ease::InCubic:
+        return std::pow(t, 3);
+    case Ease::OutCubic:
+        return 1 - std::pow(1 - t, 3);
+    case Ease::InOutCubic:
+        return inOut([](double u) { return std::pow(u, 3); });
+    case Ease::InQuart:
+        return std::pow(t, 4);
+    case Ease::OutQuart:
+        return 1 - std::pow(1 - t, 4);
+    case Ease::InOutQuart:
+        return inOut([](double u) { return std::pow(u, 4); });
+    case Ease::InQuint:
+        return std::pow(t, 5);
+    case Ease::OutQuint:
+        return 1 - std::pow(1 - t, 5);
+    case Ease::InOutQuint:
+        return inOut([](double u) { return std::pow(u, 5); });
+    case Ease::InExpo:
+        return std::pow(2, 10 * (t - 1));
+    case Ease::OutExpo:
+        return 1 - std::pow(2, -10 * t);
+    case Ease::InOutExpo:
+        return inOut([](double u) { return std::pow(2, 10 * (u - 1)); });
+    case Ease::InCirc:
+        return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1 - (1 - t) * (1 - t));
+    case Ease::InOutCirc:
+        return inOut([](double u) { return 1 - std::sqrt(1 - u * u); });
+    case Ease::InBack:
+        return t * t * ((s + 1) * t - s);
+    case Ease::OutBack:
+        return 1 + (s + 1) * std::pow(t - 1, 3) + s * std::pow(t - 1, 2);
     case Ease::InOutBack: {
         double c = s * 1.525;
         return inOut([c](double u) { return u * u * ((c + 1) * u - c); });
     }
-    case Ease::InElastic: return -std::pow(2, 10 * t - 10) * std::sin((10 * t - 10.75) * 2 * pi / 3);
-    case Ease::OutElastic: return std::pow(2, -10 * t) * std::sin((10 * t - 0.75) * 2 * pi / 3) + 1;
+    case Ease::InElastic:
+        return -std::pow(2, 10 * t - 10) * std::sin((10 * t - 10.75) * 2 * pi / 3);
+    case Ease::OutElastic:
+        return std::pow(2, -10 * t) * std::sin((10 * t - 0.75) * 2 * pi / 3) + 1;
     case Ease::InOutElastic:
         return t < 0.5 ? -std::pow(2, 20 * t - 10) * std::sin((20 * t - 11.125) * 2 * pi / 4.5) / 2
                        : std::pow(2, -20 * t + 10) * std::sin((20 * t - 11.125) * 2 * pi / 4.5) / 2 + 1;
-    case Ease::InBounce: return 1 - RefBounceOut(1 - t);
-    case Ease::OutBounce: return RefBounceOut(t);
-    case Ease::InOutBounce: return inOut([](double u) { return 1 - RefBounceOut(1 - u); });
+    case Ease::InBounce:
+        return 1 - RefBounceOut(1 - t);
+    case Ease::OutBounce:
+        return RefBounceOut(t);
+    case Ease::InOutBounce:
+        return inOut([](double u) { return 1 - RefBounceOut(1 - u); });
     }
     return -1;
 }
@@ -191,9 +222,9 @@ TEST(EaseTest, BackOvershootIsAParameter) {
         double expected;
     };
     const Row rows[] = {
-        {Ease::OutBack, 1.70158f, 0.5f, 1.0876975},  // default overshoot
-        {Ease::OutBack, 1.05f, 0.5f, 1.00625},       // 1 + 2.05 * -0.125 + 1.05 * 0.25
-        {Ease::InBack, 1.05f, 0.5f, -0.00625},       // 2.05 * 0.125 - 1.05 * 0.25
+        {Ease::OutBack, 1.70158f, 0.5f, 1.0876975}, // default overshoot
+        {Ease::OutBack, 1.05f, 0.5f, 1.00625},      // 1 + 2.05 * -0.125 + 1.05 * 0.25
+        {Ease::InBack, 1.05f, 0.5f, -0.00625},      // 2.05 * 0.125 - 1.05 * 0.25
         {Ease::InOutBack, 1.05f, 0.25f, Reference(Ease::InOutBack, 0.25, 1.05)},
     };
     for (const Row& r : rows) {
@@ -201,7 +232,8 @@ TEST(EaseTest, BackOvershootIsAParameter) {
     }
     // Peak of OutBack with the default overshoot is the well-known 10% overshoot.
     float peak = 0;
-    for (int i = 0; i <= 1000; ++i) peak = std::max(peak, Evaluate(Ease::OutBack, i / 1000.f));
+    for (int i = 0; i <= 1000; ++i)
+        peak = std::max(peak, Evaluate(Ease::OutBack, i / 1000.f));
     EXPECT_NEAR(peak, 1.1f, 1e-3f);
 }
 
@@ -222,9 +254,9 @@ TEST(EaseTest, NamesRoundTripAndUnknownNamesAreReported) {
 TEST(EaseTest, JumpOffsetIsFourPOneMinusPPerHop) {
     EXPECT_FLOAT_EQ(JumpOffset(0.25f, 2, 1), 2 * 4 * 0.25f * 0.75f);
     EXPECT_FLOAT_EQ(JumpOffset(0.5f, 2, 1), 2);
-    EXPECT_FLOAT_EQ(JumpOffset(0.5f, 2, 2), 0);      // a landing
-    EXPECT_FLOAT_EQ(JumpOffset(0.25f, 3, 2), 3);     // top of the first of two hops
-    EXPECT_FLOAT_EQ(JumpOffset(0.875f, 1, 4), 1);    // top of the last of four
+    EXPECT_FLOAT_EQ(JumpOffset(0.5f, 2, 2), 0);   // a landing
+    EXPECT_FLOAT_EQ(JumpOffset(0.25f, 3, 2), 3);  // top of the first of two hops
+    EXPECT_FLOAT_EQ(JumpOffset(0.875f, 1, 4), 1); // top of the last of four
     EXPECT_EQ(JumpOffset(0, 5, 3), 0);
     EXPECT_EQ(JumpOffset(1, 5, 3), 0);
 }
@@ -348,7 +380,7 @@ protected:
             .CallAt(0.6f, Rec("c2"))
             .AtComplete(Rec("seq.end"));
     }
-    const std::vector<std::string> expected = {"A.start", "B.start", "D.start", "B.end", "c2",   "D.end",
+    const std::vector<std::string> expected = {"A.start", "B.start", "D.start", "B.end", "c2",     "D.end",
                                                "A.end",   "c1",      "C.start", "C.end", "seq.end"};
 };
 
@@ -357,7 +389,8 @@ TEST_F(SequenceTiming, SmallStepsFireEachItemOnceInOrder) {
     EXPECT_FLOAT_EQ(seq.Duration(), 2);
     std::vector<std::pair<std::string, float>> timed;
     seq.EveryUpdate([&] {
-        while (timed.size() < events.size()) timed.emplace_back(events[timed.size()], seq.Elapsed());
+        while (timed.size() < events.size())
+            timed.emplace_back(events[timed.size()], seq.Elapsed());
     });
     RunFor(2.5);
     EXPECT_EQ(events, expected);
@@ -386,7 +419,8 @@ TEST_F(SequenceTiming, AMidSizedFrameFiresWhatItCrosses) {
 
 TEST_F(TweenTest, ChildrenStartFromWhereTheEarlierOnesLeftTheTarget) {
     auto seq = Tweens::Sequence(node);
-    seq.Then(Tweens::MoveX(node, 4, 1).Ease(Ease::Linear)).Then(Tweens::MoveX(node, 2, 1).ByOffset().Ease(Ease::Linear));
+    seq.Then(Tweens::MoveX(node, 4, 1).Ease(Ease::Linear))
+        .Then(Tweens::MoveX(node, 2, 1).ByOffset().Ease(Ease::Linear));
     Step(0.5, 3);
     EXPECT_NEAR(X(), 5, 1e-5f);
     Step(0.5);
@@ -454,7 +488,7 @@ TEST_F(TweenTest, InfiniteLoopsKeepGoingAndLongFramesCrossSeveralPasses) {
     EXPECT_TRUE(t.IsActive());
     EXPECT_EQ(loops, 10);
     EXPECT_NEAR(X(), 2.5f, 1e-4f); // pass 10 runs forward again
-    Step(2.5); // 12.75: crosses two more ends, now going back
+    Step(2.5);                     // 12.75: crosses two more ends, now going back
     EXPECT_EQ(loops, 12);
     EXPECT_NEAR(X(), 7.5f, 1e-4f);
 }
@@ -503,10 +537,8 @@ TEST_F(TweenTest, KillAndCompleteRunTheirCallbacksAsTabled) {
     };
     const std::vector<std::string> completed = {"c05", "A.end", "c10", "end", "A.kill", "kill"};
     const Row rows[] = {
-        {"Kill", Action::Kill, {"A.kill", "kill"}, 0.25f},
-        {"Complete", Action::Complete, completed, 1},
-        {"Kill(true)", Action::KillTrue, completed, 1},
-        {"run out", Action::RunOut, completed, 1},
+        {"Kill", Action::Kill, {"A.kill", "kill"}, 0.25f}, {"Complete", Action::Complete, completed, 1},
+        {"Kill(true)", Action::KillTrue, completed, 1},    {"run out", Action::RunOut, completed, 1},
         {"owner ends", Action::OwnerEnds, {}, 0.25f},
     };
     for (const Row& row : rows) {
@@ -525,11 +557,21 @@ TEST_F(TweenTest, KillAndCompleteRunTheirCallbacksAsTabled) {
             .AtKill(Rec("kill"));
         Step(0.25);
         switch (row.action) {
-        case Action::Kill: seq.Kill(); break;
-        case Action::Complete: seq.Complete(); break;
-        case Action::KillTrue: seq.Kill(true); break;
-        case Action::RunOut: Step(0.25, 4); break;
-        case Action::OwnerEnds: owner.End(); break;
+        case Action::Kill:
+            seq.Kill();
+            break;
+        case Action::Complete:
+            seq.Complete();
+            break;
+        case Action::KillTrue:
+            seq.Kill(true);
+            break;
+        case Action::RunOut:
+            Step(0.25, 4);
+            break;
+        case Action::OwnerEnds:
+            owner.End();
+            break;
         }
         Step(0.25, 4);
         EXPECT_EQ(events, row.callbacks);
@@ -719,12 +761,17 @@ TEST_F(TweenTest, MisuseIsLoggedAndIgnored) {
         {"Tween.With failed, the child tween is already in a sequence",
          [&] { Tweens::Sequence(node->Life()).With(child); }},
         {"Tween.Call failed, the sequence has started", [&] { running.Call([] {}); }},
-        {"Tween.Then failed, a sequence cannot contain itself", [&] { auto s = Tweens::Sequence(node->Life()); s.Then(s); }},
+        {"Tween.Then failed, a sequence cannot contain itself",
+         [&] {
+             auto s = Tweens::Sequence(node->Life());
+             s.Then(s);
+         }},
         {"Tween.Kill failed, the tween is inside a sequence", [&] { child.Kill(); }},
         {"Tween.Seek failed, the tween is inside a sequence", [&] { child.Seek(0.5f); }},
         {"Tween.StartAt failed, the value does not fit", [&] { Tweens::MoveX(node, 1, 1).StartAt(Color::White()); }},
         {"Tweens.Move failed, no node", [&] { Tweens::Move(nullptr, Vec3{}, 1); }},
-        {"a child tween cannot loop forever", [&] { Tweens::Sequence(node->Life()).Then(Tweens::MoveX(node, 1, 1).Repeat(-1)); }},
+        {"a child tween cannot loop forever",
+         [&] { Tweens::Sequence(node->Life()).Then(Tweens::MoveX(node, 1, 1).Repeat(-1)); }},
     };
     for (const Row& row : rows) {
         logs.Clear();
