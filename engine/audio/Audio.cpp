@@ -75,7 +75,7 @@ std::optional<SoundClip> Audio::Clip(int id) const {
     if (!HasContext()) return std::nullopt;
     const ClipAsset* c = Ctx().assets->Clip(id);
     if (!c) return std::nullopt;
-    return SoundClip{c->name, c->length, c->file, id};
+    return SoundClip{c->name, c->file, c->length, id};
 }
 
 void Audio::Register(AudioPlayer* p) {

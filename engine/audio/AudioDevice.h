@@ -4,11 +4,11 @@
 
 namespace Engine {
 
-// A playable sound: its name in the asset lists, its length and the file it is decoded from.
+// A playable sound: its name in the asset lists, the file it is decoded from and its length.
 struct SoundClip {
     std::string name;
-    float length = 0; // seconds
     std::string file; // relative to the assets folder
+    float length = 1; // seconds
     int id = -1;      // AssetLists clip id (-1: not from the lists)
     bool IsValid() const { return !name.empty(); }
 };

@@ -453,6 +453,36 @@ TEST_F(TweenTest, AnEmptySequenceEndsAtItsFirstAdvance) {
     EXPECT_EQ(events, (std::vector<std::string>{"only", "end"}));
 }
 
+TEST_F(TweenTest, NestedSequencesKeepTimeOrderInOneLongFrame) {
+    auto inner = Tweens::Sequence(node->Life());
+    inner.Then(Tweens::MoveX(node, 1, 0.5f).AtStart(Rec("A.start")).AtComplete(Rec("A.end")))
+        .Call(Rec("inner.call"))
+        .Then(Tweens::MoveY(node, 1, 0.5f).After(0.25f).AtStart(Rec("B.start")));
+    auto outer = Tweens::Sequence(node->Life());
+    outer.CallAt(0.6f, Rec("outer.0.6"))
+        .At(0, inner) // the outer call falls between the inner sequence's own events
+        .Call(Rec("outer.end"))
+        .With(Tweens::ScaleX(node, 2, 0.1f).AtStart(Rec("C.start")));
+    EXPECT_FLOAT_EQ(outer.Duration(), 1.35f);
+    Step(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.start", "A.end", "inner.call", "outer.0.6", "B.start",
+                                                "outer.end", "C.start"}));
+    EXPECT_EQ(node->LocalPosition(), (Vec3{1, 1, 0}));
+    EXPECT_EQ(node->LocalScale().x, 2);
+}
+
+TEST_F(TweenTest, AnOldHandleNeverReachesTheTweenThatReusedItsSlot) {
+    auto first = Tweens::MoveX(node, 1, 0.1f);
+    Step(0.25);
+    EXPECT_FALSE(first.IsActive());
+    auto second = Tweens::MoveY(node, 1, 1);
+    first.Kill();
+    first.Pause();
+    EXPECT_TRUE(second.IsActive());
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(first == second);
+}
+
 // --- loops --------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, WrapLoopsRestartAndEndOnTheTarget) {
