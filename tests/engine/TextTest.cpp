@@ -81,6 +81,7 @@ protected:
         }
         return out;
     }
+    static std::vector<const DrawCmd*> Texts(DrawList&&) = delete; // would point into a temporary
 };
 
 TEST_F(TextTest, MeasuredSizesWithFixedMetrics) {
@@ -219,7 +220,8 @@ TEST_F(TextTest, VisibleCharsCountGlyphsNotTags) {
     auto shown = [&](int n) {
         label->SetVisibleChars(n);
         std::string out;
-        for (const DrawCmd* c : Texts(Draw(*canvas, AnyCamera()))) out += (out.empty() ? "" : "+") + c->text;
+        DrawList list = Draw(*canvas, AnyCamera());
+        for (const DrawCmd* c : Texts(list)) out += (out.empty() ? "" : "+") + c->text;
         return out;
     };
     EXPECT_EQ(shown(-1), "ab+cd+ef");
@@ -229,7 +231,8 @@ TEST_F(TextTest, VisibleCharsCountGlyphsNotTags) {
     EXPECT_EQ(shown(0), "");
     // A partly shown run keeps its place and measures only what shows.
     label->SetVisibleChars(3);
-    auto cmds = Texts(Draw(*canvas, AnyCamera()));
+    DrawList list = Draw(*canvas, AnyCamera());
+    auto cmds = Texts(list);
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_NEAR(cmds[1]->quad[1].x - cmds[1]->quad[0].x, 12, 1e-3f);
     EXPECT_NEAR(cmds[1]->quad[0].x - cmds[0]->quad[1].x, 0, 1e-3f);
@@ -332,7 +335,8 @@ TEST_F(TextTest, LabelDrawsAtScreenScaleWithOutlineFirst) {
     Label* label = AddLabel({200, 50}, "Hi", canvas);
     label->SetOutline({0, 0, 1, 1}, 1.5f);
     label->SetColor({1, 1, 0, 0.5f});
-    auto cmds = Texts(Draw(*canvas, AnyCamera()));
+    DrawList list = Draw(*canvas, AnyCamera());
+    auto cmds = Texts(list);
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_GT(cmds[0]->outlinePx, 0);
     EXPECT_NEAR(cmds[0]->outlinePx, 3, 1e-4f);
