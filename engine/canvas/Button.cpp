@@ -13,7 +13,9 @@ void Button::SetInteractive(bool on) {
     ApplyTint();
 }
 
-bool Button::IsInteractable() const { return interactive && FadeGroup::AllowsInteraction(GetNode()); }
+bool Button::IsInteractable() const {
+    return interactive && FadeGroup::AllowsInteraction(GetNode());
+}
 
 void Button::SetTarget(Graphic* g) {
     if (Graphic* old = TargetGraphic(); old && old != g) old->SetTint(Color::White());

@@ -76,7 +76,9 @@ Canvas* Canvas::RootCanvas() {
     return root;
 }
 
-const Canvas* Canvas::RootCanvas() const { return const_cast<Canvas*>(this)->RootCanvas(); }
+const Canvas* Canvas::RootCanvas() const {
+    return const_cast<Canvas*>(this)->RootCanvas();
+}
 
 Vec2 Canvas::PixelSize() const {
     Camera* cam = mode == CanvasMode::Camera ? GetCamera() : nullptr;
@@ -201,8 +203,17 @@ void Canvas::OnDisabled() {
     }
 }
 
-void Canvas::OnDestroyed() { OnDisabled(); }
+void Canvas::OnDestroyed() {
+    OnDisabled();
+    // The rect places its node by its anchors again.
+    if (UiRect* r = rect.Get(); r && r->driven) {
+        r->driven = false;
+        r->Refresh();
+    }
+}
 
-void Canvas::OnParentChanged() { Place(); }
+void Canvas::OnParentChanged() {
+    Place();
+}
 
 } // namespace Engine

@@ -31,8 +31,10 @@ bool PreOrderLess(const Node* a, const Node* b) {
     const Node* chainA[64];
     const Node* chainB[64];
     int na = 0, nb = 0;
-    for (const Node* n = a; n && na < 64; n = n->Parent()) chainA[na++] = n;
-    for (const Node* n = b; n && nb < 64; n = n->Parent()) chainB[nb++] = n;
+    for (const Node* n = a; n && na < 64; n = n->Parent())
+        chainA[na++] = n;
+    for (const Node* n = b; n && nb < 64; n = n->Parent())
+        chainB[nb++] = n;
     // From the top down to the first difference.
     int ia = na - 1, ib = nb - 1;
     while (ia >= 0 && ib >= 0 && chainA[ia] == chainB[ib]) {
@@ -56,7 +58,8 @@ bool LayoutPass(Node* node) {
         if (e->Role() == CanvasRole::Layout) changed = static_cast<LayoutGroup*>(e)->Arrange() || changed;
         if (e->Role() == CanvasRole::Graphic) static_cast<Graphic*>(e)->Prepare();
     }
-    for (int i = 0; i < node->ChildCount(); ++i) changed = LayoutPass(node->Child(i)) || changed;
+    for (int i = 0; i < node->ChildCount(); ++i)
+        changed = LayoutPass(node->Child(i)) || changed;
     return changed;
 }
 
@@ -166,13 +169,17 @@ void CanvasSystem::CollectHits(Vec2 point, std::vector<PointerHit>& out) {
     out.insert(out.end(), hits.begin(), hits.end());
 }
 
-bool CanvasSystem::KeyboardCaptured() const { return focused.Get() != nullptr || escapeHeld; }
+bool CanvasSystem::KeyboardCaptured() const {
+    return focused.Get() != nullptr || escapeHeld;
+}
 
 void CanvasSystem::Register(Canvas* c) {
     if (std::find(canvases.begin(), canvases.end(), c) == canvases.end()) canvases.push_back(c);
 }
 
-void CanvasSystem::Unregister(Canvas* c) { std::erase(canvases, c); }
+void CanvasSystem::Unregister(Canvas* c) {
+    std::erase(canvases, c);
+}
 
 void CanvasSystem::SetFocus(TextInput* input) {
     TextInput* old = focused.Get();

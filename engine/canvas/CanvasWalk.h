@@ -33,9 +33,11 @@ template <class F> void Visit(Node* node, Place place, const CanvasView& view, C
     for (const auto& c : node->Components()) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
         auto* e = dynamic_cast<CanvasElement*>(c.get());
-        if (e && e->Role() == CanvasRole::Graphic) fn(static_cast<Graphic&>(*e), static_cast<const CanvasWalkState&>(state));
+        if (e && e->Role() == CanvasRole::Graphic)
+            fn(static_cast<Graphic&>(*e), static_cast<const CanvasWalkState&>(state));
     }
-    for (int i = 0; i < node->ChildCount(); ++i) Visit(node->Child(i), Place::Below, view, state, fn);
+    for (int i = 0; i < node->ChildCount(); ++i)
+        Visit(node->Child(i), Place::Below, view, state, fn);
 }
 
 } // namespace CanvasWalk

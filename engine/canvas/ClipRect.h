@@ -2,8 +2,8 @@
 // Clips the canvas elements of its subtree (its own node's included) to its rect, shrunk by
 // padding; clipped points do not hit. Screen-aligned only: a rotated clip rect clips to its
 // bounding box on the screen. Disable the component to stop clipping.
-#include "engine/canvas/CanvasElement.h"
 #include "engine/base/Math.h"
+#include "engine/canvas/CanvasElement.h"
 
 namespace Engine {
 

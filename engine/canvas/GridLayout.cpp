@@ -41,12 +41,12 @@ bool GridLayout::Arrange() {
             break;
         }
     }
-    const float blockW = static_cast<float>(columns) * cellSize.x + static_cast<float>(std::max(0, columns - 1)) * spacing.x;
+    const float blockW =
+        static_cast<float>(columns) * cellSize.x + static_cast<float>(std::max(0, columns - 1)) * spacing.x;
     const float blockH = static_cast<float>(rows) * cellSize.y + static_cast<float>(std::max(0, rows - 1)) * spacing.y;
     if (fitContent) {
-        Vec2 fitted = constraint == GridConstraint::FixedRows
-                          ? Vec2{blockW + paddingLeft + paddingRight, size.y}
-                          : Vec2{size.x, blockH + paddingTop + paddingBottom};
+        Vec2 fitted = constraint == GridConstraint::FixedRows ? Vec2{blockW + paddingLeft + paddingRight, size.y}
+                                                              : Vec2{size.x, blockH + paddingTop + paddingBottom};
         changed = Resize(*self, fitted.x, fitted.y) || changed;
         size = self->Size();
     }

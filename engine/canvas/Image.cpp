@@ -41,7 +41,9 @@ void Image::SetSpriteId(int spriteId) {
     sprite = a ? SpriteRef{a->name, spriteId} : SpriteRef{};
 }
 
-int Image::SpriteId() const { return sprite.id; }
+int Image::SpriteId() const {
+    return sprite.id;
+}
 
 void Image::SetMaterial(std::string_view name) {
     material = MaterialRef{std::string(name), name.empty() ? -1 : Ctx().assets->FindMaterial(name)};
@@ -51,7 +53,9 @@ void Image::OnFieldsLoaded() {
     if (sprite.id < 0 && !sprite.name.empty()) sprite.id = Ctx().assets->FindSprite(sprite.name);
 }
 
-const SpriteAsset* Image::Asset() const { return sprite.id >= 0 ? Ctx().assets->Sprite(sprite.id) : nullptr; }
+const SpriteAsset* Image::Asset() const {
+    return sprite.id >= 0 ? Ctx().assets->Sprite(sprite.id) : nullptr;
+}
 
 void Image::FitToSprite() {
     const SpriteAsset* a = Asset();

@@ -101,7 +101,8 @@ void Label::Emit(const CanvasPaint& paint, DrawList& out) {
     p.clipped = paint.clipped;
     p.clip = paint.clip;
     const CanvasView& view = paint.view;
-    EmitText(l, boxToWorld, [&view](Vec3 w) { return view.ToScreen(w); }, p, out);
+    EmitText(
+        l, boxToWorld, [&view](Vec3 w) { return view.ToScreen(w); }, p, out);
 }
 
 } // namespace Engine

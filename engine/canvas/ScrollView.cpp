@@ -12,8 +12,12 @@ namespace Engine {
 
 namespace {
 
-float& Axis(Vec2& v, int a) { return a == 0 ? v.x : v.y; }
-float Axis(const Vec2& v, int a) { return a == 0 ? v.x : v.y; }
+float& Axis(Vec2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+float Axis(const Vec2& v, int a) {
+    return a == 0 ? v.x : v.y;
+}
 
 float RubberDelta(float overStretch, float viewSize) {
     if (viewSize <= 0) return 0;
@@ -189,7 +193,9 @@ void ScrollView::Drag(const PointerEvent& e) {
     NotifyIfChanged();
 }
 
-void ScrollView::EndDrag(const PointerEvent&) { dragging = false; }
+void ScrollView::EndDrag(const PointerEvent&) {
+    dragging = false;
+}
 
 void ScrollView::OnWheel(const PointerEvent& e) {
     UiRect* c = Content();
@@ -212,7 +218,8 @@ void ScrollView::OnUpdate() {
         if (UiRect* v = Viewport()) {
             for (const RawPointer& p : Ctx().input->Raw().pointers) {
                 Vec2 local;
-                if (p.kind == RawPointer::Kind::Down && v->ScreenToLocal(p.pos, local) && v->LocalRect().Contains(local)) {
+                if (p.kind == RawPointer::Kind::Down && v->ScreenToLocal(p.pos, local) &&
+                    v->LocalRect().Contains(local)) {
                     StopMotion();
                 }
             }

@@ -28,7 +28,9 @@ void Slider::SetValue(float v, bool notify) {
     if (notify) onChanged.Emit(value);
 }
 
-float Slider::Fraction() const { return max != min ? Clamp01((value - min) / (max - min)) : 0.f; }
+float Slider::Fraction() const {
+    return max != min ? Clamp01((value - min) / (max - min)) : 0.f;
+}
 
 void Slider::SetWholeNumbers(bool on) {
     wholeNumbers = on;
@@ -62,20 +64,36 @@ void Slider::ShowValue() {
     if (Node* n = fill.node.Get()) {
         if (UiRect* r = n->Get<UiRect>()) {
             switch (direction) {
-            case SliderDirection::LeftToRight: r->SetAnchors({0, 0}, {f, 1}); break;
-            case SliderDirection::RightToLeft: r->SetAnchors({1 - f, 0}, {1, 1}); break;
-            case SliderDirection::BottomToTop: r->SetAnchors({0, 0}, {1, f}); break;
-            case SliderDirection::TopToBottom: r->SetAnchors({0, 1 - f}, {1, 1}); break;
+            case SliderDirection::LeftToRight:
+                r->SetAnchors({0, 0}, {f, 1});
+                break;
+            case SliderDirection::RightToLeft:
+                r->SetAnchors({1 - f, 0}, {1, 1});
+                break;
+            case SliderDirection::BottomToTop:
+                r->SetAnchors({0, 0}, {1, f});
+                break;
+            case SliderDirection::TopToBottom:
+                r->SetAnchors({0, 1 - f}, {1, 1});
+                break;
             }
         }
     }
     if (Node* n = handle.node.Get()) {
         if (UiRect* r = n->Get<UiRect>()) {
             switch (direction) {
-            case SliderDirection::LeftToRight: r->SetAnchors({f, 0}, {f, 1}); break;
-            case SliderDirection::RightToLeft: r->SetAnchors({1 - f, 0}, {1 - f, 1}); break;
-            case SliderDirection::BottomToTop: r->SetAnchors({0, f}, {1, f}); break;
-            case SliderDirection::TopToBottom: r->SetAnchors({0, 1 - f}, {1, 1 - f}); break;
+            case SliderDirection::LeftToRight:
+                r->SetAnchors({f, 0}, {f, 1});
+                break;
+            case SliderDirection::RightToLeft:
+                r->SetAnchors({1 - f, 0}, {1 - f, 1});
+                break;
+            case SliderDirection::BottomToTop:
+                r->SetAnchors({0, f}, {1, f});
+                break;
+            case SliderDirection::TopToBottom:
+                r->SetAnchors({0, 1 - f}, {1, 1 - f});
+                break;
             }
         }
     }
@@ -89,10 +107,18 @@ void Slider::FromPointer(const PointerEvent& e) {
     Rect lr = r->LocalRect();
     float f = 0;
     switch (direction) {
-    case SliderDirection::LeftToRight: f = lr.w > 0 ? (local.x - lr.x) / lr.w : 0; break;
-    case SliderDirection::RightToLeft: f = lr.w > 0 ? 1 - (local.x - lr.x) / lr.w : 0; break;
-    case SliderDirection::BottomToTop: f = lr.h > 0 ? (local.y - lr.y) / lr.h : 0; break;
-    case SliderDirection::TopToBottom: f = lr.h > 0 ? 1 - (local.y - lr.y) / lr.h : 0; break;
+    case SliderDirection::LeftToRight:
+        f = lr.w > 0 ? (local.x - lr.x) / lr.w : 0;
+        break;
+    case SliderDirection::RightToLeft:
+        f = lr.w > 0 ? 1 - (local.x - lr.x) / lr.w : 0;
+        break;
+    case SliderDirection::BottomToTop:
+        f = lr.h > 0 ? (local.y - lr.y) / lr.h : 0;
+        break;
+    case SliderDirection::TopToBottom:
+        f = lr.h > 0 ? 1 - (local.y - lr.y) / lr.h : 0;
+        break;
     }
     SetFraction(f, true);
 }

@@ -39,8 +39,10 @@ bool TextInput::Accepts(char32_t cp, const std::string& current) const {
     if (cp < 0x20 && cp != U'\n') return false;
     if (cp == U'\n') return !singleLine && contentType == InputContent::Standard;
     switch (contentType) {
-    case InputContent::Standard: return true;
-    case InputContent::Integer: return (cp >= U'0' && cp <= U'9') || (cp == U'-' && current.empty());
+    case InputContent::Standard:
+        return true;
+    case InputContent::Integer:
+        return (cp >= U'0' && cp <= U'9') || (cp == U'-' && current.empty());
     case InputContent::Decimal:
         if (cp >= U'0' && cp <= U'9') return true;
         if (cp == U'-') return current.empty();
@@ -124,7 +126,9 @@ void TextInput::EndEdit() {
     onEditEnd.Emit(text);
 }
 
-void TextInput::OnTap(const PointerEvent&) { Focus(); }
+void TextInput::OnTap(const PointerEvent&) {
+    Focus();
+}
 
 void TextInput::OnUpdate() {
     if (!focused) return;
@@ -146,7 +150,8 @@ void TextInput::OnUpdate() {
     if (!typed.empty()) Type(typed);
     if (KeyDown(input, Key::Backspace) && !text.empty()) {
         std::size_t cut = text.size() - 1;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;
         text.erase(cut);
     }
     if (KeyDown(input, Key::Enter) && !singleLine) Type("\n");

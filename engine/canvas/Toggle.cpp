@@ -12,7 +12,9 @@ void Toggle::SetOn(bool value, bool notify) {
     if (notify) onChanged.Emit(on);
 }
 
-bool Toggle::IsInteractable() const { return interactive && FadeGroup::AllowsInteraction(GetNode()); }
+bool Toggle::IsInteractable() const {
+    return interactive && FadeGroup::AllowsInteraction(GetNode());
+}
 
 void Toggle::SetCheckmark(Node* node) {
     checkmark = NodePath{};

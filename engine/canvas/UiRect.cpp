@@ -116,7 +116,9 @@ void UiRect::SetSizeOffset(Vec2 s) {
     ApplyChildren();
 }
 
-void UiRect::SetSize(Vec2 size) { SetSizeOffset(size - ParentSize() * (anchorMax - anchorMin)); }
+void UiRect::SetSize(Vec2 size) {
+    SetSizeOffset(size - ParentSize() * (anchorMax - anchorMin));
+}
 
 void UiRect::SetEdgeOffsets(Vec2 min, Vec2 max) {
     sizeOffset = max - min;

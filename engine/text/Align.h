@@ -17,8 +17,12 @@ enum class Align : std::uint8_t {
 };
 
 // 0 left, 0.5 centre, 1 right.
-constexpr float AlignX(Align a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+constexpr float AlignX(Align a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // 1 upper, 0.5 middle, 0 lower (y up).
-constexpr float AlignY(Align a) { return 1.f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+constexpr float AlignY(Align a) {
+    return 1.f - static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 } // namespace Engine

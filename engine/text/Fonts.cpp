@@ -18,7 +18,8 @@ const std::string Empty;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -42,7 +43,9 @@ void Fonts::SetBackend(IFontBackend* b) {
     Invalidate(true);
 }
 
-IFontBackend* Fonts::Backend() const { return backend ? backend : builtin.get(); }
+IFontBackend* Fonts::Backend() const {
+    return backend ? backend : builtin.get();
+}
 
 bool Fonts::Configure(const AppConfig& cfg) {
     std::string root = Ctx().assets->Root();
@@ -183,7 +186,8 @@ int Fonts::OpenSpec(const std::string& spec) {
         std::string found = Locate(file);
         if (found.empty()) {
             std::string where;
-            for (const auto& dir : searchPaths) where += (where.empty() ? "" : ", ") + dir;
+            for (const auto& dir : searchPaths)
+                where += (where.empty() ? "" : ", ") + dir;
             Log::Warn("Fonts: face \"{}\" not found in {}; skipped", spec, where);
             faceBySpec[spec] = -1;
             return -1;
@@ -258,8 +262,10 @@ int Fonts::BackendFace(int face) const {
 }
 
 float Fonts::Advance(int face, int pixelSize, bool bold, char32_t cp) {
-    if (face < 0 || face >= FaceCount() || pixelSize <= 0) return FixedMetrics::Advance(cp, pixelSize > 0 ? pixelSize : 0);
-    std::uint64_t key = (static_cast<std::uint64_t>(face) << 38) | (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 22) |
+    if (face < 0 || face >= FaceCount() || pixelSize <= 0)
+        return FixedMetrics::Advance(cp, pixelSize > 0 ? pixelSize : 0);
+    std::uint64_t key = (static_cast<std::uint64_t>(face) << 38) |
+                        (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 22) |
                         (static_cast<std::uint64_t>(bold ? 1 : 0) << 21) | (cp & 0x1FFFFF);
     if (auto it = advances.find(key); it != advances.end()) return it->second;
     std::string one;
@@ -297,6 +303,8 @@ const RasterImage* Fonts::RenderRun(int face, int pixelSize, bool bold, bool ita
     return it->second.ok ? &it->second.image : nullptr;
 }
 
-bool Fonts::LogOnce(std::string_view key) { return logged.emplace(key).second; }
+bool Fonts::LogOnce(std::string_view key) {
+    return logged.emplace(key).second;
+}
 
 } // namespace Engine

@@ -41,7 +41,8 @@ bool ParseFontTag(std::string_view tag, FontTag& out) {
     bool haveFont = false;
     std::size_t pos = 0;
     while (pos < tag.size()) {
-        while (pos < tag.size() && tag[pos] == ' ') ++pos;
+        while (pos < tag.size() && tag[pos] == ' ')
+            ++pos;
         if (pos >= tag.size()) break;
         std::size_t eq = tag.find('=', pos);
         if (eq == std::string_view::npos) return false;
@@ -178,7 +179,8 @@ void RichText::Parse(std::string_view text, bool rich, std::vector<TextGlyph>& g
                 if (ApplyTag(tag, st)) {
                     TextSpanStyle s = Compose(st);
                     std::size_t i = 0;
-                    while (i < styles.size() && !(styles[i] == s)) ++i;
+                    while (i < styles.size() && !(styles[i] == s))
+                        ++i;
                     if (i == styles.size()) styles.push_back(s);
                     current = static_cast<std::uint16_t>(i);
                     pos = close + 1;

@@ -18,8 +18,8 @@ struct TextSpanStyle {
     static constexpr int OwnFont = -2;
     bool hasColor = false;
     Color color;
-    int size = 0;         // 0: the text's own size
-    int font = OwnFont;   // a Fonts font id, or OwnFont
+    int size = 0;       // 0: the text's own size
+    int font = OwnFont; // a Fonts font id, or OwnFont
     bool bold = false;
     bool italic = false;
     bool hasOutline = false;

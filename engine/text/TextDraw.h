@@ -85,14 +85,15 @@ void EmitText(const TextLayout& layout, const Mat4& boxToWorld, const ToScreen& 
             }
             continue;
         }
-        std::string text = visible == run.glyphCount ? run.text : Utf8::Prefix(run.text, static_cast<std::size_t>(visible));
+        std::string text =
+            visible == run.glyphCount ? run.text : Utf8::Prefix(run.text, static_cast<std::size_t>(visible));
         const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * pxPerUnit)));
         const float outlineWidth = style.hasOutline ? style.outlineWidth : p.outlineWidth;
         if (outlineWidth > 0) {
             Color oc = style.hasOutline ? style.outlineColor : p.outlineColor;
             oc.a *= p.alpha;
-            DrawCmd& cmd = push(DrawKind::Text, run.x - outlineWidth, bottom - outlineWidth, run.x + width + outlineWidth,
-                                run.top + outlineWidth, oc);
+            DrawCmd& cmd = push(DrawKind::Text, run.x - outlineWidth, bottom - outlineWidth,
+                                run.x + width + outlineWidth, run.top + outlineWidth, oc);
             cmd.text = text;
             cmd.face = run.face;
             cmd.asset = fonts.FaceName(run.face);

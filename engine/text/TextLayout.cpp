@@ -13,7 +13,9 @@ namespace {
 
 constexpr float Epsilon = 0.01f;
 
-bool IsSpace(char32_t cp) { return cp == U' ' || cp == U'\t' || cp == 0x3000; }
+bool IsSpace(char32_t cp) {
+    return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
 
 } // namespace
 
@@ -46,20 +48,25 @@ void TextLayout::Break(float maxWidth, std::vector<Span>& out, float& longest) c
     auto cp = [&](int i) { return glyphs[static_cast<std::size_t>(i)].cp; };
     auto adv = [&](int i) { return advance[static_cast<std::size_t>(i)]; };
     auto emit = [&](int begin, int end) {
-        while (end > begin && IsSpace(cp(end - 1))) --end;
+        while (end > begin && IsSpace(cp(end - 1)))
+            --end;
         float w = 0;
-        for (int i = begin; i < end; ++i) w += adv(i);
+        for (int i = begin; i < end; ++i)
+            w += adv(i);
         out.push_back({begin, end, w});
     };
     int hardStart = 0;
     while (true) {
         int hardEnd = hardStart;
-        while (hardEnd < n && cp(hardEnd) != U'\n') ++hardEnd;
+        while (hardEnd < n && cp(hardEnd) != U'\n')
+            ++hardEnd;
         {
             int e = hardEnd;
-            while (e > hardStart && IsSpace(cp(e - 1))) --e;
+            while (e > hardStart && IsSpace(cp(e - 1)))
+                --e;
             float natural = 0;
-            for (int i = hardStart; i < e; ++i) natural += adv(i);
+            for (int i = hardStart; i < e; ++i)
+                natural += adv(i);
             longest = std::max(longest, natural);
         }
         int s = hardStart;
@@ -84,7 +91,8 @@ void TextLayout::Break(float maxWidth, std::vector<Span>& out, float& longest) c
                     int next = breakEnd > s ? breakNext : j;
                     emit(s, end);
                     s = next;
-                    while (s < hardEnd && IsSpace(cp(s))) ++s;
+                    while (s < hardEnd && IsSpace(cp(s)))
+                        ++s;
                     broke = true;
                     break;
                 }
@@ -171,7 +179,8 @@ void TextLayout::Build(const TextSettings& settings, Vec2 boxSize) {
             Measure(s, settings.bold);
             Break(settings.wrap ? box.x : 0, spans, longest);
             float widest = 0;
-            for (const Span& sp : spans) widest = std::max(widest, sp.width);
+            for (const Span& sp : spans)
+                widest = std::max(widest, sp.width);
             if (widest <= box.x + Epsilon && LinesHeight(spans, spacing, s) <= box.y + Epsilon) {
                 size = s;
                 break;

@@ -56,15 +56,15 @@ struct TextSettings {
 };
 
 struct TextRun {
-    int face = -1;    // Fonts face id; -1: code points no face covers, drawn as boxes
-    int size = 0;     // pixel size at one pixel per layout unit
-    int style = 0;    // index into Styles()
+    int face = -1; // Fonts face id; -1: code points no face covers, drawn as boxes
+    int size = 0;  // pixel size at one pixel per layout unit
+    int style = 0; // index into Styles()
     bool bold = false;
     bool italic = false;
-    float x = 0;      // left edge
+    float x = 0; // left edge
     float width = 0;
-    float top = 0;    // top of the face's line box
-    float height = 0; // the face's line height
+    float top = 0;      // top of the face's line box
+    float height = 0;   // the face's line height
     int firstGlyph = 0; // into the layout's glyph arrays
     int glyphCount = 0;
     std::string text; // UTF-8

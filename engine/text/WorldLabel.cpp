@@ -46,10 +46,16 @@ const TextLayout& WorldLabel::Layout() {
     return layout;
 }
 
-float WorldLabel::MeasuredWidth() { return Layout().MeasuredWidth(); }
-float WorldLabel::MeasuredHeight() { return Layout().MeasuredHeight(); }
+float WorldLabel::MeasuredWidth() {
+    return Layout().MeasuredWidth();
+}
+float WorldLabel::MeasuredHeight() {
+    return Layout().MeasuredHeight();
+}
 
-bool WorldLabel::WantsDraw() const { return IsActiveAndEnabled() && !settings.text.empty() && color.a > 0; }
+bool WorldLabel::WantsDraw() const {
+    return IsActiveAndEnabled() && !settings.text.empty() && color.a > 0;
+}
 
 void WorldLabel::Draw(DrawEmitter& out) {
     const TextLayout& l = Layout();

@@ -19,7 +19,8 @@ protected:
     }
     static std::vector<std::string> Order(const DrawList& list) {
         std::vector<std::string> names;
-        for (const DrawCmd& c : list.cmds) names.push_back(c.node ? c.node->Name() : "?");
+        for (const DrawCmd& c : list.cmds)
+            names.push_back(c.node ? c.node->Name() : "?");
         return names;
     }
 };
@@ -33,8 +34,8 @@ TEST_F(CanvasTest, DesignScalerMatchesWidthOrHeight) {
     };
     const Case cases[] = {
         {{720, 1280}, 0, 1, {720, 1280}},
-        {{720, 1600}, 0, 1, {720, 1600}},          // taller phone, width kept
-        {{1080, 1440}, 1, 1.125f, {960, 1280}},    // squarer tablet, height kept
+        {{720, 1600}, 0, 1, {720, 1600}},       // taller phone, width kept
+        {{1080, 1440}, 1, 1.125f, {960, 1280}}, // squarer tablet, height kept
         {{1080, 1440}, 0, 1.5f, {720, 960}},
         {{1440, 2560}, 0.5f, 2, {720, 1280}},
         {{720, 1600}, 0.5f, std::sqrt(1.25f), {720 / std::sqrt(1.25f), 1600 / std::sqrt(1.25f)}},
@@ -101,7 +102,8 @@ TEST_F(CanvasTest, SiblingsAndNestedCanvasesDrawInPreOrder) {
 
     DrawList list = Draw(*root, AnyCamera());
     EXPECT_EQ(Order(list), (std::vector<std::string>{"back", "panel", "panel-child", "inline-child", "front"}));
-    for (const DrawCmd& c : list.cmds) EXPECT_EQ(c.sortLayer, 3);
+    for (const DrawCmd& c : list.cmds)
+        EXPECT_EQ(c.sortLayer, 3);
     DrawList own = Draw(*sorted, AnyCamera());
     ASSERT_EQ(Order(own), (std::vector<std::string>{"sorted-child"}));
     EXPECT_EQ(own.cmds[0].sortLayer, 5);
@@ -169,6 +171,29 @@ TEST_F(CanvasTest, ACameraCanvasIsDrawnByItsOwnCameraOnly) {
     ExpectNear(list.cmds[0].quad[2], {410, 690}, 0.01f);
 }
 
+TEST_F(CanvasTest, AWorldCanvasIsSeenThroughEveryCameraAndHitThroughItsOwn) {
+    Camera* cam = MakeCamera("camera", {0, 0, -10}, 6.4f, 0);
+    Node* n = scene->CreateNode("sign");
+    n->Add<CanvasInput>();
+    Canvas* canvas = n->Add<Canvas>();
+    canvas->SetMode(CanvasMode::World);
+    // A world canvas is placed by its rect like any node with one.
+    n->Get<UiRect>()->SetAnchorPos({2, 1});
+    n->SetLocalScale(0.01f);
+    n->Get<UiRect>()->SetSizeOffset({100, 100});
+    n->Add<Image>();
+    // Placed by its own transform: 1 world unit = 100 px here, so 100 units = 1 world unit.
+    DrawList list = Draw(*canvas, *cam);
+    ASSERT_EQ(list.cmds.size(), 1u);
+    ExpectNear(list.cmds[0].quad[0], {360 + 150, 640 + 50}, 0.01f);
+    ExpectNear(list.cmds[0].quad[2], {360 + 250, 640 + 150}, 0.01f);
+    // Without its camera the pointer cannot reach it.
+    EXPECT_TRUE(HitsAt({560, 740}).empty());
+    canvas->SetCamera(cam);
+    EXPECT_EQ(TopHit({560, 740}), n);
+    EXPECT_EQ(HitsAt({560, 740}).front().cameraDepth, 0);
+}
+
 TEST_F(CanvasTest, HitRules) {
     // A 100 x 100 button in the middle of the screen (360, 640), under a canvas input.
     struct Case {
@@ -182,12 +207,20 @@ TEST_F(CanvasTest, HitRules) {
         {"not a hit target", [](CanvasTest&, Node*, Image* img) { img->SetHitTarget(false); }, false},
         {"graphic disabled", [](CanvasTest&, Node*, Image* img) { img->SetEnabled(false); }, false},
         {"node inactive", [](CanvasTest&, Node* b, Image*) { b->SetActive(false); }, false},
-        {"zero width", [](CanvasTest&, Node* b, Image*) { b->Get<UiRect>()->SetSize({0, 100}); }, false},
-        {"zero scale", [](CanvasTest&, Node* b, Image*) { b->SetLocalScale({0, 0, 1}); }, false},
+        {"zero width",
+         [](CanvasTest&, Node* b, Image*) {
+             b->Get<UiRect>()->SetSize({0, 100});
+         },
+         false},
+        {"zero scale",
+         [](CanvasTest&, Node* b, Image*) {
+             b->SetLocalScale({0, 0, 1});
+         },
+         false},
         {"canvas input disabled",
          [](CanvasTest&, Node* b, Image*) { b->Parent()->Parent()->Get<CanvasInput>()->SetEnabled(false); }, false},
-        {"no canvas input",
-         [](CanvasTest&, Node* b, Image*) { b->Parent()->Parent()->Get<CanvasInput>()->Destroy(); }, false},
+        {"no canvas input", [](CanvasTest&, Node* b, Image*) { b->Parent()->Parent()->Get<CanvasInput>()->Destroy(); },
+         false},
         {"nearer canvas input enabled",
          [](CanvasTest&, Node* b, Image*) {
              b->Parent()->Parent()->Get<CanvasInput>()->SetEnabled(false);
@@ -196,8 +229,8 @@ TEST_F(CanvasTest, HitRules) {
          true},
         {"nearer canvas input disabled",
          [](CanvasTest&, Node* b, Image*) { b->Parent()->Add<CanvasInput>()->SetEnabled(false); }, false},
-        {"canvas disabled", [](CanvasTest&, Node* b, Image*) { b->Parent()->Parent()->Get<Canvas>()->SetEnabled(false); },
-         false},
+        {"canvas disabled",
+         [](CanvasTest&, Node* b, Image*) { b->Parent()->Parent()->Get<Canvas>()->SetEnabled(false); }, false},
         {"fade group lets hits through",
          [](CanvasTest&, Node* b, Image*) { b->Parent()->Add<FadeGroup>()->SetBlocksHits(false); }, false},
         {"fade group blocking again below one that lets through",
@@ -207,8 +240,8 @@ TEST_F(CanvasTest, HitRules) {
              g->SetIgnoreParent(true);
          },
          true},
-        {"fully faded group still blocks", [](CanvasTest&, Node* b, Image*) { b->Parent()->Add<FadeGroup>()->SetAlpha(0); },
-         true},
+        {"fully faded group still blocks",
+         [](CanvasTest&, Node* b, Image*) { b->Parent()->Add<FadeGroup>()->SetAlpha(0); }, true},
         {"clipped away",
          [](CanvasTest&, Node* b, Image*) {
              b->Parent()->Get<UiRect>()->SetSize({20, 20});
@@ -266,7 +299,8 @@ TEST_F(CanvasTest, HitsComeTopmostFirst) {
 
     auto hits = HitsAt({360, 640});
     std::vector<Node*> nodes;
-    for (auto& h : hits) nodes.push_back(h.node);
+    for (auto& h : hits)
+        nodes.push_back(h.node);
     EXPECT_EQ(nodes, (std::vector<Node*>{high->GetNode(), low2->GetNode(), low1->GetNode(), b->GetNode()}));
     EXPECT_EQ(hits[0].cameraDepth, 20);
     EXPECT_EQ(hits[0].sortLayer, 2);

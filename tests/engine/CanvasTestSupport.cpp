@@ -44,14 +44,30 @@ template <class T> int FindIn(const std::vector<T>& v, std::string_view name) {
 }
 } // namespace
 
-STAND_IN const SpriteAsset* AssetLists::Sprite(int id) const { return At(sprites, id); }
-STAND_IN const TextureAsset* AssetLists::Texture(int id) const { return At(textures, id); }
-STAND_IN const FontAsset* AssetLists::Font(int id) const { return At(fonts, id); }
-STAND_IN const MaterialAsset* AssetLists::Material(int id) const { return At(materials, id); }
-STAND_IN int AssetLists::FindSprite(std::string_view name) const { return FindIn(sprites, name); }
-STAND_IN int AssetLists::FindTexture(std::string_view name) const { return FindIn(textures, name); }
-STAND_IN int AssetLists::FindFont(std::string_view name) const { return FindIn(fonts, name); }
-STAND_IN int AssetLists::FindMaterial(std::string_view name) const { return FindIn(materials, name); }
+STAND_IN const SpriteAsset* AssetLists::Sprite(int id) const {
+    return At(sprites, id);
+}
+STAND_IN const TextureAsset* AssetLists::Texture(int id) const {
+    return At(textures, id);
+}
+STAND_IN const FontAsset* AssetLists::Font(int id) const {
+    return At(fonts, id);
+}
+STAND_IN const MaterialAsset* AssetLists::Material(int id) const {
+    return At(materials, id);
+}
+STAND_IN int AssetLists::FindSprite(std::string_view name) const {
+    return FindIn(sprites, name);
+}
+STAND_IN int AssetLists::FindTexture(std::string_view name) const {
+    return FindIn(textures, name);
+}
+STAND_IN int AssetLists::FindFont(std::string_view name) const {
+    return FindIn(fonts, name);
+}
+STAND_IN int AssetLists::FindMaterial(std::string_view name) const {
+    return FindIn(materials, name);
+}
 
 STAND_IN void Camera::OnEnabled() {}
 STAND_IN void Camera::OnDisabled() {}

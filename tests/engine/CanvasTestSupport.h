@@ -42,8 +42,8 @@ protected:
         return n->Add<Canvas>();
     }
 
-    static UiRect* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                           Vec2 pos, Vec2 sizeOffset) {
+    static UiRect* AddRect(Node* parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
+                           Vec2 sizeOffset) {
         Node* n = parent->CreateChild(name);
         UiRect* r = n->Add<UiRect>();
         r->SetAnchors(anchorMin, anchorMax);

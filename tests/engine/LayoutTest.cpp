@@ -123,14 +123,14 @@ TEST_F(LayoutTest, TemplateKeysLoadIntoTheRectAndItsNode) {
     UiRect* parent = Parent();
     UiRect* r = parent->GetNode()->CreateChild("loaded")->Add<UiRect>();
     FieldWriter w;
-    w.vec2 = {{"anchorMin", {1, 0}}, {"anchorMax", {1, 0}}, {"pivot", {1, 0}}, {"pos", {-10, 10}},
-              {"sizeOffset", {50, 20}}};
+    w.vec2 = {
+        {"anchorMin", {1, 0}}, {"anchorMax", {1, 0}}, {"pivot", {1, 0}}, {"pos", {-10, 10}}, {"sizeOffset", {50, 20}}};
     w.vec3 = {{"rot", {0, 0, 90}}, {"scale", {2, 2, 1}}};
     w.floats = {{"z", -5}};
     r->Fields(w);
     r->OnFieldsLoaded();
-    EXPECT_EQ(w.seen, (std::vector<std::string>{"anchorMin", "anchorMax", "pivot", "pos", "sizeOffset", "z", "rot",
-                                                 "scale"}));
+    EXPECT_EQ(w.seen,
+              (std::vector<std::string>{"anchorMin", "anchorMax", "pivot", "pos", "sizeOffset", "z", "rot", "scale"}));
     Node* n = r->GetNode();
     EXPECT_EQ(n->LocalPosition(), (Vec3{190, -140, -5}));
     EXPECT_EQ(n->LocalEuler(), (Vec3{0, 0, 90}));
@@ -155,8 +155,8 @@ TEST_F(LayoutTest, TemplateKeysLoadIntoTheRectAndItsNode) {
 }
 
 TEST_F(LayoutTest, ScreenAndLocalRoundTrip) {
-    // A screen canvas (world = screen px), and a camera canvas scaled from a 1080 x 1920 screen.
-    ctx.canvases->SetScreenSize({1080, 1920});
+    // A screen canvas (world = screen px) with a turned and stretched rect, and a camera canvas
+    // scaled 1.5 x by its scaler (a 480 wide design on the 720 px wide screen).
     Canvas* screenCanvas = ScreenCanvas("screen");
     UiRect* a = AddBox(screenCanvas->GetNode(), "a", {100, -200}, {300, 120});
     a->GetNode()->SetLocalEuler({0, 0, 30});
@@ -165,9 +165,10 @@ TEST_F(LayoutTest, ScreenAndLocalRoundTrip) {
     Camera* cam = MakeCamera("ui-camera", {50, -20, -100}, 6.4f, 10);
     Node* cn = scene->CreateNode("camera-canvas");
     Canvas* camCanvas = cn->Add<Canvas>();
-    cn->Add<DesignScaler>();
+    cn->Add<DesignScaler>()->SetReferenceSize({480, 1280});
     camCanvas->SetCamera(cam);
     UiRect* b = AddRect(cn, "b", {0, 1}, {0, 1}, {0, 1}, {40, -60}, {200, 100});
+    ExpectNear(cn->Get<UiRect>()->Size(), {480, 1280 / 1.5f}, 0.01f);
 
     for (UiRect* r : {a, b}) {
         for (Vec2 local : {Vec2{0, 0}, Vec2{-50, 30}, Vec2{120, -45}}) {
@@ -177,14 +178,14 @@ TEST_F(LayoutTest, ScreenAndLocalRoundTrip) {
             ExpectNear(back, local, 0.01f);
         }
     }
-    // The camera canvas covers the whole screen: its top-left element sits 40 x 1.5 px in from
-    // the left and 60 x 1.5 px down from the top (design 720 wide on 1080 px).
-    ExpectNear(b->LocalToScreen(b->LocalRect().Min() + Vec2{0, 100}), {60, 1920 - 90}, 0.05f);
+    // The camera canvas covers the whole screen: b's top-left corner sits 40 x 1.5 px in from the
+    // left and 60 x 1.5 px down from the top.
+    ExpectNear(b->LocalToScreen(b->LocalRect().Min() + Vec2{0, 100}), {60, 1280 - 90}, 0.05f);
 
     // A collapsed rect cannot be hit from the screen.
     a->GetNode()->SetLocalScale({0, 1, 1});
     Vec2 out;
-    EXPECT_FALSE(a->ScreenToLocal({540, 960}, out));
+    EXPECT_FALSE(a->ScreenToLocal({360, 640}, out));
 }
 
 class GroupTest : public LayoutTest {
@@ -261,6 +262,10 @@ TEST_F(GroupTest, ColumnWithPreferredSizesAndFitContent) {
     col->SetEnabled(true);
     ctx.canvases->Layout();
     ExpectNear(b->Size(), {192, 70});
+    // ForceLayout runs the groups at once, outside the layout phase.
+    b->SetSize({10, 10});
+    g->GetNode()->Parent()->Get<Canvas>()->ForceLayout();
+    ExpectNear(b->Size(), {192, 70});
 }
 
 TEST_F(GroupTest, GridFillsFromItsStartCorner) {
@@ -273,12 +278,24 @@ TEST_F(GroupTest, GridFillsFromItsStartCorner) {
         std::vector<Vec2> cells; // (column, row) of children 0..4
     };
     const Case cases[] = {
-        {"flexible, row by row", GridCorner::UpperLeft, GridAxis::Horizontal, GridConstraint::Flexible, 0,
+        {"flexible, row by row",
+         GridCorner::UpperLeft,
+         GridAxis::Horizontal,
+         GridConstraint::Flexible,
+         0,
          {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
-        {"two columns from the top right", GridCorner::UpperRight, GridAxis::Horizontal,
-         GridConstraint::FixedColumns, 2, {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 2}}},
-        {"two rows, column by column, from the bottom left", GridCorner::LowerLeft, GridAxis::Vertical,
-         GridConstraint::FixedRows, 2, {{0, 1}, {0, 0}, {1, 1}, {1, 0}, {2, 1}}},
+        {"two columns from the top right",
+         GridCorner::UpperRight,
+         GridAxis::Horizontal,
+         GridConstraint::FixedColumns,
+         2,
+         {{1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 2}}},
+        {"two rows, column by column, from the bottom left",
+         GridCorner::LowerLeft,
+         GridAxis::Vertical,
+         GridConstraint::FixedRows,
+         2,
+         {{0, 1}, {0, 0}, {1, 1}, {1, 0}, {2, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +307,8 @@ TEST_F(GroupTest, GridFillsFromItsStartCorner) {
         grid->SetStart(c.corner, c.axis);
         grid->SetConstraint(c.constraint, c.count);
         std::vector<UiRect*> kids;
-        for (int i = 0; i < 5; ++i) kids.push_back(AddBox(g->GetNode(), "c" + std::to_string(i), {0, 0}, {1, 1}));
+        for (int i = 0; i < 5; ++i)
+            kids.push_back(AddBox(g->GetNode(), "c" + std::to_string(i), {0, 0}, {1, 1}));
         grid->Arrange();
         for (int i = 0; i < 5; ++i) {
             ExpectNear(kids[static_cast<std::size_t>(i)]->Size(), {100, 50});

@@ -64,7 +64,8 @@ protected:
         std::string out;
         for (const TextLine& line : l.Lines()) {
             if (!out.empty()) out += "|";
-            for (int i = 0; i < line.runCount; ++i) out += l.Runs()[static_cast<std::size_t>(line.firstRun + i)].text;
+            for (int i = 0; i < line.runCount; ++i)
+                out += l.Runs()[static_cast<std::size_t>(line.firstRun + i)].text;
         }
         return out;
     }
@@ -147,8 +148,8 @@ TEST_F(TextTest, AlignmentAndTruncation) {
     s.alignment = Align::MiddleCenter;
     TextLayout l = Lay(s, {100, 50});
     ASSERT_EQ(l.Runs().size(), 1u);
-    EXPECT_NEAR(l.Runs()[0].x, 38, 1e-3f);     // (100 - 24) / 2
-    EXPECT_NEAR(l.Runs()[0].top, 37, 1e-3f);   // 50 - (50 - 24) / 2
+    EXPECT_NEAR(l.Runs()[0].x, 38, 1e-3f);   // (100 - 24) / 2
+    EXPECT_NEAR(l.Runs()[0].top, 37, 1e-3f); // 50 - (50 - 24) / 2
     s.alignment = Align::LowerRight;
     l = Lay(s, {100, 50});
     EXPECT_NEAR(l.Runs()[0].x, 76, 1e-3f);
@@ -208,7 +209,8 @@ TEST_F(TextTest, BadTagsAreLoggedOnce) {
     Lay(Text("b<wobble>"), {0, 0});
     Log::SetLevel(before);
     int count = 0;
-    for (const LogLine& line : logs.Lines()) count += line.text.find("<wobble>") != std::string::npos ? 1 : 0;
+    for (const LogLine& line : logs.Lines())
+        count += line.text.find("<wobble>") != std::string::npos ? 1 : 0;
     EXPECT_EQ(count, 1) << logs.Dump();
 }
 
@@ -221,7 +223,8 @@ TEST_F(TextTest, VisibleCharsCountGlyphsNotTags) {
         label->SetVisibleChars(n);
         std::string out;
         DrawList list = Draw(*canvas, AnyCamera());
-        for (const DrawCmd* c : Texts(list)) out += (out.empty() ? "" : "+") + c->text;
+        for (const DrawCmd* c : Texts(list))
+            out += (out.empty() ? "" : "+") + c->text;
         return out;
     };
     EXPECT_EQ(shown(-1), "ab+cd+ef");
@@ -313,7 +316,8 @@ TEST_F(TextTest, LanguagesPickTheirChain) {
         EXPECT_EQ(Fonts::DefaultChain(lang).front(), "wqy-microhei.ttc#0") << lang;
     }
     for (const char* lang : {"en", "ru", "de", ""}) {
-        EXPECT_EQ(Fonts::DefaultChain(lang), (std::vector<std::string>{"DejaVuSans.ttf", "wqy-microhei.ttc#0"})) << lang;
+        EXPECT_EQ(Fonts::DefaultChain(lang), (std::vector<std::string>{"DejaVuSans.ttf", "wqy-microhei.ttc#0"}))
+            << lang;
     }
     // Configure takes the manifest's fonts and searches <assets>/fonts/ before the system folders.
     ctx.assets->AddFont({"Title", {"DejaVuSans-Bold.ttf"}});
@@ -368,6 +372,27 @@ TEST_F(TextTest, LabelLayoutFollowsTextRectAndFonts) {
     EXPECT_NEAR(label->MeasuredWidth(), 25, 1e-3f);
     ctx.fonts->SetBackend(nullptr);
     EXPECT_NEAR(label->MeasuredWidth(), 30, 1e-3f);
+}
+
+TEST_F(TextTest, RasterisedRunsAreCachedAndTheLeastRecentlyUsedFreed) {
+    Fonts& fonts = *ctx.fonts;
+    int face = fonts.Chain(-1).front();
+    const RasterImage* a = fonts.RenderRun(face, 20, false, false, 0, "a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->width, 12);
+    EXPECT_EQ(fonts.RenderRun(face, 20, false, false, 0, "a"), a) << "the same run is not rasterised again";
+    fonts.RenderRun(face, 20, false, false, 0, "b");
+    fonts.RenderRun(face, 20, true, false, 0, "a");
+    EXPECT_EQ(fonts.CachedRunCount(), 3);
+    fonts.RenderRun(face, 20, false, false, 0, "a"); // "b" is now the least recently used
+    fonts.SetRunCacheSize(2);
+    fonts.EndFrame();
+    EXPECT_EQ(fonts.CachedRunCount(), 2);
+    EXPECT_EQ(fonts.RenderRun(face, 20, false, false, 0, "a"), a);
+    EXPECT_EQ(fonts.CachedRunCount(), 2);
+    fonts.RenderRun(face, 20, false, false, 0, "b");
+    EXPECT_EQ(fonts.CachedRunCount(), 3) << "b was freed and rasterised again";
+    EXPECT_EQ(fonts.RenderRun(-1, 20, false, false, 0, "a"), nullptr);
 }
 
 TEST_F(TextTest, WorldLabelDrawsThroughTheCamera) {

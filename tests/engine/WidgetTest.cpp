@@ -169,7 +169,8 @@ TEST_F(ScrollTest, ElasticOvershootSpringsBack) {
     float overshoot = -Top();
     EXPECT_GT(overshoot, 10);
     EXPECT_LT(overshoot, 100);
-    for (int i = 0; i < 90; ++i) InputFrame(nullptr);
+    for (int i = 0; i < 90; ++i)
+        InputFrame(nullptr);
     EXPECT_NEAR(Top(), 0, 0.5f);
     EXPECT_NEAR(view->Velocity().y, 0, 1e-3f);
 }
@@ -347,7 +348,7 @@ TEST_F(ImageTest, RadialFillSweepsFromItsOrigin) {
         Vec2 firstEdge; // where the sweep starts
     };
     const Case cases[] = {
-        {0.125f, 0, true, {360, 615}}, {0.25f, 0, false, {360, 615}}, {0.5f, 1, true, {410, 640}},
+        {0.125f, 0, true, {360, 615}},  {0.25f, 0, false, {360, 615}}, {0.5f, 1, true, {410, 640}},
         {0.875f, 2, false, {360, 665}}, {0.5f, 3, true, {310, 640}},
     };
     for (const Case& c : cases) {
