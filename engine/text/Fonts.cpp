@@ -113,7 +113,7 @@ std::vector<std::string> Fonts::DefaultChain(std::string_view code) {
 void Fonts::SetLanguage(std::string_view code) {
     language = std::string(code);
     languageFont.name = "<language " + language + ">";
-    languageFont.specs = DefaultChain(code);
+    languageFont.entries = DefaultChain(code);
     Invalidate(false);
 }
 
@@ -124,7 +124,7 @@ int Fonts::AddFont(std::string name, std::vector<std::string> chain) {
         id = static_cast<int>(fonts.size()) - 1;
     }
     fonts[static_cast<std::size_t>(id)].name = std::move(name);
-    fonts[static_cast<std::size_t>(id)].specs = std::move(chain);
+    fonts[static_cast<std::size_t>(id)].entries = std::move(chain);
     Invalidate(false);
     return id;
 }
@@ -152,7 +152,7 @@ void Fonts::Invalidate(bool dropFaces) {
     glyphFaces.clear();
     if (dropFaces) {
         faces.clear();
-        faceBySpec.clear();
+        faceByEntry.clear();
         advances.clear();
         runs.clear();
         runOrder.clear();
@@ -169,55 +169,55 @@ std::string Fonts::Locate(const std::string& file) const {
     return {};
 }
 
-int Fonts::OpenSpec(const std::string& spec) {
-    if (auto it = faceBySpec.find(spec); it != faceBySpec.end()) return it->second;
+int Fonts::OpenEntry(const std::string& entry) {
+    if (auto it = faceByEntry.find(entry); it != faceByEntry.end()) return it->second;
     IFontBackend* b = Backend();
-    std::string path = spec;
+    std::string path = entry;
     if (b->NeedsFiles()) {
         // "file.ttc#1" picks a face of a collection; only the file part is searched.
-        std::string file = spec, suffix;
-        auto hash = spec.rfind('#');
-        if (hash != std::string::npos && hash + 1 < spec.size() &&
-            std::all_of(spec.begin() + static_cast<std::ptrdiff_t>(hash) + 1, spec.end(),
+        std::string file = entry, suffix;
+        auto hash = entry.rfind('#');
+        if (hash != std::string::npos && hash + 1 < entry.size() &&
+            std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(hash) + 1, entry.end(),
                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
-            file = spec.substr(0, hash);
-            suffix = spec.substr(hash);
+            file = entry.substr(0, hash);
+            suffix = entry.substr(hash);
         }
         std::string found = Locate(file);
         if (found.empty()) {
             std::string where;
             for (const auto& dir : searchPaths)
                 where += (where.empty() ? "" : ", ") + dir;
-            Log::Warn("Fonts: face \"{}\" not found in {}; skipped", spec, where);
-            faceBySpec[spec] = -1;
+            Log::Warn("Fonts: face \"{}\" not found in {}; skipped", entry, where);
+            faceByEntry[entry] = -1;
             return -1;
         }
         path = found + suffix;
     }
     int id = b->OpenFace(path);
     if (id < 0) {
-        Log::Warn("Fonts: face \"{}\" could not be opened from {}; skipped", spec, path);
-        faceBySpec[spec] = -1;
+        Log::Warn("Fonts: face \"{}\" could not be opened from {}; skipped", entry, path);
+        faceByEntry[entry] = -1;
         return -1;
     }
-    faces.push_back({spec, path, id});
+    faces.push_back({entry, path, id});
     int face = static_cast<int>(faces.size()) - 1;
-    faceBySpec[spec] = face;
+    faceByEntry[entry] = face;
     return face;
 }
 
 void Fonts::Resolve(FontEntry& font, const FontEntry* tail) {
     font.faces.clear();
-    auto add = [&](const std::vector<std::string>& specs) {
-        for (const auto& spec : specs) {
-            int face = OpenSpec(spec);
+    auto add = [&](const std::vector<std::string>& entries) {
+        for (const auto& entry : entries) {
+            int face = OpenEntry(entry);
             if (face >= 0 && std::find(font.faces.begin(), font.faces.end(), face) == font.faces.end()) {
                 font.faces.push_back(face);
             }
         }
     };
-    add(font.specs);
-    if (tail) add(tail->specs);
+    add(font.entries);
+    if (tail) add(tail->entries);
     font.resolved = true;
 }
 
@@ -253,7 +253,7 @@ int Fonts::FaceFor(int font, char32_t cp) {
 
 const std::string& Fonts::FaceName(int face) const {
     if (face < 0 || face >= FaceCount()) return Empty;
-    return faces[static_cast<std::size_t>(face)].spec;
+    return faces[static_cast<std::size_t>(face)].entry;
 }
 
 int Fonts::BackendFace(int face) const {

@@ -43,7 +43,7 @@ public:
     void SetLanguage(std::string_view code);
     const std::string& Language() const { return language; }
     static bool IsCjkLanguage(std::string_view code);
-    // The default chain of a language, as face specs ("file.ttf", "file.ttc#0").
+    // The default chain of a language, as face entries ("file.ttf", "file.ttc#0").
     static std::vector<std::string> DefaultChain(std::string_view code);
 
     // Adds (or replaces) a named font. Its faces open on first use.
@@ -60,7 +60,7 @@ public:
     int FaceFor(int font, char32_t cp);
 
     int FaceCount() const { return static_cast<int>(faces.size()); }
-    // The face's spec ("DejaVuSans.ttf"), for draw commands and logs.
+    // The face's entry ("DejaVuSans.ttf"), for draw commands and logs.
     const std::string& FaceName(int face) const;
     // The backend's id of a face, -1 for an unknown face.
     int BackendFace(int face) const;
@@ -85,12 +85,12 @@ public:
 private:
     struct FontEntry {
         std::string name;
-        std::vector<std::string> specs;
+        std::vector<std::string> entries;
         bool resolved = false;
         std::vector<int> faces;
     };
     struct Face {
-        std::string spec;
+        std::string entry;
         std::string path;
         int backendId = -1;
     };
@@ -100,7 +100,7 @@ private:
         std::list<std::string>::iterator order;
     };
 
-    int OpenSpec(const std::string& spec);
+    int OpenEntry(const std::string& entry);
     std::string Locate(const std::string& file) const;
     void Resolve(FontEntry& font, const FontEntry* tail);
     void Invalidate(bool dropFaces);
@@ -112,7 +112,7 @@ private:
     FontEntry languageFont;
     std::vector<FontEntry> fonts;
     std::vector<Face> faces;
-    std::unordered_map<std::string, int> faceBySpec; // -1: missing, not searched again
+    std::unordered_map<std::string, int> faceByEntry; // -1: missing, not searched again
     std::unordered_map<std::uint64_t, int> glyphFaces;
     std::unordered_map<std::uint64_t, float> advances;
     std::unordered_map<std::string, RunEntry> runs;
