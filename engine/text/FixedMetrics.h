@@ -18,6 +18,7 @@ public:
     // Draws each glyph as a filled box (enough for screenshots without fonts).
     bool Rasterize(int face, int pixelSize, bool bold, bool italic, float outlinePx, std::string_view text,
                    RasterImage& out) override;
+    bool NeedsFiles() const override { return false; }
 
     static float Advance(char32_t cp, int pixelSize);
 

@@ -26,6 +26,9 @@ public:
     // White glyphs on transparent, for tinting; outlinePx > 0 renders the outline only.
     virtual bool Rasterize(int face, int pixelSize, bool bold, bool italic, float outlinePx, std::string_view text,
                            RasterImage& out) = 0;
+    // False: OpenFace takes a face name as it is and never reads a file (fixed metrics), so the
+    // font service does not look for the file in its search paths.
+    virtual bool NeedsFiles() const { return true; }
 };
 
 } // namespace Engine

@@ -1,0 +1,310 @@
+#include "engine/text/Fonts.h"
+
+#include "engine/app/Context.h"
+#include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Project.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace Engine {
+
+namespace {
+
+const std::string Empty;
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string JoinFolder(const std::string& dir, const std::string& file) {
+    if (dir.empty()) return file;
+    return dir.back() == '/' ? dir + file : dir + "/" + file;
+}
+
+} // namespace
+
+Fonts::Fonts() : builtin(std::make_unique<FixedMetrics>()) {
+    SetSearchPaths({"assets/fonts/", "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/wqy/"});
+    SetLanguage("en");
+}
+
+Fonts::~Fonts() = default;
+
+void Fonts::SetBackend(IFontBackend* b) {
+    if (b == backend) return;
+    backend = b;
+    Invalidate(true);
+}
+
+IFontBackend* Fonts::Backend() const {
+    return backend ? backend : builtin.get();
+}
+
+bool Fonts::Configure(const AppConfig& cfg) {
+    std::string root = Ctx().assets->Root();
+    if (root.empty()) root = cfg.assetsDir.empty() ? std::string("assets") : cfg.assetsDir;
+    std::vector<std::string> folders;
+    const nlohmann::json& raw = Ctx().project->Raw();
+    if (auto it = raw.find("fontPaths"); it != raw.end()) {
+        if (!it->is_array()) {
+            Log::Warn("Fonts: project.json \"fontPaths\" is not a list of folders; ignored");
+        } else {
+            for (const auto& entry : *it) {
+                if (!entry.is_string()) {
+                    Log::Warn("Fonts: project.json \"fontPaths\" holds a value that is not a folder name; ignored");
+                    continue;
+                }
+                std::string dir = entry.get<std::string>();
+                if (dir.empty()) continue;
+                folders.push_back(dir.front() == '/' ? dir : JoinFolder(root, dir));
+            }
+        }
+    }
+    folders.push_back(JoinFolder(root, "fonts/"));
+    folders.push_back("/usr/share/fonts/truetype/dejavu/");
+    folders.push_back("/usr/share/fonts/truetype/wqy/");
+    SetSearchPaths(std::move(folders));
+
+    for (int i = 0;; ++i) {
+        const FontAsset* asset = Ctx().assets->Font(i);
+        if (!asset) break;
+        if (asset->name.empty()) {
+            Log::Warn("Fonts: font asset {} has no name; skipped", i);
+            continue;
+        }
+        AddFont(asset->name, asset->chain);
+    }
+    SetLanguage(cfg.lang.empty() ? std::string_view("en") : std::string_view(cfg.lang));
+    return true;
+}
+
+void Fonts::EndFrame() {
+    while (static_cast<int>(runs.size()) > runCacheSize && !runOrder.empty()) {
+        runs.erase(runOrder.back());
+        runOrder.pop_back();
+    }
+}
+
+void Fonts::SetSearchPaths(std::vector<std::string> folders) {
+    searchPaths = std::move(folders);
+    Invalidate(true);
+}
+
+bool Fonts::IsCjkLanguage(std::string_view code) {
+    std::string c = Lower(code);
+    for (std::string_view prefix : {"zh", "ja", "ko", "chinese", "japanese", "korean"}) {
+        if (c.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> Fonts::DefaultChain(std::string_view code) {
+    if (IsCjkLanguage(code)) return {"wqy-microhei.ttc#0", "DejaVuSans.ttf"};
+    return {"DejaVuSans.ttf", "wqy-microhei.ttc#0"};
+}
+
+void Fonts::SetLanguage(std::string_view code) {
+    language = std::string(code);
+    languageFont.name = "<language " + language + ">";
+    languageFont.entries = DefaultChain(code);
+    Invalidate(false);
+}
+
+int Fonts::AddFont(std::string name, std::vector<std::string> chain) {
+    int id = FindFont(name);
+    if (id < 0) {
+        fonts.push_back({});
+        id = static_cast<int>(fonts.size()) - 1;
+    }
+    fonts[static_cast<std::size_t>(id)].name = std::move(name);
+    fonts[static_cast<std::size_t>(id)].entries = std::move(chain);
+    Invalidate(false);
+    return id;
+}
+
+int Fonts::FindFont(std::string_view name) const {
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const std::string& Fonts::FontName(int font) const {
+    if (font < 0 || font >= FontCount()) return languageFont.name;
+    return fonts[static_cast<std::size_t>(font)].name;
+}
+
+void Fonts::Invalidate(bool dropFaces) {
+    ++version;
+    languageFont.resolved = false;
+    languageFont.faces.clear();
+    for (auto& f : fonts) {
+        f.resolved = false;
+        f.faces.clear();
+    }
+    glyphFaces.clear();
+    if (dropFaces) {
+        faces.clear();
+        faceByEntry.clear();
+        advances.clear();
+        runs.clear();
+        runOrder.clear();
+    }
+}
+
+std::string Fonts::Locate(const std::string& file) const {
+    std::error_code ec;
+    if (!file.empty() && file.front() == '/') return std::filesystem::is_regular_file(file, ec) ? file : std::string();
+    for (const auto& dir : searchPaths) {
+        std::string path = JoinFolder(dir, file);
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+int Fonts::OpenEntry(const std::string& entry) {
+    if (auto it = faceByEntry.find(entry); it != faceByEntry.end()) return it->second;
+    IFontBackend* b = Backend();
+    std::string path = entry;
+    if (b->NeedsFiles()) {
+        // "file.ttc#1" picks a face of a collection; only the file part is searched.
+        std::string file = entry, suffix;
+        auto hash = entry.rfind('#');
+        if (hash != std::string::npos && hash + 1 < entry.size() &&
+            std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(hash) + 1, entry.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+            file = entry.substr(0, hash);
+            suffix = entry.substr(hash);
+        }
+        std::string found = Locate(file);
+        if (found.empty()) {
+            std::string where;
+            for (const auto& dir : searchPaths)
+                where += (where.empty() ? "" : ", ") + dir;
+            Log::Warn("Fonts: face \"{}\" not found in {}; skipped", entry, where);
+            faceByEntry[entry] = -1;
+            return -1;
+        }
+        path = found + suffix;
+    }
+    int id = b->OpenFace(path);
+    if (id < 0) {
+        Log::Warn("Fonts: face \"{}\" could not be opened from {}; skipped", entry, path);
+        faceByEntry[entry] = -1;
+        return -1;
+    }
+    faces.push_back({entry, path, id});
+    int face = static_cast<int>(faces.size()) - 1;
+    faceByEntry[entry] = face;
+    return face;
+}
+
+void Fonts::Resolve(FontEntry& font, const FontEntry* tail) {
+    font.faces.clear();
+    auto add = [&](const std::vector<std::string>& entries) {
+        for (const auto& entry : entries) {
+            int face = OpenEntry(entry);
+            if (face >= 0 && std::find(font.faces.begin(), font.faces.end(), face) == font.faces.end()) {
+                font.faces.push_back(face);
+            }
+        }
+    };
+    add(font.entries);
+    if (tail) add(tail->entries);
+    font.resolved = true;
+}
+
+const std::vector<int>& Fonts::Chain(int font) {
+    if (font < 0 || font >= FontCount()) {
+        if (!languageFont.resolved) Resolve(languageFont, nullptr);
+        return languageFont.faces;
+    }
+    FontEntry& entry = fonts[static_cast<std::size_t>(font)];
+    if (!entry.resolved) Resolve(entry, &languageFont);
+    return entry.faces;
+}
+
+int Fonts::FaceFor(int font, char32_t cp) {
+    if (font >= FontCount()) font = -1;
+    std::uint64_t key = (static_cast<std::uint64_t>(font + 1) << 32) | cp;
+    if (auto it = glyphFaces.find(key); it != glyphFaces.end()) return it->second;
+    const std::vector<int>& chain = Chain(font);
+    IFontBackend* b = Backend();
+    int found = -1;
+    for (int face : chain) {
+        if (b->HasGlyph(faces[static_cast<std::size_t>(face)].backendId, cp)) {
+            found = face;
+            break;
+        }
+    }
+    if (found < 0 && LogOnce(fmt::format("glyph:{}:{:X}", font, static_cast<std::uint32_t>(cp)))) {
+        Log::Warn("Fonts: no face of {} has U+{:04X}; drawn as a box", FontName(font), static_cast<std::uint32_t>(cp));
+    }
+    glyphFaces[key] = found;
+    return found;
+}
+
+const std::string& Fonts::FaceName(int face) const {
+    if (face < 0 || face >= FaceCount()) return Empty;
+    return faces[static_cast<std::size_t>(face)].entry;
+}
+
+int Fonts::BackendFace(int face) const {
+    if (face < 0 || face >= FaceCount()) return -1;
+    return faces[static_cast<std::size_t>(face)].backendId;
+}
+
+float Fonts::Advance(int face, int pixelSize, bool bold, char32_t cp) {
+    if (face < 0 || face >= FaceCount() || pixelSize <= 0)
+        return FixedMetrics::Advance(cp, pixelSize > 0 ? pixelSize : 0);
+    std::uint64_t key = (static_cast<std::uint64_t>(face) << 38) |
+                        (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 22) |
+                        (static_cast<std::uint64_t>(bold ? 1 : 0) << 21) | (cp & 0x1FFFFF);
+    if (auto it = advances.find(key); it != advances.end()) return it->second;
+    std::string one;
+    Utf8::Append(one, cp);
+    float w = Backend()->MeasureRun(BackendFace(face), pixelSize, bold, one);
+    advances[key] = w;
+    return w;
+}
+
+float Fonts::LineHeight(int face, int pixelSize) {
+    if (face < 0 || face >= FaceCount()) return 1.2f * static_cast<float>(pixelSize);
+    return Backend()->LineHeight(BackendFace(face), pixelSize);
+}
+
+float Fonts::Ascent(int face, int pixelSize) {
+    if (face < 0 || face >= FaceCount()) return 0.95f * static_cast<float>(pixelSize);
+    return Backend()->Ascent(BackendFace(face), pixelSize);
+}
+
+const RasterImage* Fonts::RenderRun(int face, int pixelSize, bool bold, bool italic, float outlinePx,
+                                    std::string_view text) {
+    if (face < 0 || face >= FaceCount() || pixelSize <= 0 || text.empty()) return nullptr;
+    std::string key = fmt::format("{}|{}|{}{}|{}|", face, pixelSize, bold ? 'b' : '-', italic ? 'i' : '-', outlinePx);
+    key.append(text);
+    auto it = runs.find(key);
+    if (it == runs.end()) {
+        RunEntry entry;
+        entry.ok = Backend()->Rasterize(BackendFace(face), pixelSize, bold, italic, outlinePx, text, entry.image);
+        runOrder.push_front(key);
+        entry.order = runOrder.begin();
+        it = runs.emplace(std::move(key), std::move(entry)).first;
+    } else {
+        runOrder.splice(runOrder.begin(), runOrder, it->second.order);
+    }
+    return it->second.ok ? &it->second.image : nullptr;
+}
+
+bool Fonts::LogOnce(std::string_view key) {
+    return logged.emplace(key).second;
+}
+
+} // namespace Engine
