@@ -13,7 +13,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/scene/ComponentRunner.h"
 #include "engine/scene/Scene.h"
-#include "testkit/EngineFixture.h"
+#include "testkit/ContextFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ inline void ExpectNear(Vec2 got, Vec2 want, float eps = 1e-3f) {
     EXPECT_NEAR(got.y, want.y, eps);
 }
 
-class CanvasFixture : public EngineFixture {
+class CanvasFixture : public ContextFixture {
 protected:
     CanvasFixture() {
         Log::SetConsoleEnabled(false);

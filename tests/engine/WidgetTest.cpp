@@ -197,9 +197,9 @@ TEST_F(ScrollTest, InertiaSlowsDownAndAPressStopsIt) {
     EXPECT_GT(view->Velocity().y, 0);
 }
 
-class InputTest : public WidgetTest {
+class TextInputTest : public WidgetTest {
 protected:
-    InputTest() {
+    TextInputTest() {
         Node* n = Box("field", {300, 60});
         label = n->Add<Label>();
         field = n->Add<TextInput>();
@@ -220,7 +220,7 @@ protected:
     std::vector<std::string> ended;
 };
 
-TEST_F(InputTest, TypingFiltersAndLimits) {
+TEST_F(TextInputTest, TypingFiltersAndLimits) {
     EXPECT_EQ(label->Text(), "Name");
     EXPECT_EQ(label->Tint().a, 0.5f);
     field->SetContentType(InputContent::Integer);
@@ -251,7 +251,7 @@ TEST_F(InputTest, TypingFiltersAndLimits) {
     EXPECT_FALSE(label->Settings().rich) << "typed tags show as typed";
 }
 
-TEST_F(InputTest, EscapeEndsTheEditAndIsNoBackKey) {
+TEST_F(TextInputTest, EscapeEndsTheEditAndIsNoBackKey) {
     field->Focus();
     Type("abc");
     Type("", {Key::Escape});
@@ -263,7 +263,7 @@ TEST_F(InputTest, EscapeEndsTheEditAndIsNoBackKey) {
     EXPECT_FALSE(ctx.canvases->KeyboardCaptured());
 }
 
-TEST_F(InputTest, APressElsewhereOrAnotherFieldEndsTheEdit) {
+TEST_F(TextInputTest, APressElsewhereOrAnotherFieldEndsTheEdit) {
     field->SetSingleLine(false);
     field->Focus();
     Type("a", {Key::Enter});
