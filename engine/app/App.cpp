@@ -68,6 +68,11 @@ bool App::Init() {
     ctx.fonts->Configure(cfg);
     ctx.audio->Configure(cfg);
     ctx.templates->Configure(cfg);
+    // Preferences reach the disk when the app loses focus and when it ends.
+    prefsOnPause = ctx.platform->onPause.Connect(LifetimeToken::Forever(), [this](bool paused) {
+        ctx.audio->SetPausedAll(paused);
+        if (paused) ctx.prefs->Flush();
+    });
     initialised = true;
     return true;
 }
@@ -107,6 +112,7 @@ int App::Run() {
         }
     }
     int code = 0;
+    ctx.prefs->Flush();
     if (!cfg.screenshot.empty()) {
         if (!ctx.renderer || !ctx.renderer->SaveScreenshot(cfg.screenshot)) {
             Log::Error("App: could not write the screenshot {}", cfg.screenshot);

@@ -41,6 +41,7 @@ private:
     AppConfig cfg;
     Context ctx;
     std::unique_ptr<IBackend> backend;
+    Subscription prefsOnPause;
     double lastSeconds = -1;
     bool initialised = false;
     bool quitRequested = false;

@@ -47,6 +47,8 @@ Context::~Context() {
     // Scenes (and with them every node and component) go first, while the services they may
     // touch in their destructors still exist.
     ContextScope scope(*this);
+    // Routines first: their frames may hold guards that reach services when they unwind.
+    routines->StopAll();
     scenes.reset();
     runner.reset();
 }

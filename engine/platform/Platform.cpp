@@ -3,6 +3,7 @@
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
 #include "engine/input/Input.h"
+#include "engine/canvas/CanvasSystem.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -60,7 +61,21 @@ void Platform::Pump(Input& input) {
         lastSize = size;
         onResize.Emit(size);
     }
-    if (HasContext() && Ctx().render) Ctx().render->SetScreenSize(size);
+    if (HasContext()) {
+        Context& ctx = Ctx();
+        if (ctx.render) ctx.render->SetScreenSize(size);
+        if (ctx.canvases) {
+            ctx.canvases->SetScreenSize(size);
+            // While a text field edits, typed text (and the IME) is on and Escape is no back key.
+            bool editing = ctx.canvases->KeyboardCaptured();
+            if (editing != textInputOn) {
+                input.SetTextEditing(editing);
+                if (backend && editing) backend->StartTextInput();
+                if (backend && !editing) backend->StopTextInput();
+                textInputOn = editing;
+            }
+        }
+    }
     if (events.quit) Quit();
 }
 

@@ -85,6 +85,7 @@ private:
     bool paused = false;
     bool vsync = true;
     bool sizeKnown = false;
+    bool textInputOn = false;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "engine/app/Context.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/AssetListsSource.h"
+#include "engine/backend/sdl/FontsRasterizer.h"
 #include "engine/backend/sdl/SurfaceRenderer.h"
 #include "engine/backend/sdl/TtfFontBackend.h"
 #include "engine/base/Fail.h"
@@ -25,6 +26,7 @@ bool SdlHeadlessBackend::Init(Context& ctx, const AppConfig& cfg) {
     assets = std::make_unique<AssetListsSource>(*ctx.assets);
     fonts = std::make_unique<TtfFontBackend>();
     renderer = std::make_unique<SurfaceRenderer>(cfg.windowWidth, cfg.windowHeight, assets.get(), fonts.get());
+    renderer->SetTextRasterizer(FontsRasterizer());
     if (!renderer->IsValid()) {
         renderer.reset();
         fonts.reset();

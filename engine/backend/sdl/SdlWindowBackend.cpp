@@ -3,6 +3,7 @@
 #include "engine/app/Context.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/AssetListsSource.h"
+#include "engine/backend/sdl/FontsRasterizer.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -30,6 +31,7 @@ bool SdlWindowBackend::Init(Context& ctx, const AppConfig& cfg) {
     fonts = std::make_unique<TtfFontBackend>();
     renderer = std::make_unique<SdlRenderer>(platform->Renderer(), assets.get(), fonts.get());
     renderer->SetKeepLastFrame(!cfg.screenshot.empty());
+    renderer->SetTextRasterizer(FontsRasterizer());
     mixer = std::make_unique<MixerAudioDevice>(assets.get());
     if (!mixer->Open()) mixer.reset();
 
