@@ -74,6 +74,8 @@ bool Scenes::ResolveName(std::string_view wanted, int index, std::string& outNam
 Scene* Scenes::Activate(const std::string& sceneName, int index, LoadMode mode) {
     auto fresh = std::make_unique<Scene>(sceneName, index, false);
     Scene* s = fresh.get();
+    // Listed before it is built, so that lookups by name during the build find its nodes.
+    scenes.push_back(std::move(fresh));
     // Build under an inactive root so that every OnCreated runs before any OnEnabled, once
     // the whole scene exists.
     s->Root()->activeSelf = false;
@@ -88,12 +90,13 @@ Scene* Scenes::Activate(const std::string& sceneName, int index, LoadMode mode) 
     if (mode == LoadMode::Replace) {
         // Unload moves scenes out of the list: walk a snapshot.
         std::vector<Scene*> others;
-        for (auto& other : scenes) others.push_back(other.get());
+        for (auto& other : scenes) {
+            if (other.get() != s) others.push_back(other.get());
+        }
         for (Scene* other : others) {
             if (other->loaded) Unload(other);
         }
     }
-    scenes.push_back(std::move(fresh));
     s->Root()->SetActive(true);
     if (mode == LoadMode::Replace || !current) current = s;
     onLoaded.Emit(s);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace Engine {
 namespace {
 
@@ -115,8 +117,11 @@ TEST_F(ProjectTest, TheShippedProjectFileLoadsCleanly) {
     EXPECT_TRUE(project.Configure(cfg));
     EXPECT_EQ(logs.Count(LogLevel::Warn), 0) << logs.Dump();
     EXPECT_EQ(project.DesignSize(), Vec2(720, 1280));
+    // Every scene of the build list has its file.
     ASSERT_FALSE(project.SceneList().empty());
-    EXPECT_EQ(project.SceneList().front(), "Splash");
+    for (const auto& name : project.SceneList()) {
+        EXPECT_TRUE(std::filesystem::exists(cfg.assetsDir + "/scenes/" + name + ".scene.json")) << name;
+    }
 }
 
 } // namespace

@@ -196,7 +196,10 @@ RasterImage DefaultSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash
     Rgba fill = HueColor(hash, 0.55f, 0.88f);
     FillRounded(img, static_cast<float>(side) * 0.18f, std::max(1.f, static_cast<float>(side) / 16.f), fill,
                 Darker(fill, 0.5f));
-    Label(img, LastChars(s.name, 12), 0.5f, img.height / 4);
+    // A 9-sliced sprite is a panel or button stretched behind other content: its centre is left
+    // plain so that a stretched caption does not cover the texts drawn on it.
+    bool sliced = s.border[0] > 0 || s.border[1] > 0 || s.border[2] > 0 || s.border[3] > 0;
+    if (!sliced) Label(img, LastChars(s.name, 12), 0.5f, img.height / 4);
     return img;
 }
 
