@@ -1,7 +1,7 @@
 #pragma once
 // Every component type of the canvas and text areas with its type name, for registration:
 //
-//   ForEachCanvasComponent([&]<class T>(const char* name) { registry.Add<T>(name); });
+//   ForEachCanvasComponent([&]<class T>(const char* name) { registry.Register<T>(name); });
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasInput.h"
@@ -15,6 +15,7 @@
 #include "engine/canvas/LayoutHint.h"
 #include "engine/canvas/RowLayout.h"
 #include "engine/canvas/ScrollView.h"
+#include "engine/canvas/SkeletonImage.h"
 #include "engine/canvas/Slider.h"
 #include "engine/canvas/TextInput.h"
 #include "engine/canvas/TextureImage.h"
@@ -31,6 +32,7 @@ template <class Fn> void ForEachCanvasComponent(Fn&& fn) {
     fn.template operator()<Image>("Image");
     fn.template operator()<TextureImage>("TextureImage");
     fn.template operator()<Label>("Label");
+    fn.template operator()<SkeletonImage>("SkeletonImage");
     fn.template operator()<WorldLabel>("WorldLabel");
     fn.template operator()<Button>("Button");
     fn.template operator()<Toggle>("Toggle");

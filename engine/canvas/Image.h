@@ -44,7 +44,7 @@ public:
     template <class V> void Fields(V& v) {
         v("sprite", sprite);
         GraphicFields(v);
-        v("imageType", type); // "type" names the component in template JSON
+        v("imageType", type); // "type" names the component in template data
         v("fillMethod", fillMethod);
         v("fillOrigin", fillOrigin);
         v("clockwise", clockwise);

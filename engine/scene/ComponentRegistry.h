@@ -4,7 +4,7 @@
 // Each library registers its types explicitly from its RegisterComponents(ComponentRegistry&),
 // which the app calls at start-up (no static self-registration):
 //
-//   registry.Register<Image>("Image").EnumNames("type", {"Simple", "Sliced", "Filled"});
+//   registry.Register<Image>("Image").EnumNames("imageType", {"Simple", "Sliced", "Filled"});
 //
 // A registered type is default-constructible and declares its designer fields once with
 // template <class V> void Fields(V& v) (see Fields.h); that list is used to load, save and validate.
