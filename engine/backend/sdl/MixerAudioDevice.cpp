@@ -33,12 +33,12 @@ bool MixerAudioDevice::Open() {
     if (open) return true;
     static std::atomic<bool> logged{false};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (!logged.exchange(true)) Log::Error("MixerAudioDevice: no audio ({}), playing silently", SDL_GetError());
+        if (!logged.exchange(true)) Log::Warn("MixerAudioDevice: no audio ({}), playing silently", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         if (!logged.exchange(true))
-            Log::Error("MixerAudioDevice: cannot open audio ({}), playing silently", Mix_GetError());
+            Log::Warn("MixerAudioDevice: cannot open audio ({}), playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
