@@ -117,9 +117,9 @@ Scene* Scenes::Load(std::string_view sceneName, LoadMode mode) {
     return Activate(n, idx, mode);
 }
 
-std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) {
+std::shared_ptr<SceneLoad> Scenes::QueueLoad(std::string_view sceneName, int buildIndex, LoadMode mode) {
     auto op = std::make_shared<SceneLoad>();
-    if (!ResolveName({}, buildIndex, op->name, op->buildIndex)) {
+    if (!ResolveName(sceneName, buildIndex, op->name, op->buildIndex)) {
         op->failed = true;
         op->done = true;
         op->progress = 1;
@@ -132,19 +132,10 @@ std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) {
     return op;
 }
 
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) { return QueueLoad({}, buildIndex, mode); }
+
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view sceneName, LoadMode mode) {
-    auto op = std::make_shared<SceneLoad>();
-    if (!ResolveName(sceneName, -1, op->name, op->buildIndex)) {
-        op->failed = true;
-        op->done = true;
-        op->progress = 1;
-        return op;
-    }
-    op->mode = mode;
-    op->framesLeft = op->framesTotal = slowLoads;
-    op->askedFrame = Ctx().clock->Frame();
-    loads.push_back(op);
-    return op;
+    return QueueLoad(sceneName, -1, mode);
 }
 
 void Scenes::AdvanceLoads() {

@@ -109,6 +109,7 @@ public:
 
 private:
     Scene* Activate(const std::string& name, int index, LoadMode mode);
+    std::shared_ptr<SceneLoad> QueueLoad(std::string_view sceneName, int buildIndex, LoadMode mode);
     bool ResolveName(std::string_view nameOrEmpty, int index, std::string& name, int& outIndex) const;
     std::vector<std::unique_ptr<Scene>> scenes;
     std::vector<std::unique_ptr<Scene>> unloaded;
