@@ -59,22 +59,26 @@ void EngineFixture::TearDown() {
 }
 
 void EngineFixture::StepFrames(int n) {
-    for (int i = 0; i < n; ++i) app->Step();
+    for (int i = 0; i < n; ++i)
+        app->Step();
 }
 
 void EngineFixture::Step(double dt, int n) {
-    for (int i = 0; i < n; ++i) app->StepExact(dt);
+    for (int i = 0; i < n; ++i)
+        app->StepExact(dt);
 }
 
 void EngineFixture::RunFor(double seconds) {
     double until = Ctx().clock->GameTime() + seconds - 1e-9;
     int guard = 0;
-    while (Ctx().clock->GameTime() < until && guard++ < 1000000) app->Step();
+    while (Ctx().clock->GameTime() < until && guard++ < 1000000)
+        app->Step();
 }
 
 void EngineFixture::RunScript() {
     int guard = 0;
-    while (!Ctx().input->Script().Empty() && guard++ < 100000) app->Step();
+    while (!Ctx().input->Script().Empty() && guard++ < 100000)
+        app->Step();
 }
 
 void EngineFixture::Tap(Vec2 screen) {
@@ -87,6 +91,8 @@ void EngineFixture::Drag(Vec2 from, Vec2 to, int frames) {
     RunScript();
 }
 
-const RecordedFrame& EngineFixture::Draws() const { return backend->Renderer().Draws(); }
+const RecordedFrame& EngineFixture::Draws() const {
+    return backend->Renderer().Draws();
+}
 
 } // namespace Engine::Testing

@@ -75,5 +75,3 @@ void BM_BuildDrawList(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawList);
 
 } // namespace
-
-

@@ -103,5 +103,3 @@ BENCHMARK(BM_SoftwareFrameScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameScaledBySdl)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-

@@ -32,7 +32,8 @@ App::~App() {
     ContextScope scope(ctx);
     if (backend) {
         // Free every scene while the backend still exists, then let it go.
-        while (ctx.scenes->SceneCount() > 0) ctx.scenes->Unload(ctx.scenes->SceneAt(0));
+        while (ctx.scenes->SceneCount() > 0)
+            ctx.scenes->Unload(ctx.scenes->SceneAt(0));
         ctx.runner->Flush();
         ctx.scenes->FreeUnloaded();
         backend->Shutdown(ctx);

@@ -61,9 +61,15 @@ Context& Ctx() {
     return *installed;
 }
 
-bool HasContext() { return installed != nullptr; }
+bool HasContext() {
+    return installed != nullptr;
+}
 
-ContextScope::ContextScope(Context& ctx) : previous(installed) { installed = &ctx; }
-ContextScope::~ContextScope() { installed = previous; }
+ContextScope::ContextScope(Context& ctx) : previous(installed) {
+    installed = &ctx;
+}
+ContextScope::~ContextScope() {
+    installed = previous;
+}
 
 } // namespace Engine

@@ -22,7 +22,6 @@
 #include "engine/scene/Templates.h"
 #include "engine/text/Fonts.h"
 
-
 namespace Engine {
 
 void StepFrame(Context& ctx, double wallDelta, bool exact) {

@@ -20,7 +20,8 @@ struct LogState {
 LogState& State() {
     static LogState state;
     if (!state.logger) {
-        state.logger = std::make_shared<spdlog::logger>("merge", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        state.logger =
+            std::make_shared<spdlog::logger>("merge", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
         state.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         state.logger->set_level(spdlog::level::trace);
     }
@@ -29,12 +30,18 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Trace: return spdlog::level::trace;
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warn: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Off: return spdlog::level::off;
+    case LogLevel::Trace:
+        return spdlog::level::trace;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warn:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    case LogLevel::Off:
+        return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -47,15 +54,24 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level == LogLevel::Error) ++s.errors;
     if (s.writing > 4) return; // a sink that logs while logging: refuse to recurse
     ++s.writing;
-    for (LogCapture* c : s.captures) c->lines.push_back({level, std::string(text)});
+    for (LogCapture* c : s.captures)
+        c->lines.push_back({level, std::string(text)});
     if (s.console) s.logger->log(ToSpd(level), "{}", text);
     --s.writing;
 }
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::Level() { return State().level; }
-int Log::ErrorCount() { return State().errors; }
-void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Log::Level() {
+    return State().level;
+}
+int Log::ErrorCount() {
+    return State().errors;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    State().console = enabled;
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<std::string_view, LogLevel> names[] = {
@@ -70,7 +86,9 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     return false;
 }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& c = State().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());

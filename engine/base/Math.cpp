@@ -40,12 +40,18 @@ Color Color::FromHsv(float h, float s, float v, float a) {
     float f = hh - std::floor(hh);
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+        return {v, t, p, a};
+    case 1:
+        return {q, v, p, a};
+    case 2:
+        return {p, v, t, a};
+    case 3:
+        return {p, q, v, a};
+    case 4:
+        return {t, p, v, a};
+    default:
+        return {v, p, q, a};
     }
 }
 
@@ -158,7 +164,8 @@ Mat4 Mat4::operator*(const Mat4& o) const {
     for (int c = 0; c < 4; ++c) {
         for (int row = 0; row < 4; ++row) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += At(row, k) * o.At(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += At(row, k) * o.At(k, c);
             r.At(row, c) = s;
         }
     }
@@ -210,8 +217,8 @@ Mat4 Mat4::Inverse() const {
              a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
     inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
+    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] + a[8] * a[1] * a[6] -
+              a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Mat4 r;
     if (std::fabs(det) < 1e-20f) {
@@ -221,7 +228,8 @@ Mat4 Mat4::Inverse() const {
         return r;
     }
     float invDet = 1.f / det;
-    for (int i = 0; i < 16; ++i) r.m[i] = inv[i] * invDet;
+    for (int i = 0; i < 16; ++i)
+        r.m[i] = inv[i] * invDet;
     return r;
 }
 

@@ -102,14 +102,16 @@ public:
         if (core->depth == 0) core->Compact();
     }
     void Clear() {
-        for (auto& s : core->slots) s.removed = true;
+        for (auto& s : core->slots)
+            s.removed = true;
         core->dirty = true;
         if (core->depth == 0) core->Compact();
     }
 
     int HandlerCount() const {
         int n = 0;
-        for (auto& s : core->slots) n += (!s.removed && s.owner.Alive()) ? 1 : 0;
+        for (auto& s : core->slots)
+            n += (!s.removed && s.owner.Alive()) ? 1 : 0;
         return n;
     }
 

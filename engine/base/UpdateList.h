@@ -51,12 +51,14 @@ public:
     }
     std::size_t Size() const {
         std::size_t n = pending.size();
-        for (auto& e : entries) n += e.removed ? 0 : 1;
+        for (auto& e : entries)
+            n += e.removed ? 0 : 1;
         return n;
     }
     bool Empty() const { return Size() == 0; }
     void Clear() {
-        for (auto& e : entries) e.removed = true;
+        for (auto& e : entries)
+            e.removed = true;
         pending.clear();
         dirty = true;
         if (walking == 0) Apply();
@@ -83,7 +85,8 @@ private:
         if (!pending.empty()) {
             auto p = std::move(pending);
             pending.clear();
-            for (auto& e : p) Insert(e);
+            for (auto& e : p)
+                Insert(e);
         }
     }
     std::vector<Entry> entries;

@@ -56,20 +56,23 @@ std::size_t Count(std::string_view s) {
 
 std::string Prefix(std::string_view s, std::size_t n) {
     std::size_t pos = 0;
-    for (std::size_t i = 0; i < n && pos < s.size(); ++i) Next(s, pos);
+    for (std::size_t i = 0; i < n && pos < s.size(); ++i)
+        Next(s, pos);
     return std::string(s.substr(0, pos));
 }
 
 std::vector<char32_t> Decode(std::string_view s) {
     std::vector<char32_t> out;
     std::size_t pos = 0;
-    while (pos < s.size()) out.push_back(Next(s, pos));
+    while (pos < s.size())
+        out.push_back(Next(s, pos));
     return out;
 }
 
 std::string Encode(const std::vector<char32_t>& cps) {
     std::string out;
-    for (char32_t c : cps) Append(out, c);
+    for (char32_t c : cps)
+        Append(out, c);
     return out;
 }
 

@@ -14,7 +14,7 @@ class Node;
 
 struct PointerHit {
     Node* node = nullptr;
-    int cameraDepth = 0;   // the camera that shows it
+    int cameraDepth = 0; // the camera that shows it
     int sortLayer = 0;
     int sortOrder = 0;
     std::uint64_t order = 0; // draw order within the same key: later drawn = higher

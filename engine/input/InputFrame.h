@@ -10,11 +10,57 @@ namespace Engine {
 
 enum class Key : std::uint8_t {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Enter, Escape, Backspace, Delete, Tab, Space,
-    Left, Right, Up, Down, Home, End,
-    LeftControl, LeftAlt, LeftShift,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Enter,
+    Escape,
+    Backspace,
+    Delete,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    LeftControl,
+    LeftAlt,
+    LeftShift,
     Back, // the phone's back key
     Count
 };
@@ -41,8 +87,8 @@ struct InputFrame {
     bool mouse = true;                // events come from a mouse (hover without press)
     std::vector<Key> keysDown;
     std::vector<Key> keysUp;
-    float wheel = 0; // positive: away from the user
-    std::string text; // UTF-8 typed this frame
+    float wheel = 0;     // positive: away from the user
+    std::string text;    // UTF-8 typed this frame
     bool cancel = false; // end every pressed pointer and held key (focus lost, app paused)
     void Clear() {
         pointers.clear();

@@ -2,8 +2,8 @@
 
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
-#include "engine/input/Input.h"
 #include "engine/canvas/CanvasSystem.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>

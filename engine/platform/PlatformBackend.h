@@ -26,7 +26,10 @@ public:
     virtual void SleepSeconds(double seconds) = 0;
     // Preferred locale, for example "zh-Hant-TW" or "en-US"; empty if unknown.
     virtual std::string PreferredLocale() const { return {}; }
-    virtual bool OpenUrl(const std::string& url) { (void)url; return false; }
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
+        return false;
+    }
     virtual void SetVsync(bool on) { (void)on; }
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}

@@ -33,8 +33,8 @@ struct DrawVertex {
 
 struct DrawCmd {
     DrawKind kind = DrawKind::Sprite;
-    int sprite = -1;  // AssetLists sprite id, or -1
-    int texture = -1; // AssetLists texture id, or -1 (used when sprite is -1)
+    int sprite = -1;   // AssetLists sprite id, or -1
+    int texture = -1;  // AssetLists texture id, or -1 (used when sprite is -1)
     std::string asset; // sprite, texture or font name (tests, placeholders, logs)
     // Corners in screen px: where the bottom-left, bottom-right, top-right and top-left corners of
     // the uv rectangle land. A renderer maps uv onto the corners as given (a negative node scale

@@ -57,7 +57,6 @@ public:
     virtual void OnFieldsLoaded() {}
 
 protected:
-
 private:
     friend class Node;
     friend class ComponentRunner;

@@ -40,8 +40,12 @@ void ComponentRunner::QueueStart(Component* c) {
     if (std::find(starts.begin(), starts.end(), c) == starts.end()) starts.push_back(c);
 }
 
-void ComponentRunner::QueueDestroy(Node* n) { destroyedNodes.push_back(n); }
-void ComponentRunner::QueueDestroy(Component* c) { destroyedComponents.push_back(c); }
+void ComponentRunner::QueueDestroy(Node* n) {
+    destroyedNodes.push_back(n);
+}
+void ComponentRunner::QueueDestroy(Component* c) {
+    destroyedComponents.push_back(c);
+}
 
 void ComponentRunner::RunStarts() {
     // Components enabled during this walk start next frame.
@@ -76,7 +80,8 @@ void ComponentRunner::RunLateUpdates() {
 
 void ComponentRunner::FreeNode(Node* n) {
     // Children first.
-    for (int i = 0; i < n->ChildCount(); ++i) FreeNode(n->Child(i));
+    for (int i = 0; i < n->ChildCount(); ++i)
+        FreeNode(n->Child(i));
     for (auto& c : n->components) {
         Component* comp = c.get();
         if (comp->live) {

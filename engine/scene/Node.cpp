@@ -23,7 +23,9 @@ Node::Node(std::string n, Scene* s, Node* p) : name(std::move(n)), scene(s), par
     }
 }
 
-std::unique_ptr<Node> Node::MakeRoot(std::string n, Scene* s) { return std::unique_ptr<Node>(new Node(std::move(n), s, nullptr)); }
+std::unique_ptr<Node> Node::MakeRoot(std::string n, Scene* s) {
+    return std::unique_ptr<Node>(new Node(std::move(n), s, nullptr));
+}
 
 Node::~Node() {
     // Children first, then components; no hooks run here (Flush has run them).
@@ -34,7 +36,8 @@ Node::~Node() {
 std::string Node::Path() const {
     if (!parent) return {};
     std::vector<const Node*> chain;
-    for (const Node* n = this; n && n->parent; n = n->parent) chain.push_back(n);
+    for (const Node* n = this; n && n->parent; n = n->parent)
+        chain.push_back(n);
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!out.empty()) out += '/';
@@ -119,7 +122,8 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
 
 void Node::SetSceneRecursive(Scene* s) {
     scene = s;
-    for (auto& c : children) c->SetSceneRecursive(s);
+    for (auto& c : children)
+        c->SetSceneRecursive(s);
 }
 
 int Node::ChildIndex() const {
@@ -212,10 +216,13 @@ void Node::SetActive(bool value) {
     }
 }
 
-void Node::SetLayer(int value) { layer = Clamp(value, 0, 31); }
+void Node::SetLayer(int value) {
+    layer = Clamp(value, 0, 31);
+}
 void Node::SetLayerRecursive(int value) {
     SetLayer(value);
-    for (auto& c : children) c->SetLayerRecursive(value);
+    for (auto& c : children)
+        c->SetLayerRecursive(value);
 }
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
@@ -317,16 +324,20 @@ std::uint64_t Node::TransformVersion() const {
 
 Quat Node::WorldRotation() const {
     Quat q = LocalRotation();
-    for (const Node* n = parent; n; n = n->parent) q = n->LocalRotation() * q;
+    for (const Node* n = parent; n; n = n->parent)
+        q = n->LocalRotation() * q;
     return q;
 }
 
 Vec3 Node::WorldScale() const {
     Vec3 s = localScale;
-    for (const Node* n = parent; n; n = n->parent) s = s * n->localScale;
+    for (const Node* n = parent; n; n = n->parent)
+        s = s * n->localScale;
     return s;
 }
 
-void Node::SetWorldPosition(Vec3 p) { SetLocalPosition(parent ? parent->WorldToLocal(p) : p); }
+void Node::SetWorldPosition(Vec3 p) {
+    SetLocalPosition(parent ? parent->WorldToLocal(p) : p);
+}
 
 } // namespace Engine

@@ -44,7 +44,8 @@ void Scenes::KeepAcrossLoads(Node* node) {
     ENG_FAIL_IF(node->IsSceneRoot(), "Scenes.KeepAcrossLoads failed, {} is a scene root", node->Name());
     // Only top-level nodes move; a nested node takes its top-level ancestor along.
     Node* top = node;
-    while (top->Parent() && !top->Parent()->IsSceneRoot()) top = top->Parent();
+    while (top->Parent() && !top->Parent()->IsSceneRoot())
+        top = top->Parent();
     if (top->GetScene() == Persistent()) return;
     top->SetParent(Persistent()->Root(), true);
 }
@@ -132,7 +133,9 @@ std::shared_ptr<SceneLoad> Scenes::QueueLoad(std::string_view sceneName, int bui
     return op;
 }
 
-std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) { return QueueLoad({}, buildIndex, mode); }
+std::shared_ptr<SceneLoad> Scenes::LoadAsync(int buildIndex, LoadMode mode) {
+    return QueueLoad({}, buildIndex, mode);
+}
 
 std::shared_ptr<SceneLoad> Scenes::LoadAsync(std::string_view sceneName, LoadMode mode) {
     return QueueLoad(sceneName, -1, mode);
@@ -174,9 +177,13 @@ void Scenes::Unload(Scene* scene) {
     if (current == scene) current = scenes.empty() ? nullptr : scenes.back().get();
 }
 
-void Scenes::FreeUnloaded() { unloaded.clear(); }
+void Scenes::FreeUnloaded() {
+    unloaded.clear();
+}
 
-int Scenes::SceneCount() const { return static_cast<int>(scenes.size()); }
+int Scenes::SceneCount() const {
+    return static_cast<int>(scenes.size());
+}
 
 Scene* Scenes::SceneAt(int i) const {
     if (i < 0 || i >= SceneCount()) return nullptr;
@@ -215,7 +222,8 @@ Node* FindPreOrder(Node* n, std::string_view name, Node*& first, int& count) {
 Node* Scenes::FindNode(std::string_view nodeName) const {
     Node* first = nullptr;
     int count = 0;
-    for (auto& s : scenes) FindPreOrder(s->Root(), nodeName, first, count);
+    for (auto& s : scenes)
+        FindPreOrder(s->Root(), nodeName, first, count);
     if (persistent) FindPreOrder(persistent->Root(), nodeName, first, count);
 #ifndef NDEBUG
     if (count > 1) Log::Debug("Scenes.FindNode: {} nodes are named \"{}\"", count, nodeName);
@@ -224,7 +232,8 @@ Node* Scenes::FindNode(std::string_view nodeName) const {
 }
 
 void Scenes::ForEachLive(const std::function<void(Scene&)>& fn) const {
-    for (auto& s : scenes) fn(*s);
+    for (auto& s : scenes)
+        fn(*s);
     if (persistent) fn(*persistent);
 }
 

@@ -14,7 +14,9 @@ int FixedMetrics::OpenFace(const std::string& path) {
     return static_cast<int>(faces.size()) - 1;
 }
 
-bool FixedMetrics::HasGlyph(int face, char32_t cp) { return face >= 0 && cp != 0; }
+bool FixedMetrics::HasGlyph(int face, char32_t cp) {
+    return face >= 0 && cp != 0;
+}
 
 float FixedMetrics::Advance(char32_t cp, int pixelSize) {
     return (Utf8::IsWide(cp) ? 1.0f : 0.6f) * static_cast<float>(pixelSize);
@@ -23,7 +25,8 @@ float FixedMetrics::Advance(char32_t cp, int pixelSize) {
 float FixedMetrics::MeasureRun(int, int pixelSize, bool, std::string_view text) {
     float w = 0;
     std::size_t pos = 0;
-    while (pos < text.size()) w += Advance(Utf8::Next(text, pos), pixelSize);
+    while (pos < text.size())
+        w += Advance(Utf8::Next(text, pos), pixelSize);
     return w;
 }
 
@@ -47,7 +50,8 @@ bool FixedMetrics::Rasterize(int face, int pixelSize, bool, bool, float outlineP
         if (cp != ' ') {
             int x0 = static_cast<int>(x) + 1, x1 = static_cast<int>(x + adv) - 1;
             for (int yy = top; yy < bottom && yy < h; ++yy) {
-                for (int xx = x0; xx < x1 && xx < w; ++xx) out.rgba[static_cast<std::size_t>(yy) * w + xx] = 0xFFFFFFFFu;
+                for (int xx = x0; xx < x1 && xx < w; ++xx)
+                    out.rgba[static_cast<std::size_t>(yy) * w + xx] = 0xFFFFFFFFu;
             }
         }
         x += adv;

@@ -25,7 +25,9 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-void WriteAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::trunc) << text; }
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::trunc) << text;
+}
 
 void Replace(const fs::path& p, const std::string& from, const std::string& to) {
     std::string s = ReadAll(p);
@@ -47,17 +49,23 @@ TEST(BadAssetsTest, TheGameGoesOnAndSaysWhichFile) {
         {"garbage manifest", [](const fs::path& a) { WriteAll(a / "manifest.json", "{ not json"); }, "manifest.json",
          false},
         {"truncated scene file",
-         [](const fs::path& a) { WriteAll(a / "scenes/Demo.scene.json", ReadAll(a / "scenes/Demo.scene.json").substr(0, 200)); },
+         [](const fs::path& a) {
+             WriteAll(a / "scenes/Demo.scene.json", ReadAll(a / "scenes/Demo.scene.json").substr(0, 200));
+         },
          "Demo.scene.json", false},
         {"unknown component type",
-         [](const fs::path& a) { Replace(a / "scenes/Demo.scene.json", "\"type\": \"Button\"", "\"type\": \"Buton\""); },
+         [](const fs::path& a) {
+             Replace(a / "scenes/Demo.scene.json", "\"type\": \"Button\"", "\"type\": \"Buton\"");
+         },
          "Buton", false},
-        {"unknown sprite", [](const fs::path& a) { Replace(a / "scenes/Demo.scene.json", "\"bake_4\"", "\"bake_44\""); },
-         "bake_44", false},
+        {"unknown sprite",
+         [](const fs::path& a) { Replace(a / "scenes/Demo.scene.json", "\"bake_4\"", "\"bake_44\""); }, "bake_44",
+         false},
         {"missing font file",
          [](const fs::path& a) { Replace(a / "manifest.json", "\"DejaVuSans-Bold.ttf\"", "\"NoSuchFace.ttf\""); },
          "NoSuchFace.ttf", true},
-        {"garbage picture", [](const fs::path& a) {
+        {"garbage picture",
+         [](const fs::path& a) {
              fs::create_directories(a / "art");
              WriteAll(a / "art/bad.png", "not a png");
              Replace(a / "manifest.json", "\"name\": \"bake_1\"", "\"name\": \"bake_1\", \"file\": \"art/bad.png\"");

@@ -18,11 +18,13 @@ TEST_F(ShippedTemplatesTest, EveryTemplateAndSceneIsValid) {
     EXPECT_FALSE(sceneNames.empty()) << "no scene files found under " << config.assetsDir;
     for (const auto& name : templateNames) {
         SCOPED_TRACE("template " + name);
-        for (const auto& problem : templates.Validate(name)) ADD_FAILURE() << problem;
+        for (const auto& problem : templates.Validate(name))
+            ADD_FAILURE() << problem;
     }
     for (const auto& name : sceneNames) {
         SCOPED_TRACE("scene " + name);
-        for (const auto& problem : templates.ValidateScene(name)) ADD_FAILURE() << problem;
+        for (const auto& problem : templates.ValidateScene(name))
+            ADD_FAILURE() << problem;
     }
 }
 

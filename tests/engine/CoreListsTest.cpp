@@ -39,7 +39,9 @@ TEST(UpdateListTest, ChangesDuringAWalk) {
     const ListCase cases[] = {
         {"removes itself", [](ListHarness& h) { h.actions[2] = [&h] { h.list.Remove(2); }; }, {1, 2, 3}, {1, 3}},
         {"removes the next", [](ListHarness& h) { h.actions[2] = [&h] { h.list.Remove(3); }; }, {1, 2}, {1, 2}},
-        {"removes an earlier one", [](ListHarness& h) { h.actions[3] = [&h] { h.list.Remove(1); }; }, {1, 2, 3},
+        {"removes an earlier one",
+         [](ListHarness& h) { h.actions[3] = [&h] { h.list.Remove(1); }; },
+         {1, 2, 3},
          {2, 3}},
         {"adds one: not run this walk",
          [](ListHarness& h) {
@@ -74,7 +76,8 @@ TEST(UpdateListTest, ChangesDuringAWalk) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ListHarness h;
-        for (int i : {1, 2, 3}) h.list.Add(i);
+        for (int i : {1, 2, 3})
+            h.list.Add(i);
         c.setup(h);
         h.Walk();
         EXPECT_EQ(h.ran, c.firstWalk);
@@ -117,10 +120,14 @@ TEST(SignalTest, ChangesDuringAnEmit) {
         std::vector<std::string> first, second;
     };
     const Case cases[] = {
-        {"disconnects itself", [](SignalHarness& h) { h.Connect("b", [&h](int) { h.subs["b"].Disconnect(); }); },
-         {"a", "b", "c"}, {"a", "c"}},
-        {"disconnects the next", [](SignalHarness& h) { h.Connect("b", [&h](int) { h.subs["c"].Disconnect(); }); },
-         {"a", "b"}, {"a", "b"}},
+        {"disconnects itself",
+         [](SignalHarness& h) { h.Connect("b", [&h](int) { h.subs["b"].Disconnect(); }); },
+         {"a", "b", "c"},
+         {"a", "c"}},
+        {"disconnects the next",
+         [](SignalHarness& h) { h.Connect("b", [&h](int) { h.subs["c"].Disconnect(); }); },
+         {"a", "b"},
+         {"a", "b"}},
         {"connects one: skipped this emit",
          [](SignalHarness& h) {
              h.Connect("b", [&h](int) {
@@ -129,8 +136,10 @@ TEST(SignalTest, ChangesDuringAnEmit) {
          },
          {"a", "b", "c"},
          {"a", "b", "c", "d"}},
-        {"owner of the next dies mid-emit", [](SignalHarness& h) { h.Connect("b", [&h](int) { h.owners["c"]->End(); }); },
-         {"a", "b"}, {"a", "b"}},
+        {"owner of the next dies mid-emit",
+         [](SignalHarness& h) { h.Connect("b", [&h](int) { h.owners["c"]->End(); }); },
+         {"a", "b"},
+         {"a", "b"}},
         {"emits again from inside",
          [](SignalHarness& h) {
              h.Connect("b", [&h](int v) {

@@ -597,6 +597,5 @@ TEST_F(WorldPickTest, MissesForHiddenBoxes) {
     EXPECT_TRUE(NamesAt(Screen(0, 0)).empty());
 }
 
-
 } // namespace
 } // namespace Engine

@@ -179,9 +179,9 @@ TEST_F(SceneGraphTest, FindPathRules) {
         Node* expected;
         bool logsError;
     };
-    const Case cases[] = {{"a", a, false},       {"a/b", b1, false}, {"a/b/c", hidden, false}, {"b", nullptr, false},
-                          {"a/x", nullptr, false}, {"", nullptr, true}, {"/a", nullptr, true},   {"a//b", nullptr, true},
-                          {"a/", nullptr, true}};
+    const Case cases[] = {{"a", a, false},       {"a/b", b1, false},      {"a/b/c", hidden, false},
+                          {"b", nullptr, false}, {"a/x", nullptr, false}, {"", nullptr, true},
+                          {"/a", nullptr, true}, {"a//b", nullptr, true}, {"a/", nullptr, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         logs.Clear();

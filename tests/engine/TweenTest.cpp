@@ -465,8 +465,8 @@ TEST_F(TweenTest, NestedSequencesKeepTimeOrderInOneLongFrame) {
         .With(Tweens::ScaleX(node, 2, 0.1f).AtStart(Rec("C.start")));
     EXPECT_FLOAT_EQ(outer.Duration(), 1.35f);
     Step(3);
-    EXPECT_EQ(events, (std::vector<std::string>{"A.start", "A.end", "inner.call", "outer.0.6", "B.start",
-                                                "outer.end", "C.start"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"A.start", "A.end", "inner.call", "outer.0.6", "B.start", "outer.end",
+                                                "C.start"}));
     EXPECT_EQ(node->LocalPosition(), (Vec3{1, 1, 0}));
     EXPECT_EQ(node->LocalScale().x, 2);
 }
