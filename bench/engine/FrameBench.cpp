@@ -118,8 +118,8 @@ void BuildWorld(Context& ctx, Scene* scene) {
 
     int sortDefault = render.SortLayerId("Default");
     int sortCell = render.SortLayerId("Cell");
-    int sortItem = render.SortLayerId("Item");
-    int sortEffect = render.SortLayerId("Effect");
+    int sortItem = render.SortLayerId("Entity");
+    int sortEffect = render.SortLayerId("Particle");
     int layerBoard = render.RenderLayerId("Default");
     int layerDrag = render.RenderLayerId("GameDrag");
 
@@ -221,7 +221,7 @@ void BuildUi(Context& ctx, Scene* scene, UiBuilder& ui) {
     root->Add<CanvasInput>();
     Canvas* canvas = root->Add<Canvas>();
     canvas->SetCamera(cam);
-    canvas->SetSortLayer(render.SortLayerId("UI"));
+    canvas->SetSortLayer(render.SortLayerId("UI1"));
     root->Add<DesignScaler>()->SetReferenceSize({720, 1280});
 
     // Top bar: 5 counters, each a sliced back, an icon and a value.
