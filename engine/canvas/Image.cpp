@@ -1,4 +1,6 @@
 #include "engine/canvas/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
@@ -47,10 +49,14 @@ int Image::SpriteId() const {
 
 void Image::SetMaterial(std::string_view name) {
     material = MaterialRef{std::string(name), name.empty() ? -1 : Ctx().assets->FindMaterial(name)};
+    shared = name.empty() ? nullptr : Ctx().render->SharedMaterial(name);
+    if (!name.empty() && !shared) Log::Error("Image {}: material \"{}\" not found, drawn plainly", Describe(), name);
 }
 
 void Image::OnFieldsLoaded() {
     if (sprite.id < 0 && !sprite.name.empty()) sprite.id = Ctx().assets->FindSprite(sprite.name);
+    shared.reset();
+    if (!material.name.empty()) SetMaterial(std::string(material.name));
 }
 
 const SpriteAsset* Image::Asset() const {
@@ -73,6 +79,7 @@ DrawCmd& Image::PushQuad(const CanvasPaint& paint, DrawList& out, float x0, floa
     cmd.asset = sprite.name;
     cmd.uv = uv;
     cmd.color = c;
+    if (shared) shared->ApplyEffect(cmd);
     return cmd;
 }
 
@@ -181,6 +188,7 @@ void Image::EmitRadial(const CanvasPaint& paint, Engine::Rect r, Color c, float 
     cmd.sprite = sprite.id;
     cmd.asset = sprite.name;
     cmd.color = c;
+    if (shared) shared->ApplyEffect(cmd);
     paint.Stamp(cmd, GetNode());
     const DrawVertex mid = vertex({0, 0});
     cmd.vertices.reserve(static_cast<std::size_t>(count - 1) * 3);

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // A sprite drawn into its rect: simple (stretched), sliced (nine-slice with the sprite's border,
 // in canvas units = sprite pixels) or filled (horizontal, vertical or radial 360, by fill 0..1;
 // above 1 is full). Without a sprite it draws a plain colour.
@@ -9,6 +10,8 @@
 #include <string_view>
 
 namespace Engine {
+
+class Material;
 
 struct SpriteAsset;
 
@@ -33,9 +36,12 @@ public:
     bool Clockwise() const { return clockwise; }
     void SetFill(float f) { fill = f; }
     float Fill() const { return fill; }
-    // The material is kept for the renderer; draw commands do not carry one yet.
+    // A shared material by name (the project's shader table: "UIDeColorMat" greys the image); its
+    // effect (grey, flash) goes into every command. An unknown name is logged and draws plainly.
     void SetMaterial(std::string_view name);
+    void SetSharedMaterial(std::shared_ptr<Material> m) { shared = std::move(m); }
     const MaterialRef& GetMaterial() const { return material; }
+    const Material* MaterialInstance() const { return shared.get(); }
     // Sizes the rect to the sprite's pixel size (1 px = 1 canvas unit).
     void FitToSprite();
 
@@ -67,6 +73,7 @@ private:
     bool clockwise = true;
     float fill = 1;
     MaterialRef material;
+    std::shared_ptr<Material> shared;
 };
 
 } // namespace Engine

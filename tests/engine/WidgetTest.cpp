@@ -338,6 +338,21 @@ TEST_F(ImageTest, LinearFillsCutQuadAndUv) {
     EXPECT_EQ(Drawn().cmds[0].uv, (Rect{0, 0, 1, 1}));
 }
 
+TEST_F(ImageTest, AGreyMaterialGreysEveryPiece) {
+    image->SetType(ImageType::Sliced);
+    image->SetMaterial("UIDeColorMat");
+    DrawList list = Drawn();
+    ASSERT_EQ(list.cmds.size(), 9u);
+    for (const auto& c : list.cmds)
+        EXPECT_EQ(c.effect, DrawEffect::Grey);
+    image->SetMaterial("");
+    EXPECT_EQ(Drawn().cmds[0].effect, DrawEffect::None);
+    logs.Clear();
+    image->SetMaterial("NoSuchMaterial");
+    EXPECT_TRUE(logs.Contains("NoSuchMaterial", LogLevel::Error));
+    EXPECT_EQ(Drawn().cmds[0].effect, DrawEffect::None);
+}
+
 TEST_F(ImageTest, RadialFillSweepsFromItsOrigin) {
     image->SetType(ImageType::Filled);
     image->SetFillMethod(FillMethod::Radial360);
