@@ -2,6 +2,9 @@
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json REQUIRED)
+# Protobuf 3.21 ships no CMake config of its own: CMake's FindProtobuf gives protobuf::libprotobuf, protobuf::protoc
+# and protobuf_generate.
+find_package(Protobuf REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDLDEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
 
