@@ -1,14 +1,22 @@
 #include "core/GameClock.h"
+#include "core/DataWipeKeys.h"
 #include "core/DateTime.h"
 #include "core/DeviceSettings.h"
+#include "core/FrameRateMeter.h"
+#include "core/SaveMgr.h"
 #include "core/StaticHelpers.h"
 #include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
 #include "testkit/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 
 namespace Game {
@@ -195,6 +203,107 @@ TEST(DateTimeTest, TickText) {
     for (const char* bad :
          {"", "abc", "12x", " 5", "5 ", "-1", "+", "-", "0x10", "3155378976000000000", "99999999999999999999999"})
         EXPECT_EQ(DateTime::FromTickText(bad), DateTime::MinValue()) << '"' << bad << '"';
+}
+
+} // namespace
+} // namespace Game
+
+namespace Game {
+namespace {
+
+TEST(FrameRateMeterTest, SamplesEveryHalfSecond) {
+    FrameRateMeter meter;
+    EXPECT_TRUE(meter.IsStarted());
+    // 60 frames a second: the sample comes with the first frame more than 0.5 s after the last one.
+    int frame = 0;
+    for (; frame < 30; ++frame)
+        meter.OnTick((frame + 1) / 60.0);
+    EXPECT_EQ(meter.GetFps(), 0.f);
+    meter.OnTick(31 / 60.0);
+    EXPECT_FLOAT_EQ(meter.GetFps(), 60.f);
+    EXPECT_EQ(meter.GetFpsRounded(), 60);
+
+    // Twelve frames in the next 0.6 s: 20 fps.
+    for (int i = 1; i <= 12; ++i)
+        meter.OnTick(31 / 60.0 + i * 0.05);
+    EXPECT_NEAR(meter.GetFps(), 20.f, 1e-3f);
+}
+
+TEST(FrameRateMeterTest, RecordsMinimumMaximumAndAverage) {
+    FrameRateMeter meter;
+    EXPECT_EQ(meter.StopRecording(), (FrameRateRecord{0, 0, 0})); // nothing recorded
+    // One sample window of 0.6 s holding `frames` frames: a rate of frames / 0.6.
+    double base = 0;
+    auto window = [&](int frames) {
+        for (int i = 1; i < frames; ++i)
+            meter.OnTick(base + 0.5 * i / frames);
+        meter.OnTick(base += 0.6);
+    };
+    window(60); // before recording: not counted
+    meter.StartRecording();
+    for (int frames : {18, 30, 36}) // 30, 50 and 60 fps
+        window(frames);
+    EXPECT_EQ(meter.GetFpsRounded(), 60);
+    EXPECT_EQ(meter.StopRecording(), (FrameRateRecord{30, 60, 47}));
+    EXPECT_FALSE(meter.IsRecording());
+    window(6);
+    EXPECT_EQ(meter.StopRecording(), (FrameRateRecord{30, 60, 47})); // not recording: unchanged
+    meter.StartRecording();
+    EXPECT_EQ(meter.StopRecording(), (FrameRateRecord{0, 0, 0}));
+}
+
+TEST(FrameRateMeterTest, RoundsHalvesToEven) {
+    struct Case {
+        double value;
+        int rounded;
+    } cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {2.5000001, 3},    {59.49, 59},
+                 {-0.5, 0}, {-1.5, -2}, {-2.6, -3}, {std::nan(""), 0}, {1e300, INT_MAX}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameRateMeter::RoundHalfEven(c.value), c.rounded) << c.value;
+}
+
+class DataWipeKeysTest : public Engine::Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Engine::Node* node = Ctx().scenes->CreateEmpty("Level")->CreateNode("dev");
+        wipe = node->Add<DataWipeKeys>();
+        Ctx().prefs->WriteInt("CurLevel", 7);
+        Ctx().prefs->Flush();
+        ASSERT_TRUE(Engine::Files::CreateDir(SaveMgr::SaveFolder()));
+        ASSERT_TRUE(Engine::Files::WriteText(SaveMgr::SaveFolder() + "/main", "{}"));
+        StepFrames();
+    }
+
+    Engine::InputScript& Script() { return Ctx().input->Script(); }
+
+    DataWipeKeys* wipe = nullptr;
+};
+
+TEST_F(DataWipeKeysTest, DeleteAloneDoesNothing) {
+    EXPECT_TRUE(wipe->GetNode()->GetScene()->IsPersistent());
+    Script().KeyDown(Engine::Key::Delete);
+    StepFrames(5);
+    EXPECT_TRUE(wipe->Keys()[1].held);
+    Script().KeyUp(Engine::Key::Delete);
+    Script().KeyDown(Engine::Key::LeftControl, 1);
+    StepFrames(5);
+    EXPECT_EQ(Ctx().prefs->ReadInt("CurLevel"), 7);
+    EXPECT_TRUE(Engine::Files::Exists(SaveMgr::SaveFolder() + "/main"));
+    EXPECT_FALSE(Ctx().platform->QuitRequested());
+}
+
+TEST_F(DataWipeKeysTest, ControlWhileDeleteIsHeldWipesAndQuits) {
+    Script().KeyDown(Engine::Key::Delete);
+    Script().KeyDown(Engine::Key::LeftControl, 3);
+    StepFrames(5);
+    EXPECT_FALSE(Ctx().prefs->Contains("CurLevel"));
+    EXPECT_FALSE(Ctx().prefs->HasUnsavedChanges());
+    EXPECT_FALSE(Engine::Files::Exists(SaveMgr::SaveFolder()));
+    EXPECT_TRUE(Ctx().platform->QuitRequested());
+    EXPECT_TRUE(Logs().Contains("清空数据"));
+    for (const auto& k : wipe->Keys())
+        EXPECT_FALSE(k.held);
 }
 
 } // namespace
