@@ -4,6 +4,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/Visual.h"
+#include "engine/text/WorldLabel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -159,6 +160,18 @@ void StaticHelpers::SetAlpha(Engine::Graphic* graphic, float alpha) {
 void StaticHelpers::EnableBestFit(Engine::Label* label) {
     if (!label || label->Settings().bestFit) return;
     label->SetBestFit(true, 2, label->FontSize());
+}
+
+} // namespace Game
+
+namespace Game {
+
+void StaticHelpers::EnableBestFit(Engine::WorldLabel* label) {
+    if (!label || label->Settings().bestFit) return;
+    Engine::TextSettings& settings = label->EditSettings();
+    settings.bestFit = true;
+    settings.bestFitMin = 2;
+    settings.bestFitMax = settings.fontSize;
 }
 
 } // namespace Game

@@ -26,6 +26,7 @@ class Visual;
 class SpriteVisual;
 class Graphic;
 class Label;
+class WorldLabel;
 } // namespace Engine
 
 namespace Game {
@@ -143,6 +144,7 @@ public:
     static void SetAlpha(Engine::Graphic* graphic, float alpha);
     // A label that does not size itself gets best fit from 2 to its current font size.
     static void EnableBestFit(Engine::Label* label);
+    static void EnableBestFit(Engine::WorldLabel* label);
 };
 
 // --- templates ---

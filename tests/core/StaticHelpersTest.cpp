@@ -3,6 +3,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/WorldLabel.h"
 #include "testkit/ContextFixture.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,13 @@ TEST_F(StaticHelpersNodeTest, AlphaAndBestFit) {
     H::EnableBestFit(label);
     EXPECT_EQ(label->Settings().bestFitMin, 10);
     EXPECT_EQ(label->Settings().bestFitMax, 20);
+
+    auto* world = scene->CreateNode("world")->Add<Engine::WorldLabel>();
+    world->SetFontSize(24);
+    H::EnableBestFit(world);
+    EXPECT_TRUE(world->Settings().bestFit);
+    EXPECT_EQ(world->Settings().bestFitMin, 2);
+    EXPECT_EQ(world->Settings().bestFitMax, 24);
 }
 
 TEST(StaticHelpersRectTest, ExpandRect) {
