@@ -1,0 +1,12 @@
+#include "core/CoreComponents.h"
+
+#include "core/DataWipeKeys.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace Game {
+
+void RegisterCoreComponents(Engine::ComponentRegistry& registry) {
+    registry.Register<DataWipeKeys>("DataWipeKeys");
+}
+
+} // namespace Game

@@ -1,0 +1,60 @@
+#pragma once
+// Frames per second for the debug information screen, sampled every half second of game time, with an
+// optional recording of every sample's rounded rate.
+//
+// A process-wide instance made on first use. It becomes a TickedSingleton<FrameRateMeter> ticking at
+// priority 2 once the frame ticker exists; until then Start only marks it started and whoever drives the
+// frame calls OnTick.
+#include <cstdint>
+#include <vector>
+
+namespace Game {
+
+struct FrameRateRecord {
+    int minimum = 0;
+    int maximum = 0;
+    int average = 0;
+    bool operator==(const FrameRateRecord&) const = default;
+};
+
+class FrameRateMeter {
+public:
+    static constexpr double SamplePeriod = 0.5;
+    static constexpr int TickPriority = 2;
+
+    static FrameRateMeter& Instance();
+
+    FrameRateMeter() { Start(); }
+
+    void Start();
+    void Stop();
+    bool IsStarted() const { return started; }
+    // Once per frame; `now` is the engine's game time (the overload without it reads Ctx().clock).
+    void OnTick();
+    void OnTick(double now);
+
+    float GetFps() const { return lastRate; }
+    // Rounded to the nearest integer, halves to even.
+    int GetFpsRounded() const;
+
+    void StartRecording();
+    bool IsRecording() const { return recording; }
+    // Recording off; the minimum, maximum and rounded average of the samples taken since StartRecording,
+    // all 0 when none was taken.
+    FrameRateRecord StopRecording();
+
+    // Rounded to the nearest integer, halves to even.
+    static int RoundHalfEven(double value);
+
+private:
+    double lastSampleTime = 0;
+    int frames = 0;
+    float lastRate = 0;
+    bool recording = false;
+    int minimum = 0;
+    int maximum = 0;
+    std::vector<int> samples;
+    bool started = false;
+};
+
+} // namespace Game
