@@ -174,7 +174,9 @@ TEST_F(FrameTickerTest, ARoutineTaskHonoursWaitsAndReturnsToThePoolAtItsEnd) {
     EXPECT_GE(Ctx().clock->GameTime() - started, 0.5 - 1e-6);
     EXPECT_FALSE(task->IsRunning());
     task->StopTask(); // already ended: nothing (and it must not be queued twice)
-    EXPECT_EQ(RoutineTask::Get(), task);
+    RoutineTask* reused = RoutineTask::Get();
+    EXPECT_EQ(reused, task);
+    RoutineTask::Release(reused);
 }
 
 TEST_F(FrameTickerTest, StoppingATaskOrItsOwnerEndsTheRoutine) {
