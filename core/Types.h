@@ -1,0 +1,38 @@
+#pragma once
+// Enumerations shared by the core services and the subsystems above them. Each is owned by the
+// subsystem named next to it, which includes this header rather than declaring its own copy, so that
+// core records (rewards, order snapshots, pop-up chains) can carry them.
+#include <cstdint>
+
+namespace Game {
+
+// The player's resources (owned by the game systems' resource manager, systems/props/).
+enum class ResourceType : std::int32_t {
+    None = 0,
+    Exp = 1001,
+    Energy = 1002,
+    Money = 1003,
+    Diamond = 1004,
+    InfinityEnergy = 1005,
+    BuildingMaterial1 = 1011,
+    BuildingMaterial2 = 1012,
+    BuildingMaterial3 = 1013,
+    BuildingMaterial4 = 1014,
+};
+// The resource manager's own name for the same values.
+using PropType = ResourceType;
+
+// What a shop product or a reward grants (owned by the shop logic, board/).
+enum class ShopProductType : std::int32_t { None = 0, Prop = 1, Entity = 2, Privilege = 3 };
+
+// The state of a board order (owned by the board orders, board/).
+enum class OrderState : std::int32_t { InActive = 0, UnFinish = 1, PartFinish = 2, Finish = 3 };
+
+// Screen identifiers: declared here so that core records can name a screen; the screen registry
+// (ui/) gives the full definition with its values.
+enum class UIId : std::int32_t;
+
+// A privilege a reward can grant (defined by the privilege registry, systems/).
+class Privilege;
+
+} // namespace Game
