@@ -1,4 +1,5 @@
 #include "core/SaveMgr.h"
+#include "core/Log.h"
 
 #include "engine/app/Context.h"
 #include "engine/base/Log.h"
@@ -12,8 +13,7 @@ std::string SaveMgr::SaveFolder() {
 }
 
 void SaveMgr::ClearAll(const std::function<void()>& done) {
-    // game log facility
-    Engine::Log::Error("清空数据");
+    Log::Error("清空数据");
     Engine::PrefStore& prefs = *Engine::Ctx().prefs;
     prefs.Clear();
     prefs.Flush();
@@ -24,7 +24,7 @@ void SaveMgr::ClearAll(const std::function<void()>& done) {
 void SaveMgr::DeleteSaveFolder() {
     const std::string folder = SaveFolder();
     if (Engine::Files::Exists(folder) && !Engine::Files::DeleteDir(folder, true))
-        Engine::Log::Error("SaveMgr.DeleteSaveFolder failed, {0} could not be removed", folder); // game log facility
+        Log::Error("SaveMgr.DeleteSaveFolder failed, {0} could not be removed", folder);
 }
 
 } // namespace Game

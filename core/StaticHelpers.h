@@ -5,6 +5,7 @@
 #include "core/DateTime.h"
 #include "core/EntityInfoData.h"
 #include "core/EnumNames.h"
+#include "core/Log.h"
 #include "engine/base/Log.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
@@ -170,8 +171,7 @@ template <NamedEnum E> bool StaticHelpers::TryParseEnum(std::string_view text, E
 template <NamedEnum E> E StaticHelpers::ParseEnum(std::string_view text) {
     E value{};
     if (!TryParseEnum(text, value)) {
-        // game log facility
-        Engine::Log::Error("StaticHelpers.ParseEnum failed, \"{0}\" names no value", text);
+        Log::Error("StaticHelpers.ParseEnum failed, \"{0}\" names no value", text);
         return E{};
     }
     return value;
