@@ -1,5 +1,7 @@
 #include "core/JsonDocument.h"
 
+#include "core/Log.h"
+
 #include "engine/base/Log.h"
 
 #include <exception>
@@ -56,7 +58,7 @@ private:
 
 void LogParseFailure(std::string_view message, std::string_view text, const std::source_location& where) {
     std::string trace = fmt::format("  at {} ({}:{})", where.function_name(), where.file_name(), where.line());
-    Engine::Log::Error("Json 解析失败，msg:{0} raw:\n{1}\n{2}", message, text, trace);
+    Log::Error("Json 解析失败，msg:{0} raw:\n{1}\n{2}", message, text, trace);
 }
 
 } // namespace
@@ -111,7 +113,7 @@ void JsonDocument::MergeText(std::string_view text) {
         MergeInto(*merged, *parsed);
         root = std::move(merged);
     } catch (const std::exception& e) {
-        Engine::Log::Error("JsonDocument.MergeText failed, {0}", e.what());
+        Log::Error("JsonDocument.MergeText failed, {0}", e.what());
     }
 }
 
