@@ -189,6 +189,16 @@ struct UiBuilder {
     }
     Image* AddImage(Node* n, const char* sprite, bool sliced = false) {
         ++images;
+        // The bench's own pictures: the game's lists hold none of these names.
+        AssetLists& assets = *Engine::Ctx().assets;
+        if (assets.FindSprite(sprite) < 0) {
+            SpriteAsset s;
+            s.name = sprite;
+            s.size = {96, 96};
+            for (float& b : s.border)
+                b = sliced ? 24.f : 0.f;
+            assets.AddSprite(s);
+        }
         Image* img = n->Add<Image>();
         img->SetSprite(sprite);
         if (sliced) img->SetType(ImageType::Sliced);

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
                                        ? e["name"].get<std::string>()
                                        : std::string();
                 if (name.empty()) {
-                    std::cerr << "resgen: " << argv[1] << ": " << spec.list << "[" << i << "] has an empty name\n";
+                    std::cerr << "resgen: " << argv[1] << ": " << spec.list << "[" << i
+                              << "] has an empty name (ResRef._collectResNum failed, name is empty)\n";
                     ++failures;
                 }
                 names.push_back(name);
