@@ -22,11 +22,6 @@ std::optional<ParamDocument> ParseParamDocument(std::string_view name) {
     return std::nullopt;
 }
 
-ParamDocumentStore& ParamDocumentStore::Instance() {
-    static ParamDocumentStore instance;
-    return instance;
-}
-
 void ParamDocumentStore::LoadDocument(ParamDocument kind, std::string_view text) {
     if (documents.contains(kind)) return;
     documents[kind].SetText(text);

@@ -3,6 +3,7 @@
 // merged with the remote texts. Readers take values by path.
 #include "core/GlboalConfigData.h"
 #include "core/JsonDocument.h"
+#include "core/Singleton.h"
 
 #include <array>
 #include <cstdint>
@@ -29,11 +30,10 @@ inline constexpr std::array<ParamDocument, 4> AllParamDocuments{ParamDocument::a
 std::string_view ParamDocumentName(ParamDocument kind);
 std::optional<ParamDocument> ParseParamDocument(std::string_view name);
 
-// TODO: derives from Singleton<ParamDocumentStore> (core/Singleton.h) once that lands; until then Instance() is
-// the same created-on-first-use accessor.
-class ParamDocumentStore {
+// Created on first use (Singleton<T>); tests may also make stores of their own.
+class ParamDocumentStore : public Singleton<ParamDocumentStore> {
 public:
-    static ParamDocumentStore& Instance();
+    ParamDocumentStore() = default;
 
     // Stores a document made from text unless the kind already has one. A text that does not parse still stores
     // a document (without root), so the kind is not loaded again.
