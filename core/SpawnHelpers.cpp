@@ -107,10 +107,10 @@ float SpawnHelpers::ExpectedDraws(const MergeProto::MergeSpawnWeightConfigGroup*
         if (info.hasbubble() || info.id() != id) continue;
         if (cumulative) {
             // Two of a level merge into one of the next: 2^(level - Lv) of this level make one target.
-            if (level >= info.lv())
-                hits += std::ldexp(
-                    static_cast<double>(entry.weight()),
-                    -static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(level) - info.lv(), 4096)));
+            const std::int64_t steps = static_cast<std::int64_t>(level) - info.lv();
+            if (steps >= 0)
+                hits += std::ldexp(static_cast<double>(entry.weight()),
+                                   -static_cast<int>(std::min<std::int64_t>(steps, 4096)));
         } else if (info.lv() == level) {
             hits += entry.weight();
         }

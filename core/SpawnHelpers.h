@@ -45,8 +45,6 @@ template <class T> struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 
-template <class T> T CopyValue(const T& value);
-
 template <class T> T CopyValue(const T& value) {
     if constexpr (IsSharedPtr<T>::value) {
         using U = typename T::element_type;
