@@ -16,6 +16,9 @@ struct EntityInfoData {
     int entityLv = 0;
     const MergeProto::MergeEntityConfig* config = nullptr;
     bool disable = false;
+
+    // All four fields equal, the configuration by identity.
+    bool operator==(const EntityInfoData&) const = default;
 };
 
 } // namespace Game
