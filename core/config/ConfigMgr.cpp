@@ -279,6 +279,14 @@ const MergeProto::MergeEntityConfig* ConfigMgr::GetItemConfig(int id, int level)
     return &group->group(level);
 }
 
+void ConfigMgr::GetProducts(std::vector<EntityInfoData>* list, int id, int level) {
+    production.GetProducts(Items ? &*Items : nullptr, list, id, level);
+}
+
+void ConfigMgr::GetProducers(std::vector<EntityInfoData>* list, int id, int level, SpawnSourceFlags sources) const {
+    ItemProductionQueries::GetProducers(Items ? &*Items : nullptr, list, id, level, sources);
+}
+
 bool ConfigMgr::FindItemKey(const MergeProto::MergeEntityConfig* config, int& id, int& level) const {
     id = 0;
     level = 0;

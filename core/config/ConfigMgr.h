@@ -11,6 +11,7 @@
 // lists in file order and answer the first match; a missing table or entry answers nullptr or the empty text.
 #include "core/Singleton.h"
 #include "core/Types.h"
+#include "core/config/ItemProductionQueries.h"
 #include "proto/merge_config.pb.h"
 
 #include <cstdint>
@@ -104,6 +105,9 @@ public:
     // ---- Items
     const MergeProto::MergeEntityConfigGroup* GetItemGroup(int id) const;
     const MergeProto::MergeEntityConfig* GetItemConfig(int id, int level) const;
+    // What (id, level) produces, and what produces it (ItemProductionQueries over the item table).
+    void GetProducts(std::vector<EntityInfoData>* list, int id, int level);
+    void GetProducers(std::vector<EntityInfoData>* list, int id, int level, SpawnSourceFlags sources) const;
     // Finds the group id and level of this very configuration object.
     bool FindItemKey(const MergeProto::MergeEntityConfig* config, int& id, int& level) const;
     using ItemConfigAction = std::function<void(int groupId, int level, const MergeProto::MergeEntityConfig& config)>;
@@ -178,6 +182,7 @@ private:
 
     std::map<std::string, std::optional<MergeProto::MergeOrderListConfig>, std::less<>> orderLists;
     std::map<std::string, std::vector<IntPoint2>, std::less<>> orderDemandItems;
+    ItemProductionQueries production;
     std::optional<MergeProto::MergeLevelsConfig> levels;
     std::optional<MergeProto::MergeEntityLanguage> itemTexts;
     std::optional<MergeProto::MergeGroupLanguage> groupTexts;
