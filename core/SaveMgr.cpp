@@ -58,6 +58,10 @@ void SaveMgr::Init() {
         if (Engine::SafeCall("SaveMgr.systemLanguage", [&] { language = startHooks.systemLanguage(); }))
             SetInt(PlayerDataKey::CurrentLanguage, language);
     }
+    SetFolder();
+}
+
+void SaveMgr::SetFolder() {
     const std::string folder = SaveFolder();
     if (folder != saveFolder) {
         // A new data folder (another profile, a test): the cached paths belong to the old one.
@@ -148,6 +152,7 @@ void SaveMgr::ClearAll(const std::function<void()>& done) {
     prefs.Clear();
     Flush();
     DeleteSaveFolder();
+    guardedPaths.clear();
     if (done) Engine::SafeCall("SaveMgr.ClearAll", done);
 }
 
@@ -275,7 +280,7 @@ bool SaveMgr::Flush() {
 
 bool SaveMgr::Guarded(const std::string& path) {
     if (!guardedPaths.contains(path)) return false;
-    Log::Error("SaveMgr: {0} is not written: it holds data that could not be read nor kept aside", path);
+    ShowNotice("not written over: it holds data that could not be read nor kept aside", path);
     return true;
 }
 
@@ -291,7 +296,13 @@ std::string SaveMgr::SaveFolder() {
 }
 
 std::string SaveMgr::GetFilePath(std::string_view name) {
-    if (saveFolder.empty()) Init();
+    // Only plain names inside the save folder: a name is never a way out of it.
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\\\0", 3)) != name.npos) {
+        Log::Error("SaveMgr: {0} is not a file name of the save folder", name);
+        return {};
+    }
+    // Cheap next to the file access, and it follows a change of the data folder.
+    SetFolder();
     if (!IsDirectory(saveFolder) && !Engine::Files::CreateDir(saveFolder)) {
         Log::Error("SaveMgr: the save folder {0} could not be created", saveFolder);
         return {};

@@ -149,6 +149,7 @@ public:
     static int CompareVersion(std::string_view a, std::string_view b);
 
 private:
+    static void SetFolder();
     static bool Guarded(const std::string& path);
     static void ShowNotice(std::string_view why, std::string_view name);
     static void FirstRunDefaults();

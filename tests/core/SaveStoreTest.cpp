@@ -203,6 +203,11 @@ TEST_F(SaveStoreTest, RecordFilesRoundTrip) {
     EXPECT_EQ(SaveMgr::ReadMaterialSpawnRecords(), "{\"List\":[]}") << "absent data writes nothing";
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(SaveMgr::GetFilePath("main"), Path("main"));
+
+    for (const char* name : {"../prefs.json", "a/b", "..", "", "a\\b"}) {
+        EXPECT_EQ(SaveMgr::GetFilePath(name), "") << name;
+        EXPECT_FALSE(SaveMgr::WriteText(name, "x")) << name;
+    }
 }
 
 TEST_F(SaveStoreTest, TruncatedKnowledgeReadsWholeIntegersAndKeepsACopy) {
