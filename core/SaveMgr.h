@@ -114,7 +114,8 @@ public:
     // --- files of the save folder ---
     // The persistent data folder joined with "save".
     static std::string SaveFolder();
-    // The full path of a save-folder file, creating the folder when missing; empty when it cannot be created.
+    // The full path of a save-folder file, creating the folder when missing; empty when it cannot be created or
+    // the name is not a plain file name (a separator, "." or "..").
     static std::string GetFilePath(std::string_view name);
     // The contents; empty when missing. An unreadable file is moved aside and reads as missing.
     static std::string ReadText(std::string_view name);
