@@ -1,5 +1,6 @@
 #include "core/GameClock.h"
 #include "core/SaveMgr.h"
+#include "core/StaticHelpers.h"
 #include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
 #include "testkit/EngineFixture.h"
@@ -361,7 +362,8 @@ TEST_F(SaveStoreTest, FirstStartAppliesDefaultsOnce) {
     EXPECT_EQ(SaveMgr::GetInt(Key::CurLevel), 1);
     EXPECT_EQ(SaveMgr::GetInt(Key::HasInit), 1);
     EXPECT_EQ(SaveMgr::GetString(Key::CurVersion), "1.9.0");
-    EXPECT_EQ(SaveMgr::GetDateTime(Key::FirstOpenTime), GameClock::Now());
+    const DateTime first = SaveMgr::GetDateTime(Key::FirstOpenTime);
+    EXPECT_LE(std::abs(GameClock::Now().SecondsSince(first)), 5.0);
     EXPECT_EQ(rec.resources,
               (std::vector<std::pair<std::string, int>>{{"Energy", 100}, {"Money", 100}, {"Diamond", 50}}));
     EXPECT_EQ(rec.levels, std::vector<int>{1});
@@ -372,6 +374,7 @@ TEST_F(SaveStoreTest, FirstStartAppliesDefaultsOnce) {
         EXPECT_EQ(std::get<0>(rec.properties[i]), names[i]);
         EXPECT_EQ(std::get<2>(rec.properties[i]), i < 4) << names[i];
     }
+    EXPECT_EQ(std::get<1>(rec.properties[0]), StaticHelpers::FormatDateTime(first)) << "the same now";
     EXPECT_EQ(std::get<1>(rec.properties[2]), 4096);
     EXPECT_EQ(std::get<1>(rec.properties[4]), "1.9.0");
     EXPECT_EQ(SaveMgr::GetString(Key::DeviceInfo), "phone");
