@@ -219,7 +219,7 @@ def entity_table():
     write("entity", "MergeEntityConfigGroupList", out)
 
 
-LANGS = 4  # filled below from the game's language count
+LANGS = 10  # GameLanguage values: English 0 ... SimplifiedChinese 3 ... Korean 9
 
 
 def lang_cols(en, zh):
@@ -408,7 +408,24 @@ def category_table():
     write("category", "MergeGroupCategoryConfigList", out)
 
 
-ZH_INDEX = None
+def language_tables():
+    out = []
+    for g in groups:
+        for k, lv in enumerate(g["levels"]):
+            names_ = " ".join("Names: " + q(t) for t in lang_cols(lv["name"], lv["zh"]))
+            out.append("Lans { EntityId: %d%s %s }" % (g["id"], (" EntityLv: %d" % k) if k else "", names_))
+    write("entity_lan", "MergeEntityLanguage", out)
+    out = []
+    for g in groups:
+        out.append("Groups { GroupId: %d %s }" % (g["id"], " ".join("Lans: " + q(t) for t in lang_cols(g["name"], g["zh"]))))
+    write("group_lan", "MergeGroupLanguage", out)
+    out = []
+    for key, icon, en, zh, lv in CATEGORIES:
+        out.append("Lans { Key: %s %s }" % (q(key), " ".join("Names: " + q(t) for t in lang_cols(en, zh))))
+    write("category_lan", "MergeCategoryLanguage", out)
+
+
+ZH_INDEX = 3
 if __name__ == "__main__":
     entity_table()
     manifest()
@@ -416,3 +433,4 @@ if __name__ == "__main__":
     order_tables()
     level_table()
     category_table()
+    language_tables()

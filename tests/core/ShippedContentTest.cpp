@@ -224,5 +224,25 @@ TEST_F(ShippedContentTest, OrdersAskForItemsThatExist) {
     }
 }
 
+TEST_F(ShippedContentTest, NamesInEveryLanguage) {
+    constexpr int english = 0, simplifiedChinese = 3, korean = 9;
+    EXPECT_EQ(mgr->GetItemTranslation(1001, 0, english, true), "Flour");
+    EXPECT_EQ(mgr->GetItemTranslation(1001, 0, simplifiedChinese, true), "面粉");
+    EXPECT_EQ(mgr->GetItemTranslation(1013, 4, simplifiedChinese, true), "能量礼篮");
+    EXPECT_EQ(mgr->GetItemTranslation(1001, 0, korean, true), "Flour"); // English until translated
+    EXPECT_EQ(mgr->GetGroupName(1046, simplifiedChinese), "渔具");
+    EXPECT_EQ(mgr->GetCategoryText("sea", english, true), "Seaside");
+    EXPECT_EQ(mgr->GetCategoryText("sea", simplifiedChinese, true), "海边");
+    // Every level of every group has a name in every language.
+    for (const auto& group : mgr->Items->list()) {
+        EXPECT_FALSE(mgr->GetGroupName(group.id(), korean).empty()) << group.id();
+        for (int level = 0; level < group.group_size(); ++level)
+            for (int language = english; language <= korean; ++language)
+                EXPECT_FALSE(mgr->GetItemTranslation(group.id(), level, language, true).empty())
+                    << group.id() << "-" << level + 1 << " " << language;
+    }
+    EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
+}
+
 } // namespace
 } // namespace Game
