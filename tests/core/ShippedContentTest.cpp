@@ -30,6 +30,21 @@ protected:
     }
 
     const MergeProto::MergeEntityConfig* Item(int id, int level) { return mgr->GetItemConfig(id, level); }
+
+    // The names of one asset list of the shipped manifest.
+    static std::set<std::string> ManifestNames(const char* list) {
+        std::set<std::string> names;
+        const char* source = std::getenv("MERGE_SOURCE_DIR");
+        EXPECT_NE(source, nullptr);
+        if (!source) return names;
+        std::ifstream file(std::string(source) + "/assets/manifest.json");
+        EXPECT_TRUE(file);
+        const auto manifest = nlohmann::json::parse(file, nullptr, false);
+        if (!manifest.is_object() || !manifest.contains(list)) return names;
+        for (const auto& entry : manifest[list])
+            names.insert(entry.is_string() ? entry.get<std::string>() : entry.value("name", std::string()));
+        return names;
+    }
 };
 
 TEST_F(ShippedContentTest, EveryTableLoadsWithoutAnError) {
@@ -122,14 +137,8 @@ TEST_F(ShippedContentTest, FixedItemsHaveTheirKinds) {
 
 // Every item a table can place, award or spawn exists; every level has a picture of the manifest.
 TEST_F(ShippedContentTest, ChainsAndTheirOutputsResolve) {
-    const char* source = std::getenv("MERGE_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream file(std::string(source) + "/assets/manifest.json");
-    ASSERT_TRUE(file);
-    const auto manifest = nlohmann::json::parse(file);
-    std::set<std::string> sprites;
-    for (const auto& entry : manifest["AllEntitySprites"])
-        sprites.insert(entry.is_string() ? entry.get<std::string>() : entry["name"].get<std::string>());
+    const auto sprites = ManifestNames("AllEntitySprites");
+    ASSERT_FALSE(sprites.empty());
 
     const auto exists = [&](int id, int level) { return Item(id, level) != nullptr; };
     const auto checkWeights = [&](const MergeProto::MergeSpawnWeightConfigGroup& group, const std::string& where) {
@@ -166,7 +175,9 @@ TEST_F(ShippedContentTest, ChainsAndTheirOutputsResolve) {
 }
 
 TEST_F(ShippedContentTest, BoardsAreSevenByNineWithBlockedCornersAndKnownItems) {
+    const auto textures = ManifestNames("AllTextures");
     for (const char* name : {"main", "massion"}) {
+        EXPECT_TRUE(textures.count(std::string(name) + "_bg")) << name;
         const auto grid = mgr->GetGridConfig(name, false);
         ASSERT_TRUE(grid) << name;
         ASSERT_EQ(grid->width(), 7) << name;
