@@ -80,7 +80,7 @@ TEST_F(ConfigMgrTest, ShippedTablesAndDefaultsWithoutAnyFile) {
     EXPECT_EQ(mgr->Map->blocks(3).resname(), "map_bg_0_3");
     EXPECT_EQ(mgr->Map->blocks(4).resname(), "map_bg_1_0");
     ASSERT_TRUE(mgr->Items && mgr->Buildings);
-    EXPECT_EQ(mgr->Items->serial(), 1001);
+    EXPECT_EQ(mgr->Items->serial(), 1067); // the shipped item table
     EXPECT_FALSE(mgr->Decorations || mgr->MapTexts || mgr->MiniGames || mgr->UnknownArea);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }

@@ -17,7 +17,7 @@ namespace Game {
 namespace {
 
 // Values are list indexes, in the order of the lists (not alphabetical).
-static_assert(PrefabNameCount == 256 && AudioNameCount == 68 && SpriteNameCount == 39 && TextureNameCount == 21);
+static_assert(PrefabNameCount == 256 && AudioNameCount == 68 && SpriteNameCount == 39 && TextureNameCount == 22);
 static_assert(static_cast<int>(PrefabName::None) == -1 && static_cast<int>(AudioName::None) == -1);
 static_assert(static_cast<int>(SpriteName::None) == -1 && static_cast<int>(TextureName::None) == -1);
 static_assert(static_cast<int>(PrefabName::EFFECT_TASK_COLLECT) == 0);
@@ -34,6 +34,7 @@ static_assert(static_cast<int>(SpriteName::UI_SHOP_DIAMOND_6) == 38);
 static_assert(static_cast<int>(TextureName::BOOSTERGIFTTREASURE) == 0);
 static_assert(static_cast<int>(TextureName::MAIN_BG) == 7);
 static_assert(static_cast<int>(TextureName::UI_REMOVE_ADS_BG) == 20);
+static_assert(static_cast<int>(TextureName::MASSION_BG) == 21);
 
 using Engine::NamedList;
 using nlohmann::json;
