@@ -1,0 +1,446 @@
+#include "core/PlayerDataMgr.h"
+
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/SaveMgr.h"
+#include "engine/app/Context.h"
+#include "engine/io/PrefStore.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Game {
+
+namespace {
+using Key = PlayerDataKey;
+constexpr int EnergyGiftTaken = 2;
+} // namespace
+
+std::string PlayerDataMgr::CurrentBoard() {
+    if (currentBoardHook) {
+        std::string board = currentBoardHook();
+        if (!board.empty()) return board;
+    }
+    return "main";
+}
+
+BoardKeys PlayerDataMgr::GetBoardKeys(std::string_view board) {
+    std::string name = board.empty() ? CurrentBoard() : std::string(board);
+    if (name == "massion")
+        return {Key::DynamicOrderMassion, Key::DynamicOrderIdMassion, Key::CurOrderMassion, Key::PastOrderMassion,
+                Key::CacheMassion};
+    return {Key::DynamicOrderMain, Key::DynamicOrderIdMain, Key::CurOrderMain, Key::PastOrderMain, Key::CacheMain};
+}
+
+template <class T> void PlayerDataMgr::LoadRecordText(PlayerDataKey key, T& record) {
+    record = T{};
+    std::string text = SaveMgr::GetString(key);
+    if (text.empty()) return;
+    bool ok = false;
+    try {
+        T parsed{};
+        ok = RecordFromText(text, parsed);
+        if (ok) record = std::move(parsed);
+    } catch (const std::exception& e) {
+        ok = false;
+        Log::Warn("{0}: {1}", SaveMgr::KeyName(key), e.what());
+    }
+    if (ok) return;
+    // The default is about to take the key over on the next save: keep the player's text beside it.
+    std::string side = SaveMgr::KeyName(key) + ".bad";
+    Engine::Ctx().prefs->WriteString(side, text);
+    Log::Warn("unreadable record {0} kept as {1}", SaveMgr::KeyName(key), side);
+}
+
+// --- orders ---
+
+std::int32_t PlayerDataMgr::NextDynamicOrderId(std::string_view board) {
+    Key key = GetBoardKeys(board).dynamicOrderId;
+    if (!SaveMgr::HasKey(key)) SaveMgr::SetInt(key, DynamicOrderIdBase);
+    std::int32_t v = SaveMgr::GetInt(key);
+    SaveMgr::SetInt(key, v + 2);
+    return v + 1;
+}
+
+std::vector<MergeOrderData>& PlayerDataMgr::GetOrders(std::string_view board) {
+    Key key = GetBoardKeys(board).orders;
+    const std::string& name = SaveMgr::KeyName(key);
+    auto it = orders.find(name);
+    if (it == orders.end()) {
+        it = orders.emplace(name, MergeOrdersData{}).first;
+        LoadRecordText(key, it->second);
+    }
+    return it->second.Orders;
+}
+
+void PlayerDataMgr::SaveOrders(std::string_view board) {
+    Key key = GetBoardKeys(board).orders;
+    GetOrders(board);
+    SaveMgr::SetString(key, RecordToText(orders.find(SaveMgr::KeyName(key))->second));
+}
+
+std::optional<MergeOrderData> PlayerDataMgr::FindOrder(int id, std::string_view board) {
+    for (const MergeOrderData& o : GetOrders(board))
+        if (o.ID == id) return o;
+    return std::nullopt;
+}
+
+std::optional<MergeOrderData> PlayerDataMgr::RemoveOrder(int id) {
+    auto& list = GetOrders({});
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (it->ID != id) continue;
+        MergeOrderData out = *it;
+        list.erase(std::next(it).base());
+        return out;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::int32_t>& PlayerDataMgr::GetPastOrders(std::string_view board) {
+    return IntList(GetBoardKeys(board).pastOrders);
+}
+
+void PlayerDataMgr::SavePastOrders(std::string_view board) {
+    SaveList(GetBoardKeys(board).pastOrders);
+}
+
+std::vector<std::int32_t>& PlayerDataMgr::GetPendingRewards(std::string_view board) {
+    return IntList(GetBoardKeys(board).pendingRewards);
+}
+
+void PlayerDataMgr::SavePendingRewards(std::string_view board) {
+    SaveList(GetBoardKeys(board).pendingRewards);
+}
+
+void PlayerDataMgr::AddPendingReward(int id, int level, int count, std::string_view board) {
+    if (count <= 0) return;
+    auto& list = GetPendingRewards(board);
+    for (int i = 0; i < count; ++i) {
+        list.push_back(id);
+        list.push_back(level);
+    }
+    SavePendingRewards(board);
+}
+
+// --- item knowledge ---
+
+std::vector<std::int32_t>& PlayerDataMgr::KnowTable() {
+    if (!knowTable) {
+        auto bytes = SaveMgr::ReadKnowEntity();
+        knowTable = bytes ? SaveMgr::BytesToInts(*bytes) : std::vector<std::int32_t>{};
+    }
+    return *knowTable;
+}
+
+KnowState PlayerDataMgr::GetKnowState(int id, int level) {
+    const auto& t = KnowTable();
+    for (std::size_t i = 0; i + 3 <= t.size(); i += 3)
+        if (t[i] == id && t[i + 1] == level) return static_cast<KnowState>(t[i + 2]);
+    return KnowState::NotKnown;
+}
+
+void PlayerDataMgr::SetKnowState(int id, int level, KnowState state) {
+    auto& t = KnowTable();
+    const auto value = static_cast<std::int32_t>(state);
+    for (std::size_t i = 0; i + 3 <= t.size(); i += 3) {
+        if (t[i] != id || t[i + 1] != level) continue;
+        if (t[i + 2] >= value) return;
+        t[i + 2] = value;
+        SaveMgr::WriteKnowEntity(SaveMgr::IntsToBytes(t));
+        return;
+    }
+    // A torn tail of the file (an incomplete entry) is dropped before appending, so entries stay aligned.
+    t.resize(t.size() - t.size() % 3);
+    t.insert(t.end(), {id, level, value});
+    SaveMgr::WriteKnowEntity(SaveMgr::IntsToBytes(t));
+}
+
+// --- lists ---
+
+std::vector<std::int32_t>& PlayerDataMgr::IntList(PlayerDataKey key) {
+    IntListCache& c = intLists[key];
+    if (!c.loaded) {
+        SaveMgr::LoadIntList(c.list, key);
+        c.loaded = true;
+    }
+    return c.list;
+}
+
+void PlayerDataMgr::SaveList(PlayerDataKey key) {
+    SaveMgr::SaveIntList(&IntList(key), key);
+}
+
+bool PlayerDataMgr::ListHas(PlayerDataKey key, int value) {
+    const auto& l = IntList(key);
+    return std::find(l.begin(), l.end(), value) != l.end();
+}
+
+void PlayerDataMgr::ListAdd(PlayerDataKey key, int value) {
+    if (ListHas(key, value)) return;
+    IntList(key).push_back(value);
+    SaveList(key);
+}
+
+std::vector<std::string>& PlayerDataMgr::TextList(PlayerDataKey key) {
+    TextListCache& c = textLists[key];
+    if (!c.loaded) {
+        SaveMgr::LoadStringList(c.list, key);
+        c.loaded = true;
+    }
+    return c.list;
+}
+
+bool PlayerDataMgr::IsGuideGroupDone(int group) {
+    return ListHas(Key::NewCompleteGuideGroup, group);
+}
+void PlayerDataMgr::SetGuideGroupDone(int group) {
+    ListAdd(Key::NewCompleteGuideGroup, group);
+}
+bool PlayerDataMgr::IsGuideStepDone(int step) {
+    return ListHas(Key::NewCompleteGuide, step);
+}
+void PlayerDataMgr::SetGuideStepDone(int step) {
+    ListAdd(Key::NewCompleteGuide, step);
+}
+
+void PlayerDataMgr::ClearGuideStepDone(int step) {
+    auto& l = IntList(Key::NewCompleteGuide);
+    auto it = std::find(l.begin(), l.end(), step);
+    if (it == l.end()) return;
+    l.erase(it);
+    SaveList(Key::NewCompleteGuide);
+}
+
+bool PlayerDataMgr::IsGuideStepReported(int step) {
+    return ListHas(Key::GuideTaRecord, step);
+}
+void PlayerDataMgr::SetGuideStepReported(int step) {
+    ListAdd(Key::GuideTaRecord, step);
+}
+bool PlayerDataMgr::IsCloudUnlocked(int id) {
+    return ListHas(Key::UnlockClouds, id);
+}
+void PlayerDataMgr::UnlockCloud(int id) {
+    ListAdd(Key::UnlockClouds, id);
+}
+
+void PlayerDataMgr::ClearClouds() {
+    IntList(Key::UnlockClouds).clear();
+    SaveList(Key::UnlockClouds);
+}
+
+bool PlayerDataMgr::IsMiniGameDone(int id) {
+    return ListHas(Key::MiniGameState, id);
+}
+void PlayerDataMgr::SetMiniGameDone(int id) {
+    ListAdd(Key::MiniGameState, id);
+}
+
+bool PlayerDataMgr::HasSentEventOnce(std::string_view name) {
+    const auto& l = TextList(Key::AttributionEventSingle);
+    return std::find(l.begin(), l.end(), name) != l.end();
+}
+
+void PlayerDataMgr::MarkEventOnce(std::string_view name) {
+    if (HasSentEventOnce(name)) return;
+    auto& l = TextList(Key::AttributionEventSingle);
+    l.emplace_back(name);
+    SaveMgr::SaveStringList(&l, Key::AttributionEventSingle);
+}
+
+bool PlayerDataMgr::HasSentEventToday(std::string_view name) {
+    const auto& l = TextList(Key::AttributionEventDaily);
+    return std::find(l.begin(), l.end(), name) != l.end();
+}
+
+void PlayerDataMgr::MarkEventToday(std::string_view name) {
+    if (HasSentEventToday(name)) return;
+    auto& l = TextList(Key::AttributionEventDaily);
+    l.emplace_back(name);
+    SaveMgr::SaveStringList(&l, Key::AttributionEventDaily);
+}
+
+void PlayerDataMgr::ClearEventsToday() {
+    auto& l = TextList(Key::AttributionEventDaily);
+    l.clear();
+    SaveMgr::SaveStringList(&l, Key::AttributionEventDaily);
+}
+
+// --- pair lists ---
+
+bool PlayerDataMgr::PairHas(PlayerDataKey key, int a, int b) {
+    const auto& l = IntList(key);
+    for (std::size_t i = 0; i + 2 <= l.size(); i += 2)
+        if (l[i] == a && l[i + 1] == b) return true;
+    return false;
+}
+
+void PlayerDataMgr::PairAdd(PlayerDataKey key, int a, int b) {
+    if (PairHas(key, a, b)) return;
+    auto& l = IntList(key);
+    l.resize(l.size() - l.size() % 2);
+    l.insert(l.end(), {a, b});
+    SaveList(key);
+}
+
+int PlayerDataMgr::PairGet(PlayerDataKey key, int a) {
+    const auto& l = IntList(key);
+    for (std::size_t i = 0; i + 2 <= l.size(); i += 2)
+        if (l[i] == a) return l[i + 1];
+    return 0;
+}
+
+void PlayerDataMgr::PairSet(PlayerDataKey key, int a, int b) {
+    auto& l = IntList(key);
+    bool found = false;
+    for (std::size_t i = 0; i + 2 <= l.size(); i += 2) {
+        if (l[i] != a) continue;
+        l[i + 1] = b;
+        found = true;
+    }
+    if (!found) {
+        l.resize(l.size() - l.size() % 2);
+        l.insert(l.end(), {a, b});
+    }
+    SaveList(key);
+}
+
+bool PlayerDataMgr::HasUsedFreeClearCd(int id, int level) {
+    return PairHas(Key::HasUsedFirstFreeClearCdEntities, id, level);
+}
+void PlayerDataMgr::SetUsedFreeClearCd(int id, int level) {
+    PairAdd(Key::HasUsedFirstFreeClearCdEntities, id, level);
+}
+bool PlayerDataMgr::IsCreatorSeen(int id, int level) {
+    return PairHas(Key::NewCreators, id, level);
+}
+void PlayerDataMgr::SetCreatorSeen(int id, int level) {
+    PairAdd(Key::NewCreators, id, level);
+}
+int PlayerDataMgr::GetBuildingLevel(int id) {
+    return PairGet(Key::BuildingLevelData, id);
+}
+void PlayerDataMgr::SetBuildingLevel(int id, int level) {
+    PairSet(Key::BuildingLevelData, id, level);
+}
+int PlayerDataMgr::GetBuildingStage(int id) {
+    return PairGet(Key::BuildingStageData, id);
+}
+void PlayerDataMgr::SetBuildingStage(int id, int stage) {
+    PairSet(Key::BuildingStageData, id, stage);
+}
+
+// --- indexed lists ---
+
+int PlayerDataMgr::GetEnergyGiftState(int index) {
+    const auto& l = IntList(Key::EnergyGiftData);
+    if (index < 0 || static_cast<std::size_t>(index) >= l.size()) return 0;
+    return l[static_cast<std::size_t>(index)];
+}
+
+void PlayerDataMgr::SetEnergyGiftState(int index, int value) {
+    if (index < 0 || GetEnergyGiftState(index) == value) return;
+    auto& l = IntList(Key::EnergyGiftData);
+    const auto i = static_cast<std::size_t>(index);
+    if (l.size() <= i) l.resize(i + 1, 0);
+    l[i] = value;
+    SaveList(Key::EnergyGiftData);
+}
+
+void PlayerDataMgr::ClearEnergyGift() {
+    intLists.erase(Key::EnergyGiftData);
+    SaveMgr::SetString(Key::EnergyGiftData, "");
+}
+
+int PlayerDataMgr::NextEnergyGiftIndex(int slotCount) {
+    for (int i = 0; i < slotCount; ++i)
+        if (GetEnergyGiftState(i) != EnergyGiftTaken) return i;
+    return -1;
+}
+
+bool PlayerDataMgr::IsGrowUpAwardTaken(int level, bool free) {
+    const auto& l = IntList(Key::GrowUpActivityAwardState);
+    if (level < 0 || static_cast<std::size_t>(level) >= l.size()) return false;
+    return (l[static_cast<std::size_t>(level)] & (free ? 1 : 2)) != 0;
+}
+
+void PlayerDataMgr::SetGrowUpAwardTaken(int level, bool free) {
+    if (level < 0) return;
+    auto& l = IntList(Key::GrowUpActivityAwardState);
+    const auto i = static_cast<std::size_t>(level);
+    if (l.size() <= i) l.resize(i + 1, 0);
+    l[i] |= free ? 1 : 2;
+    SaveList(Key::GrowUpActivityAwardState);
+}
+
+// --- lifetime purchases ---
+
+int PlayerDataMgr::GetLifetimeBuyCount(const ShopProductData& product) {
+    const auto& l = IntList(Key::ShopBuyRecord);
+    for (std::size_t i = 0; i + 4 <= l.size(); i += 4)
+        if (l[i] == product.Type && l[i + 1] == product.ID && l[i + 2] == product.Lv) return l[i + 3];
+    return 0;
+}
+
+void PlayerDataMgr::AddLifetimeBuy(const ShopProductData& product) {
+    auto& l = IntList(Key::ShopBuyRecord);
+    for (std::size_t i = 0; i + 4 <= l.size(); i += 4) {
+        if (l[i] == product.Type && l[i + 1] == product.ID && l[i + 2] == product.Lv) {
+            ++l[i + 3];
+            SaveList(Key::ShopBuyRecord);
+            return;
+        }
+    }
+    l.resize(l.size() - l.size() % 4);
+    l.insert(l.end(), {product.Type, product.ID, product.Lv, 1});
+    SaveList(Key::ShopBuyRecord);
+}
+
+// --- records of the save folder ---
+
+DailyTaskData& PlayerDataMgr::GetDailyTask() {
+    if (!dailyTask) {
+        dailyTask.emplace();
+        std::string text = SaveMgr::ReadDailyTask();
+        if (!text.empty()) {
+            std::string error;
+            try {
+                DailyTaskData parsed;
+                if (RecordFromText(text, parsed))
+                    *dailyTask = std::move(parsed);
+                else
+                    error = "not a JSON object";
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            if (!error.empty()) {
+                Log::Error("解析每日任务数据失败，{0} raw:\n{1}", error, text);
+                SaveMgr::KeepAside(SaveMgr::DailyTaskFile, error);
+            }
+        }
+    }
+    return *dailyTask;
+}
+
+void PlayerDataMgr::SaveDailyTask() {
+    SaveMgr::WriteDailyTask(RecordToText(GetDailyTask()));
+}
+
+// --- other ---
+
+bool PlayerDataMgr::WithinDaysOfFirstOpen(int days) {
+    const std::int64_t ticks = GameClock::Now().Ticks() - SaveMgr::GetDateTime(Key::FirstOpenTime).Ticks();
+    return ticks / DateTime::TicksPerHour < static_cast<std::int64_t>(days) * 24;
+}
+
+void PlayerDataMgr::ResetCaches() {
+    intLists.clear();
+    textLists.clear();
+    orders.clear();
+    knowTable.reset();
+    dailyTask.reset();
+    lastUpgradableBuildings = -1;
+    boardScreenOnce = false;
+}
+
+} // namespace Game

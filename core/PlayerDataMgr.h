@@ -1,0 +1,165 @@
+#pragma once
+// The player values that have a structure: per-board order lists, lists of ids and pairs kept as comma-joined
+// integers, the item knowledge table and the record files of the save folder. Each structure is loaded on first
+// use, kept for the rest of the process and written back in full after every change. Simple values are read
+// and written directly through SaveMgr by their owners. Nothing here dispatches events.
+// Main thread only; all operations are static.
+#include "core/PlayerDataKey.h"
+#include "core/SaveRecords.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Game {
+
+enum class GameLanguage : std::int32_t {
+    English = 0,
+    French = 1,
+    Russian = 2,
+    SimplifiedChinese = 3,
+    German = 4,
+    Italian = 5,
+    Spanish = 6,
+    TraditionalChinese = 7,
+    Japanese = 8,
+    Korean = 9,
+};
+
+// The player's knowledge of one item level; it only rises.
+enum class KnowState : std::int32_t {
+    NotKnown = 0,
+    OrderKnown = 1, // seen in an order
+    Known = 2,      // owned; its book reward can be taken
+    Award = 3,      // book reward taken
+};
+
+// The store keys of one board.
+struct BoardKeys {
+    PlayerDataKey dynamicOrders = PlayerDataKey::None;
+    PlayerDataKey dynamicOrderId = PlayerDataKey::None;
+    PlayerDataKey orders = PlayerDataKey::None;
+    PlayerDataKey pastOrders = PlayerDataKey::None;
+    PlayerDataKey pendingRewards = PlayerDataKey::None;
+};
+
+class PlayerDataMgr {
+public:
+    static constexpr std::int32_t DynamicOrderIdBase = 910000;
+
+    // --- hooks of the services around the player data ---
+    // The board the merge game shows now; unset: "main".
+    static void SetCurrentBoardHook(std::function<std::string()> hook) { currentBoardHook = std::move(hook); }
+    static std::string CurrentBoard();
+    // The keys of a board by name ("main", "massion"); an empty name is the current board.
+    static BoardKeys GetBoardKeys(std::string_view board);
+
+    // --- orders ---
+    static std::int32_t NextDynamicOrderId(std::string_view board = {});
+    static std::vector<MergeOrderData>& GetOrders(std::string_view board = {});
+    static void SaveOrders(std::string_view board = {});
+    static std::optional<MergeOrderData> FindOrder(int id, std::string_view board = {});
+    // On the current board: removes the last record with that ID and returns it. The caller saves.
+    static std::optional<MergeOrderData> RemoveOrder(int id);
+    static std::vector<std::int32_t>& GetPastOrders(std::string_view board = {});
+    static void SavePastOrders(std::string_view board = {});
+    // (item id, level) pairs.
+    static std::vector<std::int32_t>& GetPendingRewards(std::string_view board = {});
+    static void SavePendingRewards(std::string_view board = {});
+    static void AddPendingReward(int id, int level, int count, std::string_view board = {});
+
+    // --- item knowledge ---
+    static KnowState GetKnowState(int id, int level);
+    static void SetKnowState(int id, int level, KnowState state);
+
+    // --- id lists ---
+    static bool IsGuideGroupDone(int group);
+    static void SetGuideGroupDone(int group);
+    static bool IsGuideStepDone(int step);
+    static void SetGuideStepDone(int step);
+    static void ClearGuideStepDone(int step);
+    static bool IsGuideStepReported(int step);
+    static void SetGuideStepReported(int step);
+    static bool IsCloudUnlocked(int id);
+    static void UnlockCloud(int id);
+    static void ClearClouds();
+    static bool IsMiniGameDone(int id);
+    static void SetMiniGameDone(int id);
+    static bool HasSentEventOnce(std::string_view name);
+    static void MarkEventOnce(std::string_view name);
+    static bool HasSentEventToday(std::string_view name);
+    static void MarkEventToday(std::string_view name);
+    static void ClearEventsToday();
+
+    // --- pair lists ---
+    static bool HasUsedFreeClearCd(int id, int level);
+    static void SetUsedFreeClearCd(int id, int level);
+    static bool IsCreatorSeen(int id, int level);
+    static void SetCreatorSeen(int id, int level);
+    static int GetBuildingLevel(int id);
+    static void SetBuildingLevel(int id, int level);
+    static int GetBuildingStage(int id);
+    static void SetBuildingStage(int id, int stage);
+
+    // --- indexed lists ---
+    static int GetEnergyGiftState(int index);
+    static void SetEnergyGiftState(int index, int value);
+    static void ClearEnergyGift();
+    // The first index below slotCount whose state is not 2 (taken), or -1.
+    static int NextEnergyGiftIndex(int slotCount);
+    static bool IsGrowUpAwardTaken(int level, bool free);
+    static void SetGrowUpAwardTaken(int level, bool free);
+
+    // --- lifetime purchases: (product type, id, level, count) ---
+    static int GetLifetimeBuyCount(const ShopProductData& product);
+    static void AddLifetimeBuy(const ShopProductData& product);
+
+    // --- records of the save folder ---
+    static DailyTaskData& GetDailyTask();
+    static void SaveDailyTask();
+
+    // --- other ---
+    static bool WithinDaysOfFirstOpen(int days);
+    static bool AlwaysFalse() { return false; }
+    // Values of the board screen that live only while the game runs.
+    static inline int lastUpgradableBuildings = -1;
+    static inline bool boardScreenOnce = false;
+
+    // Forgets every cached structure, so the next use reads the store again (tests, a restart of the game).
+    static void ResetCaches();
+
+private:
+    struct IntListCache {
+        bool loaded = false;
+        std::vector<std::int32_t> list;
+    };
+    struct TextListCache {
+        bool loaded = false;
+        std::vector<std::string> list;
+    };
+    static std::vector<std::int32_t>& IntList(PlayerDataKey key);
+    static void SaveList(PlayerDataKey key);
+    static bool ListHas(PlayerDataKey key, int value);
+    static void ListAdd(PlayerDataKey key, int value);
+    static std::vector<std::string>& TextList(PlayerDataKey key);
+    static bool PairHas(PlayerDataKey key, int a, int b);
+    static void PairAdd(PlayerDataKey key, int a, int b);
+    static int PairGet(PlayerDataKey key, int a);
+    static void PairSet(PlayerDataKey key, int a, int b);
+    static std::vector<std::int32_t>& KnowTable();
+    // Reads a JSON record kept as a preference text; an unreadable text is copied under "<KeyName>.bad" first.
+    template <class T> static void LoadRecordText(PlayerDataKey key, T& record);
+
+    static inline std::function<std::string()> currentBoardHook;
+    static inline std::map<PlayerDataKey, IntListCache> intLists;
+    static inline std::map<PlayerDataKey, TextListCache> textLists;
+    static inline std::map<std::string, MergeOrdersData, std::less<>> orders;
+    static inline std::optional<std::vector<std::int32_t>> knowTable;
+    static inline std::optional<DailyTaskData> dailyTask;
+};
+
+} // namespace Game

@@ -1,0 +1,190 @@
+#include "core/PlayerDataMgr.h"
+#include "core/SaveMgr.h"
+#include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
+#include "testkit/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Game {
+namespace {
+
+using Key = PlayerDataKey;
+
+class PlayerDataTest : public Engine::Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SaveMgr::Init();
+        PlayerDataMgr::ResetCaches();
+    }
+    void TearDown() override {
+        PlayerDataMgr::ResetCaches();
+        EngineFixture::TearDown();
+    }
+    // What a restart of the game sees: only what reached the store.
+    static void Reload() { PlayerDataMgr::ResetCaches(); }
+    void PutRaw(std::string_view name, std::string_view text) {
+        ASSERT_TRUE(Engine::Files::CreateDir(SaveMgr::SaveFolder()));
+        ASSERT_TRUE(Engine::Files::WriteText(SaveMgr::SaveFolder() + "/" + std::string(name), text));
+    }
+};
+
+TEST_F(PlayerDataTest, FirstRunReadsDefaults) {
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(5, 2), KnowState::NotKnown);
+    EXPECT_TRUE(PlayerDataMgr::GetOrders("main").empty());
+    EXPECT_TRUE(PlayerDataMgr::GetPastOrders("massion").empty());
+    EXPECT_FALSE(PlayerDataMgr::IsGuideStepDone(1));
+    EXPECT_EQ(PlayerDataMgr::GetBuildingLevel(7), 0);
+    EXPECT_EQ(PlayerDataMgr::GetEnergyGiftState(3), 0);
+    EXPECT_FALSE(PlayerDataMgr::GetDailyTask().SubTasks.has_value());
+    EXPECT_EQ(PlayerDataMgr::lastUpgradableBuildings, -1);
+    EXPECT_FALSE(PlayerDataMgr::AlwaysFalse());
+    EXPECT_EQ(static_cast<int>(GameLanguage::Korean), 9);
+}
+
+TEST_F(PlayerDataTest, DynamicOrderIdsStepByTwoPerBoard) {
+    EXPECT_EQ(PlayerDataMgr::NextDynamicOrderId("main"), 910001);
+    EXPECT_EQ(SaveMgr::GetInt(Key::DynamicOrderIdMain), 910002);
+    EXPECT_EQ(PlayerDataMgr::NextDynamicOrderId("main"), 910003);
+    EXPECT_EQ(PlayerDataMgr::NextDynamicOrderId("massion"), 910001);
+    EXPECT_EQ(PlayerDataMgr::NextDynamicOrderId(""), 910005); // the current board is "main"
+}
+
+TEST_F(PlayerDataTest, KnowledgeOnlyRisesAndSurvivesAReload) {
+    PlayerDataMgr::SetKnowState(5, 2, KnowState::Known);
+    PlayerDataMgr::SetKnowState(5, 2, KnowState::OrderKnown);
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(5, 2), KnowState::Known);
+    PlayerDataMgr::SetKnowState(7, 1, KnowState::OrderKnown);
+    Reload();
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(5, 2), KnowState::Known);
+    PlayerDataMgr::SetKnowState(5, 2, KnowState::Award);
+    Reload();
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(5, 2), KnowState::Award);
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(7, 1), KnowState::OrderKnown);
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(7, 2), KnowState::NotKnown);
+}
+
+TEST_F(PlayerDataTest, KnowledgeFirstEntryOfAPairCounts) {
+    const std::vector<std::int32_t> table = {5, 2, 2, 5, 2, 1};
+    ASSERT_TRUE(SaveMgr::WriteKnowEntity(SaveMgr::IntsToBytes(table)));
+    EXPECT_EQ(PlayerDataMgr::GetKnowState(5, 2), KnowState::Known);
+    PlayerDataMgr::SetKnowState(5, 2, KnowState::Award);
+    Reload();
+    auto bytes = SaveMgr::ReadKnowEntity();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(SaveMgr::BytesToInts(*bytes), (std::vector<std::int32_t>{5, 2, 3, 5, 2, 1}));
+}
+
+TEST_F(PlayerDataTest, OrdersRoundTripPerBoard) {
+    PlayerDataMgr::GetOrders("main").push_back({.ID = 11, .Money = 5});
+    PlayerDataMgr::GetOrders("main").push_back({.ID = 12});
+    PlayerDataMgr::GetOrders("main").push_back({.ID = 11, .Money = 9});
+    PlayerDataMgr::SaveOrders("main");
+    PlayerDataMgr::GetOrders("massion").push_back({.ID = 40});
+    PlayerDataMgr::SaveOrders("massion");
+    Reload();
+    ASSERT_EQ(PlayerDataMgr::GetOrders("main").size(), 3u);
+    EXPECT_EQ(PlayerDataMgr::FindOrder(11, "main")->Money, 5);
+    EXPECT_FALSE(PlayerDataMgr::FindOrder(40, "main"));
+    EXPECT_TRUE(PlayerDataMgr::FindOrder(40, "massion"));
+    auto removed = PlayerDataMgr::RemoveOrder(11); // the last one with that id
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->Money, 9);
+    EXPECT_EQ(PlayerDataMgr::FindOrder(11, "main")->Money, 5);
+}
+
+TEST_F(PlayerDataTest, UnreadableOrderTextIsKeptUnderItsSideKey) {
+    SaveMgr::SetString(Key::CurOrderMain, "{broken");
+    EXPECT_TRUE(PlayerDataMgr::GetOrders("main").empty());
+    EXPECT_EQ(Ctx().prefs->ReadString("CurOrderMain.bad"), "{broken");
+    PlayerDataMgr::SaveOrders("main");
+    EXPECT_EQ(Ctx().prefs->ReadString("CurOrderMain.bad"), "{broken");
+}
+
+TEST_F(PlayerDataTest, CommaListsReadBadPiecesAsZero) {
+    SaveMgr::SetString(Key::BuildingLevelData, "3,x,4,7");
+    SaveMgr::SetString(Key::NewCompleteGuide, "1,,2");
+    EXPECT_EQ(PlayerDataMgr::GetBuildingLevel(3), 0);
+    EXPECT_EQ(PlayerDataMgr::GetBuildingLevel(4), 7);
+    EXPECT_TRUE(PlayerDataMgr::IsGuideStepDone(0));
+    EXPECT_TRUE(PlayerDataMgr::IsGuideStepDone(2));
+}
+
+TEST_F(PlayerDataTest, IdAndPairListsAddOnceAndSave) {
+    PlayerDataMgr::SetGuideStepDone(4);
+    PlayerDataMgr::SetGuideStepDone(4);
+    PlayerDataMgr::SetGuideStepDone(6);
+    PlayerDataMgr::ClearGuideStepDone(4);
+    PlayerDataMgr::UnlockCloud(9);
+    PlayerDataMgr::SetCreatorSeen(101, 2);
+    PlayerDataMgr::SetCreatorSeen(101, 2);
+    PlayerDataMgr::SetBuildingLevel(3, 1);
+    PlayerDataMgr::SetBuildingLevel(3, 2);
+    PlayerDataMgr::SetBuildingStage(3, 5);
+    PlayerDataMgr::MarkEventOnce("first_merge");
+    PlayerDataMgr::MarkEventToday("open");
+    PlayerDataMgr::ClearEventsToday();
+    Reload();
+    EXPECT_EQ(SaveMgr::GetString(Key::NewCompleteGuide), "6");
+    EXPECT_TRUE(PlayerDataMgr::IsCloudUnlocked(9));
+    EXPECT_EQ(SaveMgr::GetString(Key::NewCreators), "101,2");
+    EXPECT_EQ(SaveMgr::GetString(Key::BuildingLevelData), "3,2");
+    EXPECT_EQ(PlayerDataMgr::GetBuildingStage(3), 5);
+    EXPECT_TRUE(PlayerDataMgr::HasSentEventOnce("first_merge"));
+    EXPECT_FALSE(PlayerDataMgr::HasSentEventToday("open"));
+    PlayerDataMgr::ClearClouds();
+    Reload();
+    EXPECT_FALSE(PlayerDataMgr::IsCloudUnlocked(9));
+}
+
+TEST_F(PlayerDataTest, IndexedAndGroupedLists) {
+    PlayerDataMgr::SetEnergyGiftState(3, 2);
+    EXPECT_EQ(SaveMgr::GetString(Key::EnergyGiftData), "0,0,0,2");
+    EXPECT_EQ(PlayerDataMgr::NextEnergyGiftIndex(4), 0);
+    for (int i = 0; i < 3; ++i)
+        PlayerDataMgr::SetEnergyGiftState(i, 2);
+    EXPECT_EQ(PlayerDataMgr::NextEnergyGiftIndex(4), -1);
+    PlayerDataMgr::ClearEnergyGift();
+    EXPECT_EQ(PlayerDataMgr::GetEnergyGiftState(3), 0);
+
+    PlayerDataMgr::SetGrowUpAwardTaken(2, false);
+    EXPECT_FALSE(PlayerDataMgr::IsGrowUpAwardTaken(2, true));
+    EXPECT_TRUE(PlayerDataMgr::IsGrowUpAwardTaken(2, false));
+    EXPECT_EQ(SaveMgr::GetString(Key::GrowUpActivityAwardState), "0,0,2");
+
+    PlayerDataMgr::AddPendingReward(101, 3, 2, "main");
+    PlayerDataMgr::AddPendingReward(101, 4, 0, "main");
+    EXPECT_EQ(SaveMgr::GetString(Key::CacheMain), "101,3,101,3");
+
+    auto product = [](int type, int id, int lv) {
+        ShopProductData p;
+        p.Type = type;
+        p.ID = id;
+        p.Lv = lv;
+        return p;
+    };
+    const ShopProductData a = product(1, 10, 1);
+    const ShopProductData b = product(1, 10, 2);
+    PlayerDataMgr::AddLifetimeBuy(a);
+    PlayerDataMgr::AddLifetimeBuy(b);
+    PlayerDataMgr::AddLifetimeBuy(b);
+    Reload();
+    EXPECT_EQ(PlayerDataMgr::GetLifetimeBuyCount(a), 1);
+    EXPECT_EQ(PlayerDataMgr::GetLifetimeBuyCount(b), 2);
+}
+
+TEST_F(PlayerDataTest, BrokenDailyTaskIsKeptAsideAndGivesAnEmptyTask) {
+    PutRaw(SaveMgr::DailyTaskFile, "{not json");
+    EXPECT_FALSE(PlayerDataMgr::GetDailyTask().SubTasks.has_value());
+    EXPECT_TRUE(Engine::Files::Exists(SaveMgr::SaveFolder() + "/daily_task.save.bad"));
+    PlayerDataMgr::GetDailyTask().Portrait = 3;
+    PlayerDataMgr::SaveDailyTask();
+    Reload();
+    EXPECT_EQ(PlayerDataMgr::GetDailyTask().Portrait, 3);
+}
+
+} // namespace
+} // namespace Game
