@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <fmt/format.h>
+
 namespace Game {
 
 namespace {
@@ -32,10 +34,10 @@ BoardKeys PlayerDataMgr::GetBoardKeys(std::string_view board) {
     return {Key::DynamicOrderMain, Key::DynamicOrderIdMain, Key::CurOrderMain, Key::PastOrderMain, Key::CacheMain};
 }
 
-template <class T> void PlayerDataMgr::LoadRecordText(PlayerDataKey key, T& record) {
+template <class T> bool PlayerDataMgr::LoadRecordText(PlayerDataKey key, T& record) {
     record = T{};
     std::string text = SaveMgr::GetString(key);
-    if (text.empty()) return;
+    if (text.empty()) return true;
     bool ok = false;
     try {
         T parsed{};
@@ -45,11 +47,15 @@ template <class T> void PlayerDataMgr::LoadRecordText(PlayerDataKey key, T& reco
         ok = false;
         Log::Warn("{0}: {1}", SaveMgr::KeyName(key), e.what());
     }
-    if (ok) return;
+    if (ok) return true;
     // The default is about to take the key over on the next save: keep the player's text beside it.
+    // An older copy under the side key is not written over: the next free "<KeyName>.bad.N" is used.
     std::string side = SaveMgr::KeyName(key) + ".bad";
+    for (int n = 2; Engine::Ctx().prefs->Contains(side) && Engine::Ctx().prefs->ReadString(side) != text; ++n)
+        side = fmt::format("{0}.bad.{1}", SaveMgr::KeyName(key), n);
     Engine::Ctx().prefs->WriteString(side, text);
     Log::Warn("unreadable record {0} kept as {1}", SaveMgr::KeyName(key), side);
+    return false;
 }
 
 // --- orders ---
@@ -60,6 +66,23 @@ std::int32_t PlayerDataMgr::NextDynamicOrderId(std::string_view board) {
     std::int32_t v = SaveMgr::GetInt(key);
     SaveMgr::SetInt(key, v + 2);
     return v + 1;
+}
+
+std::vector<MergeProto::MergeOrderConfig>& PlayerDataMgr::GetDynamicOrders(std::string_view board) {
+    Key key = GetBoardKeys(board).dynamicOrders;
+    const std::string& name = SaveMgr::KeyName(key);
+    auto it = dynamicOrders.find(name);
+    if (it == dynamicOrders.end()) {
+        it = dynamicOrders.emplace(name, MergeDynamicOrderList{}).first;
+        LoadRecordText(key, it->second);
+    }
+    return it->second.Orders;
+}
+
+void PlayerDataMgr::SaveDynamicOrders(std::string_view board) {
+    Key key = GetBoardKeys(board).dynamicOrders;
+    GetDynamicOrders(board);
+    SaveMgr::SetString(key, RecordToText(dynamicOrders.find(SaveMgr::KeyName(key))->second));
 }
 
 std::vector<MergeOrderData>& PlayerDataMgr::GetOrders(std::string_view board) {
@@ -120,6 +143,103 @@ void PlayerDataMgr::AddPendingReward(int id, int level, int count, std::string_v
         list.push_back(level);
     }
     SavePendingRewards(board);
+}
+
+void PlayerDataMgr::AddPendingRewardFromDemand(const MergeProto::MergeOrderEntity& demand, std::string_view board) {
+    AddPendingReward(demand.id(), demand.lv(), demand.count(), board);
+}
+
+CompleteDynamicOrderRecordList& PlayerDataMgr::LastCompleted() {
+    if (!lastCompleted) {
+        lastCompleted.emplace();
+        // An unreadable text is kept under its side key; the key itself is then dropped.
+        if (!LoadRecordText(Key::LastCompleteDynamicOrderRecord, *lastCompleted))
+            SaveMgr::DeleteKey(Key::LastCompleteDynamicOrderRecord);
+    }
+    return *lastCompleted;
+}
+
+std::optional<CompleteDynamicOrderRecord> PlayerDataMgr::GetLastCompletedDynamicOrder(int type) {
+    for (const auto& r : LastCompleted().List)
+        if (r.Type == type) return r;
+    return std::nullopt;
+}
+
+void PlayerDataMgr::SetLastCompletedDynamicOrder(int type, const MergeProto::MergeOrderConfig* orderConfig) {
+    if (type == 0 || orderConfig == nullptr) return;
+    auto& list = LastCompleted().List;
+    auto it = std::find_if(list.begin(), list.end(), [type](const auto& r) { return r.Type == type; });
+    if (it == list.end()) {
+        list.push_back({});
+        it = std::prev(list.end());
+        it->Type = type;
+    }
+    it->Entities.clear();
+    for (const auto& demand : orderConfig->demands())
+        it->Entities.push_back({demand.id(), demand.lv()});
+    SaveMgr::SetString(Key::LastCompleteDynamicOrderRecord, RecordToText(LastCompleted()));
+}
+
+namespace {
+// A record file: an unreadable text logs the owner's message, is moved aside, and the default is used.
+template <class T, class Log>
+void LoadRecordFile(const std::optional<std::string>& text, std::string_view file, T& record, Log&& log) {
+    record = T{};
+    if (!text || text->empty()) return;
+    std::string error;
+    try {
+        T parsed{};
+        if (RecordFromText(*text, parsed))
+            record = std::move(parsed);
+        else
+            error = "not a JSON object";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (error.empty()) return;
+    log(error, *text);
+    SaveMgr::KeepAside(file, error);
+}
+} // namespace
+
+MergeDynamicOrderRecordList& PlayerDataMgr::OrderRecords() {
+    if (!orderRecords) {
+        orderRecords.emplace();
+        LoadRecordFile(SaveMgr::ReadDynamicOrderRecords(), SaveMgr::DynamicOrderRecordsFile, *orderRecords,
+                       [](const std::string& e, const std::string& raw) {
+                           Log::Error("解析动态订单记录失败，{0} raw:\n{1}", e, raw);
+                       });
+    }
+    return *orderRecords;
+}
+
+std::optional<MergeDynamicOrderRecord> PlayerDataMgr::FindDynamicOrderRecord(int orderId) {
+    for (const auto& r : OrderRecords().Records)
+        if (r.OrderId == orderId) return r;
+    return std::nullopt;
+}
+
+void PlayerDataMgr::AddDynamicOrderRecord(int orderId, int type, int expectDifficulty, float realDifficulty,
+                                          std::string_view demand1, std::string_view demand2, int coin,
+                                          std::string_view generateTime) {
+    if (FindDynamicOrderRecord(orderId)) return;
+    MergeDynamicOrderRecord r;
+    r.OrderId = orderId;
+    r.Type = type;
+    r.ExpectDifficulty = expectDifficulty;
+    r.RealDifficulty = realDifficulty;
+    r.Demand1 = std::string(demand1);
+    r.Demand2 = std::string(demand2);
+    r.Coin = coin;
+    r.GenerateTime = std::string(generateTime);
+    OrderRecords().Records.push_back(std::move(r));
+    SaveMgr::WriteDynamicOrderRecords(RecordToText(OrderRecords()));
+}
+
+void PlayerDataMgr::RemoveDynamicOrderRecord(int orderId) {
+    auto& list = OrderRecords().Records;
+    const auto removed = std::erase_if(list, [orderId](const auto& r) { return r.OrderId == orderId; });
+    if (removed > 0) SaveMgr::WriteDynamicOrderRecords(RecordToText(OrderRecords()));
 }
 
 // --- item knowledge ---
@@ -426,6 +546,47 @@ void PlayerDataMgr::SaveDailyTask() {
     SaveMgr::WriteDailyTask(RecordToText(GetDailyTask()));
 }
 
+MergeBuildingMaterialSpawnRecordList& PlayerDataMgr::SpawnRecords() {
+    if (!spawnRecords) {
+        spawnRecords.emplace();
+        LoadRecordFile(SaveMgr::ReadMaterialSpawnRecords(), SaveMgr::MaterialSpawnRecordsFile, *spawnRecords,
+                       [](const std::string& e, const std::string& raw) {
+                           Log::Error("解析建筑材料产出记录失败，{0} raw:\n{1}", e, raw);
+                       });
+    }
+    return *spawnRecords;
+}
+
+std::optional<MergeBuildingMaterialSpawnRecord> PlayerDataMgr::FindMaterialSpawnRecord(std::string_view uuid) {
+    for (const auto& r : SpawnRecords().List)
+        if (r.UUID && *r.UUID == uuid) return r;
+    return std::nullopt;
+}
+
+void PlayerDataMgr::AddMaterialSpawnRecord(std::string_view uuid, int id, std::string_view reason) {
+    if (FindMaterialSpawnRecord(uuid)) return;
+    MergeBuildingMaterialSpawnRecord r;
+    r.UUID = std::string(uuid);
+    r.ID = id;
+    r.Origin = std::string(reason);
+    SpawnRecords().List.push_back(std::move(r));
+    SaveMgr::WriteMaterialSpawnRecords(RecordToText(SpawnRecords()));
+}
+
+void PlayerDataMgr::AppendMaterialSpawn(std::string_view uuid, int id, int level) {
+    for (auto& r : SpawnRecords().List) {
+        if (!r.UUID || *r.UUID != uuid) continue;
+        r.SpawnRecord.push_back(fmt::format("{0}-{1}", id, level + 1));
+        SaveMgr::WriteMaterialSpawnRecords(RecordToText(SpawnRecords()));
+        return;
+    }
+}
+
+void PlayerDataMgr::RemoveMaterialSpawnRecord(std::string_view uuid) {
+    std::erase_if(SpawnRecords().List, [uuid](const auto& r) { return r.UUID && *r.UUID == uuid; });
+    SaveMgr::WriteMaterialSpawnRecords(RecordToText(SpawnRecords()));
+}
+
 // --- other ---
 
 bool PlayerDataMgr::WithinDaysOfFirstOpen(int days) {
@@ -439,6 +600,10 @@ void PlayerDataMgr::ResetCaches() {
     orders.clear();
     knowTable.reset();
     dailyTask.reset();
+    dynamicOrders.clear();
+    lastCompleted.reset();
+    orderRecords.reset();
+    spawnRecords.reset();
     lastUpgradableBuildings = -1;
     boardScreenOnce = false;
 }

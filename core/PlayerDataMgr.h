@@ -60,6 +60,8 @@ public:
 
     // --- orders ---
     static std::int32_t NextDynamicOrderId(std::string_view board = {});
+    static std::vector<MergeProto::MergeOrderConfig>& GetDynamicOrders(std::string_view board = {});
+    static void SaveDynamicOrders(std::string_view board = {});
     static std::vector<MergeOrderData>& GetOrders(std::string_view board = {});
     static void SaveOrders(std::string_view board = {});
     static std::optional<MergeOrderData> FindOrder(int id, std::string_view board = {});
@@ -71,6 +73,15 @@ public:
     static std::vector<std::int32_t>& GetPendingRewards(std::string_view board = {});
     static void SavePendingRewards(std::string_view board = {});
     static void AddPendingReward(int id, int level, int count, std::string_view board = {});
+
+    static void AddPendingRewardFromDemand(const MergeProto::MergeOrderEntity& demand, std::string_view board = {});
+    static std::optional<CompleteDynamicOrderRecord> GetLastCompletedDynamicOrder(int type);
+    static void SetLastCompletedDynamicOrder(int type, const MergeProto::MergeOrderConfig* orderConfig);
+    static std::optional<MergeDynamicOrderRecord> FindDynamicOrderRecord(int orderId);
+    static void AddDynamicOrderRecord(int orderId, int type, int expectDifficulty, float realDifficulty,
+                                      std::string_view demand1, std::string_view demand2, int coin,
+                                      std::string_view generateTime);
+    static void RemoveDynamicOrderRecord(int orderId);
 
     // --- item knowledge ---
     static KnowState GetKnowState(int id, int level);
@@ -121,6 +132,10 @@ public:
     // --- records of the save folder ---
     static DailyTaskData& GetDailyTask();
     static void SaveDailyTask();
+    static std::optional<MergeBuildingMaterialSpawnRecord> FindMaterialSpawnRecord(std::string_view uuid);
+    static void AddMaterialSpawnRecord(std::string_view uuid, int id, std::string_view reason);
+    static void AppendMaterialSpawn(std::string_view uuid, int id, int level);
+    static void RemoveMaterialSpawnRecord(std::string_view uuid);
 
     // --- other ---
     static bool WithinDaysOfFirstOpen(int days);
@@ -152,7 +167,8 @@ private:
     static void PairSet(PlayerDataKey key, int a, int b);
     static std::vector<std::int32_t>& KnowTable();
     // Reads a JSON record kept as a preference text; an unreadable text is copied under "<KeyName>.bad" first.
-    template <class T> static void LoadRecordText(PlayerDataKey key, T& record);
+    // False when a bad text was kept aside.
+    template <class T> static bool LoadRecordText(PlayerDataKey key, T& record);
 
     static inline std::function<std::string()> currentBoardHook;
     static inline std::map<PlayerDataKey, IntListCache> intLists;
@@ -160,6 +176,13 @@ private:
     static inline std::map<std::string, MergeOrdersData, std::less<>> orders;
     static inline std::optional<std::vector<std::int32_t>> knowTable;
     static inline std::optional<DailyTaskData> dailyTask;
+    static inline std::map<std::string, MergeDynamicOrderList, std::less<>> dynamicOrders;
+    static inline std::optional<CompleteDynamicOrderRecordList> lastCompleted;
+    static inline std::optional<MergeDynamicOrderRecordList> orderRecords;
+    static inline std::optional<MergeBuildingMaterialSpawnRecordList> spawnRecords;
+    static CompleteDynamicOrderRecordList& LastCompleted();
+    static MergeDynamicOrderRecordList& OrderRecords();
+    static MergeBuildingMaterialSpawnRecordList& SpawnRecords();
 };
 
 } // namespace Game

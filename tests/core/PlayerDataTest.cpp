@@ -13,7 +13,7 @@ namespace {
 
 using Key = PlayerDataKey;
 
-class PlayerDataTest : public Engine::Testing::EngineFixture {
+class PlayerDataTestBase : public Engine::Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -31,6 +31,8 @@ protected:
         ASSERT_TRUE(Engine::Files::WriteText(SaveMgr::SaveFolder() + "/" + std::string(name), text));
     }
 };
+
+class PlayerDataTest : public PlayerDataTestBase {};
 
 TEST_F(PlayerDataTest, FirstRunReadsDefaults) {
     EXPECT_EQ(PlayerDataMgr::GetKnowState(5, 2), KnowState::NotKnown);
@@ -102,6 +104,12 @@ TEST_F(PlayerDataTest, UnreadableOrderTextIsKeptUnderItsSideKey) {
     EXPECT_EQ(Ctx().prefs->ReadString("CurOrderMain.bad"), "{broken");
     PlayerDataMgr::SaveOrders("main");
     EXPECT_EQ(Ctx().prefs->ReadString("CurOrderMain.bad"), "{broken");
+    // A second broken text later on does not write over the first copy.
+    SaveMgr::SetString(Key::CurOrderMain, "[2");
+    Reload();
+    EXPECT_TRUE(PlayerDataMgr::GetOrders("main").empty());
+    EXPECT_EQ(Ctx().prefs->ReadString("CurOrderMain.bad"), "{broken");
+    EXPECT_EQ(Ctx().prefs->ReadString("CurOrderMain.bad.2"), "[2");
 }
 
 TEST_F(PlayerDataTest, CommaListsReadBadPiecesAsZero) {
@@ -184,6 +192,71 @@ TEST_F(PlayerDataTest, BrokenDailyTaskIsKeptAsideAndGivesAnEmptyTask) {
     PlayerDataMgr::SaveDailyTask();
     Reload();
     EXPECT_EQ(PlayerDataMgr::GetDailyTask().Portrait, 3);
+}
+
+} // namespace
+} // namespace Game
+
+namespace Game {
+namespace {
+
+class PlayerRecordsTest : public PlayerDataTestBase {};
+
+TEST_F(PlayerRecordsTest, LastCompletedDynamicOrderSurvivesARestart) {
+    MergeProto::MergeOrderConfig config;
+    auto* d = config.add_demands();
+    d->set_id(101);
+    d->set_lv(3);
+    d = config.add_demands();
+    d->set_id(205);
+    d->set_lv(1);
+    PlayerDataMgr::SetLastCompletedDynamicOrder(0, &config);
+    PlayerDataMgr::SetLastCompletedDynamicOrder(2, nullptr);
+    EXPECT_FALSE(SaveMgr::HasKey(PlayerDataKey::LastCompleteDynamicOrderRecord));
+    PlayerDataMgr::SetLastCompletedDynamicOrder(2, &config);
+    PlayerDataMgr::ResetCaches();
+    auto back = PlayerDataMgr::GetLastCompletedDynamicOrder(2);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->Entities.size(), 2u);
+    EXPECT_EQ(back->Entities[0].EntityId, 101);
+    EXPECT_EQ(back->Entities[1].EntityLv, 1);
+    EXPECT_FALSE(PlayerDataMgr::GetLastCompletedDynamicOrder(1));
+}
+
+TEST_F(PlayerRecordsTest, DynamicOrdersAndRecordFilesRoundTrip) {
+    MergeProto::MergeOrderConfig config;
+    config.set_id(910001);
+    PlayerDataMgr::GetDynamicOrders("main").push_back(config);
+    PlayerDataMgr::SaveDynamicOrders("main");
+    PlayerDataMgr::AddDynamicOrderRecord(910001, 2, 3, 1.5f, "101-3", "", 40, "2026-01-02 03:04:05");
+    PlayerDataMgr::AddDynamicOrderRecord(910001, 9, 9, 9, "", "", 0, "");
+    PlayerDataMgr::AddMaterialSpawnRecord("u1", 300, "Merge");
+    PlayerDataMgr::AppendMaterialSpawn("u1", 301, 0);
+    PlayerDataMgr::AppendMaterialSpawn("nobody", 301, 0);
+    PlayerDataMgr::ResetCaches();
+    ASSERT_EQ(PlayerDataMgr::GetDynamicOrders("main").size(), 1u);
+    EXPECT_EQ(PlayerDataMgr::GetDynamicOrders("main")[0].id(), 910001);
+    ASSERT_TRUE(PlayerDataMgr::FindDynamicOrderRecord(910001));
+    EXPECT_EQ(PlayerDataMgr::FindDynamicOrderRecord(910001)->Type, 2);
+    auto spawn = PlayerDataMgr::FindMaterialSpawnRecord("u1");
+    ASSERT_TRUE(spawn);
+    EXPECT_EQ(spawn->Origin.value_or(""), "Merge");
+    EXPECT_EQ(spawn->SpawnRecord, (std::vector<std::string>{"301-1"}));
+    PlayerDataMgr::RemoveDynamicOrderRecord(910001);
+    PlayerDataMgr::RemoveMaterialSpawnRecord("u1");
+    PlayerDataMgr::ResetCaches();
+    EXPECT_FALSE(PlayerDataMgr::FindDynamicOrderRecord(910001));
+    EXPECT_FALSE(PlayerDataMgr::FindMaterialSpawnRecord("u1"));
+}
+
+TEST_F(PlayerRecordsTest, BrokenRecordFilesAreKeptAside) {
+    PutRaw(SaveMgr::DynamicOrderRecordsFile, "[1,");
+    PutRaw(SaveMgr::MaterialSpawnRecordsFile, "oops");
+    EXPECT_FALSE(PlayerDataMgr::FindDynamicOrderRecord(1));
+    EXPECT_FALSE(PlayerDataMgr::FindMaterialSpawnRecord("x"));
+    const std::string folder = SaveMgr::SaveFolder() + "/";
+    EXPECT_TRUE(Engine::Files::Exists(folder + std::string(SaveMgr::DynamicOrderRecordsFile) + ".bad"));
+    EXPECT_TRUE(Engine::Files::Exists(folder + std::string(SaveMgr::MaterialSpawnRecordsFile) + ".bad"));
 }
 
 } // namespace
