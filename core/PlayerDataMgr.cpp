@@ -145,6 +145,10 @@ void PlayerDataMgr::AddPendingReward(int id, int level, int count, std::string_v
     SavePendingRewards(board);
 }
 
+void PlayerDataMgr::AddPendingRewardFromProp(const MergeProto::MergePropConfig& prop) {
+    AddPendingReward(prop.entityid(), prop.entitylv(), prop.count(), "main");
+}
+
 void PlayerDataMgr::AddPendingRewardFromDemand(const MergeProto::MergeOrderEntity& demand, std::string_view board) {
     AddPendingReward(demand.id(), demand.lv(), demand.count(), board);
 }
@@ -587,6 +591,104 @@ void PlayerDataMgr::RemoveMaterialSpawnRecord(std::string_view uuid) {
     SaveMgr::WriteMaterialSpawnRecords(RecordToText(SpawnRecords()));
 }
 
+MergeProto::OnlineParamTestData& PlayerDataMgr::ParamOverrides() {
+    if (!paramOverrides) {
+        paramOverrides.emplace();
+        auto bytes = SaveMgr::ReadOnlineParamTest();
+        if (bytes && !paramOverrides->ParseFromArray(bytes->data(), static_cast<int>(bytes->size()))) {
+            // Not a valid record: start empty, with the file kept beside the new one.
+            paramOverrides->Clear();
+            SaveMgr::KeepAside(SaveMgr::OnlineParamTestFile, "not a valid parameter record");
+        }
+    }
+    return *paramOverrides;
+}
+
+std::string PlayerDataMgr::GetParamOverride(std::string_view key) {
+    const auto& r = ParamOverrides();
+    for (int i = 0; i < r.keys_size() && i < r.contents_size(); ++i)
+        if (r.keys(i) == key) return r.contents(i);
+    return {};
+}
+
+void PlayerDataMgr::SetParamOverride(std::string_view key, std::string_view text) {
+    if (GetParamOverride(key) == text) return;
+    auto& r = ParamOverrides();
+    bool replaced = false;
+    for (int i = 0; i < r.keys_size() && i < r.contents_size(); ++i) {
+        if (r.keys(i) != key) continue;
+        r.set_contents(i, std::string(text));
+        replaced = true;
+        break;
+    }
+    if (!replaced) {
+        // Keep both lists aligned before appending, so a key never takes another key's content.
+        while (r.contents_size() < r.keys_size())
+            r.add_contents();
+        while (r.keys_size() < r.contents_size())
+            r.mutable_contents()->RemoveLast();
+        r.add_keys(std::string(key));
+        r.add_contents(std::string(text));
+    }
+    std::string bytes;
+    r.SerializeToString(&bytes);
+    SaveMgr::WriteOnlineParamTest(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+int PlayerDataMgr::GetVideoAppearCount(int placement) {
+    return PairGet(Key::VideoAppearRecord, placement);
+}
+
+void PlayerDataMgr::AddVideoAppear(int placement) {
+    // The hook answers for the advert policy (not asked for placement None) and for the bridge having an advert.
+    if (!hooks.mayOfferVideo || !hooks.mayOfferVideo(placement)) return;
+    auto& l = IntList(Key::VideoAppearRecord);
+    for (std::size_t i = 0; i + 2 <= l.size(); i += 2) {
+        if (l[i] != placement) continue;
+        ++l[i + 1];
+        SaveList(Key::VideoAppearRecord);
+        return;
+    }
+    l.resize(l.size() - l.size() % 2);
+    l.insert(l.end(), {placement, 1});
+    SaveList(Key::VideoAppearRecord);
+}
+
+bool PlayerDataMgr::TryGetText(PlayerDataKey key, std::string& out) {
+    out.clear();
+    if (!SaveMgr::HasKey(key)) return false;
+    out = SaveMgr::GetString(key);
+    return true;
+}
+
+bool PlayerDataMgr::TryGetCampaign(std::string& out) {
+    return TryGetText(Key::CampaignInformation, out);
+}
+
+void PlayerDataMgr::SetCampaign(std::string_view text) {
+    SaveMgr::SetString(Key::CampaignInformation, text);
+    if (hooks.userPropertyOnce) hooks.userPropertyOnce("campaign", text);
+    if (hooks.recomputePlayerLayer) hooks.recomputePlayerLayer(false);
+}
+
+bool PlayerDataMgr::TryGetNetwork(std::string& out) {
+    return TryGetText(Key::Network, out);
+}
+
+void PlayerDataMgr::SetNetwork(std::string_view text) {
+    if (hooks.userPropertyOnce) hooks.userPropertyOnce("network", text);
+    SaveMgr::SetString(Key::Network, text);
+}
+
+bool PlayerDataMgr::TryGetAttributionId(std::string& out) {
+    return TryGetText(Key::AttributionId, out);
+}
+
+void PlayerDataMgr::SetAttributionId(std::string_view text) {
+    if (hooks.userPropertyOnce) hooks.userPropertyOnce("attribution_id", text);
+    SaveMgr::SetString(Key::AttributionId, text);
+}
+
 // --- other ---
 
 bool PlayerDataMgr::WithinDaysOfFirstOpen(int days) {
@@ -604,6 +706,7 @@ void PlayerDataMgr::ResetCaches() {
     lastCompleted.reset();
     orderRecords.reset();
     spawnRecords.reset();
+    paramOverrides.reset();
     lastUpgradableBuildings = -1;
     boardScreenOnce = false;
 }

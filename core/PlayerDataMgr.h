@@ -47,6 +47,17 @@ struct BoardKeys {
     PlayerDataKey pendingRewards = PlayerDataKey::None;
 };
 
+// The services that the attribution values and the advert counts report to; unset members are skipped
+// (an unset mayOfferVideo allows no offer).
+struct PlayerDataHooks {
+    // One analytics user property of the set-once kind.
+    std::function<void(std::string_view name, std::string_view value)> userPropertyOnce = {};
+    // The online parameters recompute the player layer.
+    std::function<void(bool force)> recomputePlayerLayer = {};
+    // A rewarded advert may be offered now for this placement (the advert policy and the native bridge).
+    std::function<bool(int placement)> mayOfferVideo = {};
+};
+
 class PlayerDataMgr {
 public:
     static constexpr std::int32_t DynamicOrderIdBase = 910000;
@@ -55,6 +66,8 @@ public:
     // The board the merge game shows now; unset: "main".
     static void SetCurrentBoardHook(std::function<std::string()> hook) { currentBoardHook = std::move(hook); }
     static std::string CurrentBoard();
+    using Hooks = PlayerDataHooks;
+    static void SetHooks(Hooks value) { hooks = std::move(value); }
     // The keys of a board by name ("main", "massion"); an empty name is the current board.
     static BoardKeys GetBoardKeys(std::string_view board);
 
@@ -74,6 +87,7 @@ public:
     static void SavePendingRewards(std::string_view board = {});
     static void AddPendingReward(int id, int level, int count, std::string_view board = {});
 
+    static void AddPendingRewardFromProp(const MergeProto::MergePropConfig& prop);
     static void AddPendingRewardFromDemand(const MergeProto::MergeOrderEntity& demand, std::string_view board = {});
     static std::optional<CompleteDynamicOrderRecord> GetLastCompletedDynamicOrder(int type);
     static void SetLastCompletedDynamicOrder(int type, const MergeProto::MergeOrderConfig* orderConfig);
@@ -137,6 +151,22 @@ public:
     static void AppendMaterialSpawn(std::string_view uuid, int id, int level);
     static void RemoveMaterialSpawnRecord(std::string_view uuid);
 
+    // Empty when there is no override.
+    static std::string GetParamOverride(std::string_view key);
+    static void SetParamOverride(std::string_view key, std::string_view text);
+
+    // --- advert offers: (placement, times offered) ---
+    static int GetVideoAppearCount(int placement);
+    static void AddVideoAppear(int placement);
+
+    // --- attribution values ---
+    static bool TryGetCampaign(std::string& out);
+    static void SetCampaign(std::string_view text);
+    static bool TryGetNetwork(std::string& out);
+    static void SetNetwork(std::string_view text);
+    static bool TryGetAttributionId(std::string& out);
+    static void SetAttributionId(std::string_view text);
+
     // --- other ---
     static bool WithinDaysOfFirstOpen(int days);
     static bool AlwaysFalse() { return false; }
@@ -171,6 +201,10 @@ private:
     template <class T> static bool LoadRecordText(PlayerDataKey key, T& record);
 
     static inline std::function<std::string()> currentBoardHook;
+    static inline Hooks hooks;
+    static inline std::optional<MergeProto::OnlineParamTestData> paramOverrides;
+    static MergeProto::OnlineParamTestData& ParamOverrides();
+    static bool TryGetText(PlayerDataKey key, std::string& out);
     static inline std::map<PlayerDataKey, IntListCache> intLists;
     static inline std::map<PlayerDataKey, TextListCache> textLists;
     static inline std::map<std::string, MergeOrdersData, std::less<>> orders;

@@ -1,3 +1,4 @@
+#include "core/GameClock.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "engine/io/Files.h"
@@ -257,6 +258,75 @@ TEST_F(PlayerRecordsTest, BrokenRecordFilesAreKeptAside) {
     const std::string folder = SaveMgr::SaveFolder() + "/";
     EXPECT_TRUE(Engine::Files::Exists(folder + std::string(SaveMgr::DynamicOrderRecordsFile) + ".bad"));
     EXPECT_TRUE(Engine::Files::Exists(folder + std::string(SaveMgr::MaterialSpawnRecordsFile) + ".bad"));
+}
+
+} // namespace
+} // namespace Game
+
+namespace Game {
+namespace {
+
+class PlayerServicesTest : public PlayerDataTestBase {
+protected:
+    void TearDown() override {
+        PlayerDataMgr::SetHooks({});
+        PlayerDataTestBase::TearDown();
+    }
+};
+
+TEST_F(PlayerServicesTest, ParamOverridesRoundTripAndABrokenFileStartsEmpty) {
+    EXPECT_EQ(PlayerDataMgr::GetParamOverride("a"), "");
+    PlayerDataMgr::SetParamOverride("a", "1");
+    PlayerDataMgr::SetParamOverride("b", "2");
+    PlayerDataMgr::SetParamOverride("a", "3");
+    PlayerDataMgr::ResetCaches();
+    EXPECT_EQ(PlayerDataMgr::GetParamOverride("a"), "3");
+    EXPECT_EQ(PlayerDataMgr::GetParamOverride("b"), "2");
+
+    PutRaw(SaveMgr::OnlineParamTestFile, "\xff\xff\xff");
+    PlayerDataMgr::ResetCaches();
+    EXPECT_EQ(PlayerDataMgr::GetParamOverride("a"), "");
+    EXPECT_TRUE(Engine::Files::Exists(SaveMgr::SaveFolder() + "/online_param_test.save.bad"));
+}
+
+TEST_F(PlayerServicesTest, VideoAppearCountsOnlyWhenAnAdvertMayBeOffered) {
+    PlayerDataMgr::AddVideoAppear(4); // no advert service: nothing counted
+    EXPECT_EQ(PlayerDataMgr::GetVideoAppearCount(4), 0);
+    PlayerDataMgr::SetHooks({.mayOfferVideo = [](int placement) { return placement != 5; }});
+    PlayerDataMgr::AddVideoAppear(4);
+    PlayerDataMgr::AddVideoAppear(4);
+    PlayerDataMgr::AddVideoAppear(5);
+    EXPECT_EQ(PlayerDataMgr::GetVideoAppearCount(4), 2);
+    EXPECT_EQ(SaveMgr::GetString(PlayerDataKey::VideoAppearRecord), "4,2");
+}
+
+TEST_F(PlayerServicesTest, AttributionValuesStoreAndReport) {
+    std::vector<std::string> sent;
+    int recomputed = 0;
+    PlayerDataMgr::SetHooks(
+        {.userPropertyOnce = [&](std::string_view n,
+                                 std::string_view v) { sent.push_back(fmt::format("{0}={1}", n, v)); },
+         .recomputePlayerLayer = [&](bool force) { recomputed += force ? 100 : 1; }});
+    std::string out = "x";
+    EXPECT_FALSE(PlayerDataMgr::TryGetCampaign(out));
+    EXPECT_EQ(out, "");
+    PlayerDataMgr::SetCampaign("spring");
+    PlayerDataMgr::SetNetwork("web");
+    PlayerDataMgr::SetAttributionId("");
+    EXPECT_TRUE(PlayerDataMgr::TryGetCampaign(out));
+    EXPECT_EQ(out, "spring");
+    EXPECT_TRUE(PlayerDataMgr::TryGetNetwork(out));
+    EXPECT_EQ(out, "web");
+    EXPECT_EQ(sent, (std::vector<std::string>{"campaign=spring", "network=web", "attribution_id="}));
+    EXPECT_EQ(recomputed, 1);
+}
+
+TEST_F(PlayerServicesTest, WithinDaysOfFirstOpen) {
+    const DateTime now = GameClock::Now();
+    SaveMgr::SetDateTime(PlayerDataKey::FirstOpenTime, now.AddTicks(-47 * DateTime::TicksPerHour));
+    EXPECT_TRUE(PlayerDataMgr::WithinDaysOfFirstOpen(2));
+    SaveMgr::SetDateTime(PlayerDataKey::FirstOpenTime, now.AddTicks(-49 * DateTime::TicksPerHour));
+    EXPECT_FALSE(PlayerDataMgr::WithinDaysOfFirstOpen(2));
 }
 
 } // namespace
