@@ -3,6 +3,7 @@
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/SaveMgr.h"
+#include "core/config/ConfigMgr.h"
 #include "engine/app/Context.h"
 #include "engine/io/PrefStore.h"
 
@@ -277,6 +278,22 @@ void PlayerDataMgr::SetKnowState(int id, int level, KnowState state) {
     t.resize(t.size() - t.size() % 3);
     t.insert(t.end(), {id, level, value});
     SaveMgr::WriteKnowEntity(SaveMgr::IntsToBytes(t));
+}
+
+bool PlayerDataMgr::HasTakeableBookReward() {
+    auto& config = ConfigMgr::Instance();
+    for (const auto& category : config.GetCategories()) {
+        bool found = false;
+        config.ForEachItemConfig([&](int groupId, int level, const MergeProto::MergeEntityConfig&) {
+            if (found) return;
+            const auto* group = config.GetItemGroup(groupId);
+            if (group != nullptr && group->category() == category.key() &&
+                GetKnowState(groupId, level) == KnowState::Known)
+                found = true;
+        });
+        if (found) return true;
+    }
+    return false;
 }
 
 // --- lists ---

@@ -100,6 +100,8 @@ public:
     // --- item knowledge ---
     static KnowState GetKnowState(int id, int level);
     static void SetKnowState(int id, int level, KnowState state);
+    // Some item of a collection category is owned and its book reward not yet taken.
+    static bool HasTakeableBookReward();
 
     // --- id lists ---
     static bool IsGuideGroupDone(int group);

@@ -1,6 +1,7 @@
 #include "core/GameClock.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
+#include "core/config/ConfigMgr.h"
 #include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
 #include "testkit/EngineFixture.h"
@@ -327,6 +328,35 @@ TEST_F(PlayerServicesTest, WithinDaysOfFirstOpen) {
     EXPECT_TRUE(PlayerDataMgr::WithinDaysOfFirstOpen(2));
     SaveMgr::SetDateTime(PlayerDataKey::FirstOpenTime, now.AddTicks(-49 * DateTime::TicksPerHour));
     EXPECT_FALSE(PlayerDataMgr::WithinDaysOfFirstOpen(2));
+}
+
+} // namespace
+} // namespace Game
+
+namespace Game {
+namespace {
+
+TEST_F(PlayerServicesTest, BookRewardIsTakeableWhileAnItemIsOwnedButNotAwarded) {
+    ConfigMgr::Options options;
+    options.configFolder = "/nonexistent-config-folder"; // only the compiled tables
+    options.mobile = false;
+    options.desktopOrEditor = true;
+    auto config = std::make_unique<ConfigMgr>(options);
+    int groupId = 0;
+    for (const auto& category : ConfigMgr::Instance().GetCategories()) {
+        ConfigMgr::Instance().ForEachItemConfig([&](int id, int, const MergeProto::MergeEntityConfig&) {
+            const auto* group = ConfigMgr::Instance().GetItemGroup(id);
+            if (groupId == 0 && group && group->category() == category.key()) groupId = id;
+        });
+    }
+    ASSERT_NE(groupId, 0);
+    EXPECT_FALSE(PlayerDataMgr::HasTakeableBookReward());
+    PlayerDataMgr::SetKnowState(groupId, 0, KnowState::OrderKnown);
+    EXPECT_FALSE(PlayerDataMgr::HasTakeableBookReward());
+    PlayerDataMgr::SetKnowState(groupId, 0, KnowState::Known);
+    EXPECT_TRUE(PlayerDataMgr::HasTakeableBookReward());
+    PlayerDataMgr::SetKnowState(groupId, 0, KnowState::Award);
+    EXPECT_FALSE(PlayerDataMgr::HasTakeableBookReward());
 }
 
 } // namespace
