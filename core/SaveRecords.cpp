@@ -306,8 +306,8 @@ bool ParseRecordDate(std::string_view text, DateTime& out) {
 #define LIST(X) X(List)
 #define DYNAMIC_RECORD(X)                                                                                              \
     X(OrderId)                                                                                                         \
-    X(Type) X(ExpectDifficulty) X(RealDifficulty) X(Demand1) X(Demand2) X(Coin) X(GenerateTime) X(ShowClaim)           \
-        X(ShowClaimTime)
+    X(Type)                                                                                                            \
+    X(ExpectDifficulty) X(RealDifficulty) X(Demand1) X(Demand2) X(Coin) X(GenerateTime) X(ShowClaim) X(ShowClaimTime)
 #define RECORDS(X) X(Records)
 #define SPAWN_RECORD(X) X(UUID) X(ID) X(Origin) X(SpawnRecord)
 #define DAILY_SUB(X) X(Type) X(Cur) X(Max) X(AwardProp) X(EntityId) X(EntityLv) X(Count)
