@@ -53,6 +53,19 @@ public:
         freeSlots.push_back(slot);
     }
     std::size_t Capacity() const { return slots.size(); }
+    // Keeps the live slots of a walk order (in order) and releases the others after reset(object).
+    template <class Reset> void ReleaseEnded(std::vector<std::uint32_t>& order, Reset&& reset) {
+        std::size_t w = 0;
+        for (std::uint32_t slot : order) {
+            if (IsLive(slot)) {
+                order[w++] = slot;
+            } else {
+                reset(*At(slot));
+                Release(slot);
+            }
+        }
+        order.resize(w);
+    }
 
 private:
     struct Slot {

@@ -288,17 +288,7 @@ void Routines::Resume() {
     --walking;
     if (walking > 0) return;
     // Free the slots of ended routines.
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < order.size(); ++r) {
-        const std::uint32_t slot = order[r];
-        if (pool.IsLive(slot)) {
-            order[w++] = slot;
-        } else {
-            pool.At(slot)->Reset();
-            pool.Release(slot);
-        }
-    }
-    order.resize(w);
+    pool.ReleaseEnded(order, [](auto& task) { task.Reset(); });
 }
 
 } // namespace Engine

@@ -113,20 +113,11 @@ void Timers::Advance() {
     }
     --walking;
     if (walking > 0) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < order.size(); ++r) {
-        const std::uint32_t slot = order[r];
-        if (pool.IsLive(slot)) {
-            order[w++] = slot;
-        } else {
-            Entry& e = *pool.At(slot);
-            e.fn = nullptr;
-            e.owner = {};
-            e.second = {};
-            pool.Release(slot);
-        }
-    }
-    order.resize(w);
+    pool.ReleaseEnded(order, [](Entry& e) {
+        e.fn = nullptr;
+        e.owner = {};
+        e.second = {};
+    });
 }
 
 void IntervalTimer::Start(float interval, std::function<void()> fn, TimeKind kind) {
