@@ -28,6 +28,28 @@ enum class ShopProductType : std::int32_t { None = 0, Prop = 1, Entity = 2, Priv
 // The state of a board order (owned by the board orders, board/).
 enum class OrderState : std::int32_t { InActive = 0, UnFinish = 1, PartFinish = 2, Finish = 3 };
 
+// The places of a rewarded advert (owned by the advert services, systems/services/); the online parameters
+// key their daily maxima on them, the shop's products name the one they are bought with.
+enum class AdPlacement : std::int32_t {
+    None = 0,
+    energy = 1,
+    blast = 2,
+    lesscd = 3,
+    openbox = 4,
+    getwebbox = 5,
+    getdiamond = 6,
+    getentitybox = 7,
+    replace = 8,
+    flashshop1 = 9,
+    flashshop2 = 10,
+    parachute = 11,
+    energygift = 12,
+};
+
+// The kinds of daily task goal (owned by the daily tasks, systems/rewards/); the player data keeps the day's
+// record.
+enum class DailyTaskType : std::int32_t { None = 0, Merge = 1, Order = 2, UseDiamond = 3, WatchVideo = 4 };
+
 // Screen identifiers: declared here so that core records can name a screen; the screen registry
 // (ui/) gives the full definition with its values.
 enum class UIId : std::int32_t;
