@@ -10,17 +10,25 @@
 
 namespace Game {
 
-FrameRateMeter& FrameRateMeter::Instance() {
-    static FrameRateMeter instance;
-    return instance;
-}
-
-// FrameTicker registration (priority TickPriority) goes here once the frame ticker exists.
 void FrameRateMeter::Start() {
+    if (Engine::HasContext() && Engine::Ctx().scenes) {
+        TickedSingleton::Start();
+        ticking = true;
+        return;
+    }
     started = true;
 }
 
+FrameRateMeter::~FrameRateMeter() {
+    if (ticking && Engine::HasContext()) Stop();
+}
+
 void FrameRateMeter::Stop() {
+    if (ticking) {
+        ticking = false;
+        TickedSingleton::Stop();
+        return;
+    }
     started = false;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Frames per second for the debug information screen, sampled every half second of game time, with an
-// optional recording of every sample's rounded rate.
-//
-// A process-wide instance made on first use. It becomes a TickedSingleton<FrameRateMeter> ticking at
-// priority 2 once the frame ticker exists; until then Start only marks it started and whoever drives the
-// frame calls OnTick.
+// optional recording of every sample's rounded rate. A ticked singleton made on first use: its constructor
+// starts it, so it ticks at level 2 of the frame ticker. Without an engine context (plain unit tests) Start
+// only marks it started and the caller feeds OnTick(now).
+#include "core/Singleton.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -17,20 +17,21 @@ struct FrameRateRecord {
     bool operator==(const FrameRateRecord&) const = default;
 };
 
-class FrameRateMeter {
+class FrameRateMeter : public TickedSingleton<FrameRateMeter> {
 public:
     static constexpr double SamplePeriod = 0.5;
     static constexpr int TickPriority = 2;
 
-    static FrameRateMeter& Instance();
-
     FrameRateMeter() { Start(); }
+    // A meter of its own (tests) leaves the ticker of a live context when it goes.
+    ~FrameRateMeter() override;
+    FrameRateMeter(const FrameRateMeter&) = delete;
+    FrameRateMeter& operator=(const FrameRateMeter&) = delete;
 
-    void Start();
-    void Stop();
-    bool IsStarted() const { return started; }
+    void Start() override;
+    void Stop() override;
     // Once per frame; `now` is the engine's game time (the overload without it reads Ctx().clock).
-    void OnTick();
+    void OnTick() override;
     void OnTick(double now);
 
     float GetFps() const { return lastRate; }
@@ -54,7 +55,7 @@ private:
     int minimum = 0;
     int maximum = 0;
     std::vector<int> samples;
-    bool started = false;
+    bool ticking = false;
 };
 
 } // namespace Game

@@ -1,5 +1,12 @@
 #include "core/ParamDocumentStore.h"
 
+#include "core/Log.h"
+#include "engine/app/Context.h"
+#include "engine/io/Assets.h"
+#include "engine/io/BuiltinText.h"
+
+#include <string>
+
 namespace Game {
 
 std::string_view ParamDocumentName(ParamDocument kind) {
@@ -25,6 +32,23 @@ std::optional<ParamDocument> ParseParamDocument(std::string_view name) {
 void ParamDocumentStore::LoadDocument(ParamDocument kind, std::string_view text) {
     if (documents.contains(kind)) return;
     documents[kind].SetText(text);
+}
+
+bool ParamDocumentStore::LoadParamDocument(ParamDocument kind, std::string_view name) {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (Engine::HasContext() && Engine::Ctx().assets && Engine::Ctx().assets->FindText(name) >= 0)
+        bytes = Engine::BuiltinText::Load(name);
+    if (!bytes) {
+        Log::Warn("built-in parameter document \"{0}\" is missing; its values read as unset", name);
+        return false;
+    }
+    LoadDocument(kind, std::string(bytes->begin(), bytes->end()));
+    return true;
+}
+
+void ParamDocumentStore::LoadBuiltInDocuments() {
+    for (ParamDocument kind : AllParamDocuments)
+        LoadParamDocument(kind, ParamDocumentName(kind));
 }
 
 GlboalConfigData ParamDocumentStore::GetValue(ParamDocument kind, JsonPath keys) const {

@@ -43,6 +43,11 @@ public:
     GlboalConfigData GetValue(ParamDocument kind, std::initializer_list<std::string_view> keys) const {
         return GetValue(kind, JsonPath(keys.begin(), keys.size()));
     }
+    // Loads the built-in text resource `name` as the kind's document. A missing resource is logged and
+    // skipped: the kind then has no document and every path in it reads as missing. False when skipped.
+    bool LoadParamDocument(ParamDocument kind, std::string_view name);
+    // The start-up's load: every kind in ascending order from the text resource of its own name.
+    void LoadBuiltInDocuments();
     // Merges text into the kind's document; nothing when the kind was never loaded.
     void MergeDocument(ParamDocument kind, std::string_view text);
 

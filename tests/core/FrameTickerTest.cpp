@@ -1,4 +1,5 @@
 #include "core/FrameTicker.h"
+#include "core/FrameRateMeter.h"
 #include "core/RoutineTask.h"
 #include "core/Singleton.h"
 #include "engine/anim/Routine.h"
@@ -141,6 +142,21 @@ TEST_F(FrameTickerTest, ATickedSingletonRegistersOnceAndAgainAfterStop) {
     StepFrames(1);
     EXPECT_EQ(m.ticks, 3);
     m.Stop();
+}
+
+TEST_F(FrameTickerTest, TheFrameRateMeterTicksAtLevelTwoFromItsConstruction) {
+    const int before = Ticker().Count(2);
+    {
+        FrameRateMeter meter;
+        EXPECT_TRUE(meter.IsStarted());
+        EXPECT_EQ(Ticker().Count(2), before + 1);
+        Step(0.1, 10); // one second of 10 fps frames
+        EXPECT_NEAR(meter.GetFps(), 10.f, 0.5f);
+        EXPECT_EQ(meter.GetFpsRounded(), 10);
+    }
+    // Gone with its owner: the ticker no longer holds it and the next frame is safe.
+    StepFrames(1);
+    EXPECT_EQ(Ticker().Count(2), before);
 }
 
 TEST_F(FrameTickerTest, ComponentSingletonsLiveOnTheKeptNode) {

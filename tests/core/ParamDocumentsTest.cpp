@@ -34,12 +34,11 @@ TEST_F(ParamDocumentsTest, ShippedDocumentsLoadWithTheKeysTheirReadersNeed) {
     ASSERT_TRUE(ctx.assets->LoadManifestFile(std::string(source) + "/assets/manifest.json"));
 
     ParamDocumentStore store;
+    store.LoadBuiltInDocuments();
     for (ParamDocument kind : AllParamDocuments) {
         std::string_view name = ParamDocumentName(kind);
         EXPECT_EQ(ParseParamDocument(name), kind);
-        auto bytes = Engine::BuiltinText::Load(name);
-        ASSERT_TRUE(bytes) << name;
-        store.LoadDocument(kind, std::string(bytes->begin(), bytes->end()));
+        ASSERT_NE(store.Document(kind), nullptr) << name;
         ASSERT_TRUE(store.Document(kind)->HasRoot()) << name;
     }
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
@@ -128,6 +127,14 @@ TEST_F(ParamDocumentsTest, MergeCases) {
         EXPECT_EQ(RootOf(doc), json::parse(c.expected));
         EXPECT_EQ(logs.Errors() > 0, c.logsError) << logs.Dump();
     }
+}
+
+TEST_F(ParamDocumentsTest, MissingBuiltInDocumentIsLoggedAndLeavesTheKindUnset) {
+    ParamDocumentStore store;
+    EXPECT_FALSE(store.LoadParamDocument(ParamDocument::misc_config, "no_such_document"));
+    EXPECT_FALSE(store.HasDocument(ParamDocument::misc_config));
+    EXPECT_TRUE(store.GetValue(ParamDocument::misc_config, {"shop_hint"}).IsEmpty());
+    EXPECT_EQ(logs.Count(LogLevel::Warn), 1) << logs.Dump();
 }
 
 TEST_F(ParamDocumentsTest, MergesApplyInTurn) {
