@@ -11,6 +11,8 @@
 
 namespace Game {
 
+class ParamDocumentStore;
+
 enum class PlayerLayer : std::int32_t { free = 0, pre_pay = 1, less_pay = 2, mid_pay = 3, more_pay = 4 };
 
 enum class InterstitialPlace : std::int32_t { shop = 0, main = 1, merge = 2, order = 3, building = 4 };
@@ -77,8 +79,33 @@ public:
     static void SetInterstitialLevel(int value);
     static void SetPlayerLayer(PlayerLayer value);
 
-    // Back to the state of a fresh process: free, every value 0 or false, empty maps (tests).
+    // The store the policy is read from; nullptr (the default) is the game's store. The store must outlive its
+    // use here (tests pass a store of their own and reset afterwards).
+    static void UseDocumentStore(const ParamDocumentStore* store) { documentStore = store; }
+
+    // Back to the state of a fresh process: free, every value 0 or false, empty maps, the game's store (tests).
     static void Reset();
+
+private:
+    static void ReadPolicy();
+
+    static inline std::map<InterstitialPlace, int> interstitialMax;
+    static inline bool interstitialEnabled = false;
+    static inline int interstitialLevel = 0;
+    static inline int interstitialCd = 0;
+    static inline int protectAfterVideo = 0;
+    static inline int protectAfterPay = 0;
+    static inline std::map<AdPlacement, int> videoMax;
+    static inline int bubbleCalMax = 0;
+    static inline int bubbleRate = 0;
+    static inline int parachuteRequestOrderTime = 0;
+    static inline int parachuteAfterFirstEnter = 0;
+    static inline int parachuteCd = 0;
+    static inline int parachuteMaxTimes = 0;
+    static inline bool shopHint = false;
+    static inline bool popEnergyGift = false;
+    static inline PlayerLayer playerLayer = PlayerLayer::free;
+    static inline const ParamDocumentStore* documentStore = nullptr;
 };
 
 } // namespace Game

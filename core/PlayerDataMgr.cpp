@@ -2,6 +2,7 @@
 
 #include "core/GameClock.h"
 #include "core/Log.h"
+#include "core/OnlineParamMgr.h"
 #include "core/SaveMgr.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/app/Context.h"
@@ -567,6 +568,30 @@ void PlayerDataMgr::SaveDailyTask() {
     SaveMgr::WriteDailyTask(RecordToText(GetDailyTask()));
 }
 
+void PlayerDataMgr::NewDailyTask(const DailyTaskConfig* taskConfig, int portrait) {
+    if (taskConfig == nullptr) return;
+    DailyTaskData task;
+    task.Portrait = portrait;
+    task.AwardProp = taskConfig->awardProp;
+    task.EntityId = taskConfig->awardId;
+    task.EntityLv = taskConfig->awardLevel;
+    task.Count = taskConfig->awardCount;
+    task.ClaimAward = false;
+    task.ResetTime = GameClock::Now();
+    auto& subTasks = task.SubTasks.emplace();
+    subTasks.reserve(taskConfig->subTasks.size());
+    for (const DailyTaskSubConfig& sub : taskConfig->subTasks)
+        subTasks.push_back({.Type = static_cast<int>(sub.type),
+                            .Cur = 0,
+                            .Max = sub.goal,
+                            .AwardProp = sub.awardProp,
+                            .EntityId = sub.awardId,
+                            .EntityLv = sub.awardLevel,
+                            .Count = sub.awardCount});
+    dailyTask = std::move(task);
+    SaveDailyTask();
+}
+
 MergeBuildingMaterialSpawnRecordList& PlayerDataMgr::SpawnRecords() {
     if (!spawnRecords) {
         spawnRecords.emplace();
@@ -685,7 +710,7 @@ bool PlayerDataMgr::TryGetCampaign(std::string& out) {
 void PlayerDataMgr::SetCampaign(std::string_view text) {
     SaveMgr::SetString(Key::CampaignInformation, text);
     if (hooks.userPropertyOnce) hooks.userPropertyOnce("campaign", text);
-    if (hooks.recomputePlayerLayer) hooks.recomputePlayerLayer(false);
+    OnlineParamMgr::UpdateLayer(false);
 }
 
 bool PlayerDataMgr::TryGetNetwork(std::string& out) {

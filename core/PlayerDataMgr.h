@@ -52,8 +52,6 @@ struct BoardKeys {
 struct PlayerDataHooks {
     // One analytics user property of the set-once kind.
     std::function<void(std::string_view name, std::string_view value)> userPropertyOnce = {};
-    // The online parameters recompute the player layer.
-    std::function<void(bool force)> recomputePlayerLayer = {};
     // A rewarded advert may be offered now for this placement (the advert policy and the native bridge).
     std::function<bool(int placement)> mayOfferVideo = {};
 };
@@ -148,6 +146,9 @@ public:
     // --- records of the save folder ---
     static DailyTaskData& GetDailyTask();
     static void SaveDailyTask();
+    // Replaces today's task by a fresh one made from the configuration (progress 0, made now) and writes it.
+    // Nothing without a configuration.
+    static void NewDailyTask(const DailyTaskConfig* taskConfig, int portrait);
     static std::optional<MergeBuildingMaterialSpawnRecord> FindMaterialSpawnRecord(std::string_view uuid);
     static void AddMaterialSpawnRecord(std::string_view uuid, int id, std::string_view reason);
     static void AppendMaterialSpawn(std::string_view uuid, int id, int level);

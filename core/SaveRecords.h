@@ -8,6 +8,7 @@
 //   MergeOrdersData back;
 //   if (!RecordFromText(text, back)) { /* not a JSON object: the owner keeps the file aside, uses `back` */ }
 #include "core/DateTime.h"
+#include "core/Types.h"
 #include "proto/merge_config.pb.h"
 
 #include <nlohmann/json.hpp>
@@ -105,6 +106,25 @@ struct DailyTaskData {
     int Count = 0;
     bool ClaimAward = false;
     DateTime ResetTime; // local: when the task was made
+};
+
+// One goal of the daily task as the daily tasks fix it in code (not stored).
+struct DailyTaskSubConfig {
+    DailyTaskType type = DailyTaskType::None;
+    int goal = 0;
+    bool awardProp = false; // the award is a resource, not an item
+    int awardId = 0;
+    int awardLevel = 0;
+    int awardCount = 0;
+};
+
+// The day's goals and the award for finishing them all (not stored).
+struct DailyTaskConfig {
+    std::vector<DailyTaskSubConfig> subTasks;
+    bool awardProp = false;
+    int awardId = 0;
+    int awardLevel = 0;
+    int awardCount = 0;
 };
 
 struct ShopProductData {

@@ -1,4 +1,5 @@
 #include "core/GameClock.h"
+#include "core/OnlineParamMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "core/config/ConfigMgr.h"
@@ -186,6 +187,56 @@ TEST_F(PlayerDataTest, IndexedAndGroupedLists) {
     EXPECT_EQ(PlayerDataMgr::GetLifetimeBuyCount(b), 2);
 }
 
+TEST_F(PlayerDataTest, NewDailyTaskCopiesTheConfigurationAndIsWritten) {
+    PlayerDataMgr::NewDailyTask(nullptr, 4);
+    EXPECT_FALSE(PlayerDataMgr::GetDailyTask().SubTasks.has_value());
+    EXPECT_EQ(SaveMgr::ReadDailyTask(), "");
+
+    PlayerDataMgr::GetDailyTask().ClaimAward = true; // yesterday's task, claimed
+    const DailyTaskConfig config{.subTasks = {{DailyTaskType::Merge, 140, false, 1013, 2, 1},
+                                              {DailyTaskType::UseDiamond, 10, true, 1004, 0, 25}},
+                                 .awardProp = false,
+                                 .awardId = 1012,
+                                 .awardLevel = 2,
+                                 .awardCount = 3};
+    const DateTime before = GameClock::Now();
+    PlayerDataMgr::NewDailyTask(&config, 6);
+    const DateTime after = GameClock::Now();
+
+    Reload(); // what reached "daily_task.save"
+    const DailyTaskData& task = PlayerDataMgr::GetDailyTask();
+    EXPECT_EQ(task.Portrait, 6);
+    EXPECT_FALSE(task.AwardProp);
+    EXPECT_EQ(task.EntityId, 1012);
+    EXPECT_EQ(task.EntityLv, 2);
+    EXPECT_EQ(task.Count, 3);
+    EXPECT_FALSE(task.ClaimAward);
+    // The record keeps whole seconds.
+    EXPECT_GE(task.ResetTime.Ticks(), before.Ticks() - DateTime::TicksPerSecond);
+    EXPECT_LE(task.ResetTime.Ticks(), after.Ticks());
+    ASSERT_TRUE(task.SubTasks.has_value());
+    ASSERT_EQ(task.SubTasks->size(), 2u);
+    const DailyTaskSubData& merge = (*task.SubTasks)[0];
+    EXPECT_EQ(merge.Type, static_cast<int>(DailyTaskType::Merge));
+    EXPECT_EQ(merge.Cur, 0);
+    EXPECT_EQ(merge.Max, 140);
+    EXPECT_FALSE(merge.AwardProp);
+    EXPECT_EQ(merge.EntityId, 1013);
+    EXPECT_EQ(merge.EntityLv, 2);
+    EXPECT_EQ(merge.Count, 1);
+    const DailyTaskSubData& diamond = (*task.SubTasks)[1];
+    EXPECT_EQ(diamond.Type, static_cast<int>(DailyTaskType::UseDiamond));
+    EXPECT_EQ(diamond.Max, 10);
+    EXPECT_TRUE(diamond.AwardProp);
+    EXPECT_EQ(diamond.EntityId, 1004);
+    EXPECT_EQ(diamond.Count, 25);
+
+    // A missing configuration leaves the task as it is.
+    PlayerDataMgr::NewDailyTask(nullptr, 1);
+    Reload();
+    EXPECT_EQ(PlayerDataMgr::GetDailyTask().Portrait, 6);
+}
+
 TEST_F(PlayerDataTest, BrokenDailyTaskIsKeptAsideAndGivesAnEmptyTask) {
     PutRaw(SaveMgr::DailyTaskFile, "{not json");
     EXPECT_FALSE(PlayerDataMgr::GetDailyTask().SubTasks.has_value());
@@ -303,11 +354,9 @@ TEST_F(PlayerServicesTest, VideoAppearCountsOnlyWhenAnAdvertMayBeOffered) {
 
 TEST_F(PlayerServicesTest, AttributionValuesStoreAndReport) {
     std::vector<std::string> sent;
-    int recomputed = 0;
-    PlayerDataMgr::SetHooks(
-        {.userPropertyOnce = [&](std::string_view n,
-                                 std::string_view v) { sent.push_back(fmt::format("{0}={1}", n, v)); },
-         .recomputePlayerLayer = [&](bool force) { recomputed += force ? 100 : 1; }});
+    PlayerDataMgr::SetHooks({.userPropertyOnce = [&](std::string_view n, std::string_view v) {
+        sent.push_back(fmt::format("{0}={1}", n, v));
+    }});
     std::string out = "x";
     EXPECT_FALSE(PlayerDataMgr::TryGetCampaign(out));
     EXPECT_EQ(out, "");
@@ -319,7 +368,9 @@ TEST_F(PlayerServicesTest, AttributionValuesStoreAndReport) {
     EXPECT_TRUE(PlayerDataMgr::TryGetNetwork(out));
     EXPECT_EQ(out, "web");
     EXPECT_EQ(sent, (std::vector<std::string>{"campaign=spring", "network=web", "attribution_id="}));
-    EXPECT_EQ(recomputed, 1);
+    // The campaign was weighed for the player layer: no paying sign in it, so the layer stays free.
+    EXPECT_TRUE(Logs().Contains("广告归因信息:spring"));
+    EXPECT_EQ(OnlineParamMgr::GetPlayerLayer(), PlayerLayer::free);
 }
 
 TEST_F(PlayerServicesTest, WithinDaysOfFirstOpen) {
