@@ -154,6 +154,21 @@ template <class T> std::optional<T> ConfigMgr::ReadTable(std::string_view fileNa
     return table;
 }
 
+void ConfigMgr::Reload() {
+    orderLists.clear();
+    orderDemandItems.clear();
+    levels.reset();
+    itemTexts.reset();
+    groupTexts.reset();
+    categoryTexts.reset();
+    guideGroups.reset();
+    guides.reset();
+    categories.reset();
+    guideTexts.reset();
+    dialogs.reset();
+    LoadAll();
+}
+
 void ConfigMgr::LoadAll() {
     Map = ReadTable<MergeProto::MapConfig>("map.bytes");
     if (!Map) {

@@ -75,6 +75,10 @@ public:
 
     static std::string DefaultBuiltinTablesDir();
 
+    // Reads every table again, as a new start-up would: the eight start-up tables at once, the others on their
+    // next use. Pointers from earlier lookups are invalid afterwards.
+    void Reload();
+
     // The writable configuration folder, with a trailing '/'.
     const std::string& ConfigFolder() const { return configFolder; }
     static constexpr std::string_view BuiltinFolder = "Config/";
