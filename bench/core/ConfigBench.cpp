@@ -163,6 +163,17 @@ void GetItemGroup(benchmark::State& state, const Size& size, bool hits) {
     if (found != (hits ? state.iterations() : 0)) state.SkipWithError("a lookup gave the wrong answer");
 }
 
+// The name through the translation table (a scan of entity_lan in file order), for comparison.
+void GetItemName(benchmark::State& state, const Size& size) {
+    ConfigMgr mgr(DesktopOptions(size));
+    const std::vector<IntPoint2> keys = Keys(mgr, true);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const IntPoint2& key = keys[i++ % KeyCount];
+        benchmark::DoNotOptimize(mgr.GetItemName(key.x, key.y));
+    }
+}
+
 // ---- Player data
 
 // Points the context's files at a data folder (created when missing).
@@ -252,6 +263,7 @@ void RegisterAll() {
             benchmark::RegisterBenchmark(("GetItemConfig/" + kind + s).c_str(), GetItemConfig, size, hits);
             benchmark::RegisterBenchmark(("GetItemGroup/" + kind + s).c_str(), GetItemGroup, size, hits);
         }
+        benchmark::RegisterBenchmark(("GetItemName/hit/" + s).c_str(), GetItemName, size);
     }
     benchmark::RegisterBenchmark("LoadPlayerData/first_run", LoadPlayerDataFirstRun)->Unit(benchmark::kMicrosecond);
     for (const Size& size : Sizes)
