@@ -122,9 +122,9 @@ public:
     static bool IsGenerator(const MergeProto::MergeEntityConfig* config);
     // Writes Items to "entity.bytes"; the item index is rebuilt on the next lookup.
     void SaveItemTable();
-    // Items was changed other than through this class: the item index is rebuilt on the next lookup. A group
-    // added or removed is noticed without it; an id changed in place, or a table of the same size assigned over
-    // Items, may not be.
+    // Items was changed other than through this class: the item index is rebuilt on the next lookup. A change of
+    // the number of groups is noticed without it; an id changed in place, or groups replaced or moved without
+    // changing their number, may not be.
     void InvalidateItemIndex() const;
     const google::protobuf::RepeatedPtrField<std::string>* GetTags() const;
     std::string GetTagName(int index) const;
