@@ -154,6 +154,21 @@ template <class T> std::optional<T> ConfigMgr::ReadTable(std::string_view fileNa
     return table;
 }
 
+void ConfigMgr::Reload() {
+    orderLists.clear();
+    orderDemandItems.clear();
+    levels.reset();
+    itemTexts.reset();
+    groupTexts.reset();
+    categoryTexts.reset();
+    guideGroups.reset();
+    guides.reset();
+    categories.reset();
+    guideTexts.reset();
+    dialogs.reset();
+    LoadAll();
+}
+
 void ConfigMgr::LoadAll() {
     Map = ReadTable<MergeProto::MapConfig>("map.bytes");
     if (!Map) {
@@ -183,6 +198,7 @@ void ConfigMgr::LoadAll() {
         for (int i = list->size() - 1; i >= 0; --i)
             if (list->Get(i).tempgroup()) list->DeleteSubrange(i, 1);
     }
+    RebuildItemIndex();
     Boards = ReadTable<MergeProto::GridNames>("grid_list.bytes");
     if (!Boards) Boards.emplace();
 }
@@ -266,11 +282,40 @@ const std::vector<IntPoint2>& ConfigMgr::GetOrderDemandItems(std::string_view li
 
 // ---- Items
 
+bool ConfigMgr::ItemIndexCurrent() const {
+    return Items && indexedSize == Items->list_size() && indexedList == Items->list().data();
+}
+
+void ConfigMgr::RebuildItemIndex() const {
+    itemIndex.clear();
+    indexedList = nullptr;
+    indexedSize = -1;
+    if (!Items) return;
+    const auto& list = Items->list();
+    itemIndex.reserve(static_cast<std::size_t>(list.size()));
+    for (int i = 0; i < list.size(); ++i)
+        itemIndex.emplace(list.Get(i).id(), i); // keeps the first position of a repeated id
+    indexedList = list.data();
+    indexedSize = list.size();
+}
+
+void ConfigMgr::InvalidateItemIndex() const {
+    indexedSize = -1;
+}
+
 const MergeProto::MergeEntityConfigGroup* ConfigMgr::GetItemGroup(int id) const {
     if (!Items) return nullptr;
-    for (const auto& group : Items->list())
-        if (group.id() == id) return &group;
-    return nullptr;
+    if (!ItemIndexCurrent()) RebuildItemIndex();
+    const auto& list = Items->list();
+    auto it = itemIndex.find(id);
+    if (it == itemIndex.end()) return nullptr;
+    if (list.Get(it->second).id() != id) {
+        // The group's id was changed in place since the index was built.
+        RebuildItemIndex();
+        it = itemIndex.find(id);
+        if (it == itemIndex.end()) return nullptr;
+    }
+    return &list.Get(it->second);
 }
 
 const MergeProto::MergeEntityConfig* ConfigMgr::GetItemConfig(int id, int level) const {
@@ -315,6 +360,7 @@ bool ConfigMgr::IsGenerator(const MergeProto::MergeEntityConfig* config) {
 }
 
 void ConfigMgr::SaveItemTable() {
+    InvalidateItemIndex();
     if (Items) WriteConfigBytes("entity.bytes", MergeProtoUtils::Serialize(*Items));
 }
 

@@ -7,8 +7,10 @@
 //
 // Each table is one message of merge_config.proto stored as the whole content of one file. A file is read from
 // the configuration folder ("./Config/", desktop and editor builds only) or else from the built-in text resource
-// "Config/<file name without .bytes>" (see assets/config/README.md for how those are packaged). Lookups scan the
-// lists in file order and answer the first match; a missing table or entry answers nullptr or the empty text.
+// "Config/<file name without .bytes>" (see assets/config/README.md for how those are packaged). Lookups answer the
+// first match in file order; a missing table or entry answers nullptr or the empty text. Item groups are found by
+// id through an index built when the table is read; code that edits `Items` ends its change with SaveItemTable
+// (as the editor does) or InvalidateItemIndex, so the next lookup sees the edit.
 #include "core/Singleton.h"
 #include "core/Types.h"
 #include "core/config/ItemProductionQueries.h"
@@ -20,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Game {
@@ -75,6 +78,10 @@ public:
 
     static std::string DefaultBuiltinTablesDir();
 
+    // Reads every table again, as a new start-up would: the eight start-up tables at once, the others on their
+    // next use. Pointers from earlier lookups are invalid afterwards.
+    void Reload();
+
     // The writable configuration folder, with a trailing '/'.
     const std::string& ConfigFolder() const { return configFolder; }
     static constexpr std::string_view BuiltinFolder = "Config/";
@@ -113,7 +120,12 @@ public:
     using ItemConfigAction = std::function<void(int groupId, int level, const MergeProto::MergeEntityConfig& config)>;
     void ForEachItemConfig(const ItemConfigAction& action) const;
     static bool IsGenerator(const MergeProto::MergeEntityConfig* config);
+    // Writes Items to "entity.bytes"; the item index is rebuilt on the next lookup.
     void SaveItemTable();
+    // Items was changed other than through this class: the item index is rebuilt on the next lookup. A change of
+    // the number of groups is noticed without it; an id changed in place, or groups replaced or moved without
+    // changing their number, may not be.
+    void InvalidateItemIndex() const;
     const google::protobuf::RepeatedPtrField<std::string>* GetTags() const;
     std::string GetTagName(int index) const;
     bool GroupHasTag(int groupId, int tagIndex) const;
@@ -174,6 +186,9 @@ private:
     // Reads and decodes a table: none without bytes; a table that does not decode is logged and read as empty.
     template <class T> std::optional<T> ReadTable(std::string_view fileName, bool preferFolder = true);
     void LoadAll();
+    // True when the item index was built over the present Items list (same storage, same size).
+    bool ItemIndexCurrent() const;
+    void RebuildItemIndex() const;
     std::optional<MergeProto::MergeOrderListConfig> ReadOrderList(std::string_view listName);
 
     Options options;
@@ -192,6 +207,12 @@ private:
     std::optional<MergeProto::MergeGroupCategoryConfigList> categories;
     std::optional<MergeProto::MergeGuideLanguage> guideTexts;
     std::optional<std::map<int, std::vector<MergeProto::DialogConfig>>> dialogs;
+
+    // Item group id -> position of its first group in Items->list(), with the list storage and size it was built
+    // over (indexedSize -1: not built).
+    mutable std::unordered_map<int, int> itemIndex;
+    mutable const void* indexedList = nullptr;
+    mutable int indexedSize = -1;
 };
 
 } // namespace Game
