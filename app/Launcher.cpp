@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include "app/GameServices.h"
 #include "app/Registration.h"
 #include "engine/app/App.h"
 #include "engine/audio/SilentAudio.h"
@@ -8,6 +9,7 @@
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/scene/Scene.h"
+#include "systems/props/PropMgr.h"
 
 #include <cstdio>
 
@@ -27,6 +29,8 @@ std::unique_ptr<IBackend> MakeBackend(const AppConfig& cfg) {
 }
 
 bool StartGame(Context& ctx) {
+    InstallGameServices();
+    PropMgr::Instance().Start();
     // Until the game's own start-up exists, the first scene of the build list is the demo.
     Scene* first = ctx.scenes->Load(0, LoadMode::Replace);
     return first != nullptr;

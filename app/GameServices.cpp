@@ -1,0 +1,58 @@
+#include "app/GameServices.h"
+
+#include "core/Log.h"
+#include "core/PlayerDataMgr.h"
+#include "core/SaveMgr.h"
+#include "systems/props/PropMgr.h"
+#include "systems/services/AnalyticsMgr.h"
+#include "systems/services/AttributionLogger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace Game {
+
+namespace {
+
+// The core hands properties over as plain JSON; analytics keeps the order of insertion.
+AnalyticsMgr::Params ToParams(const nlohmann::json& value) {
+    return AnalyticsMgr::Params::parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void AddStartResource(std::string_view resource, int amount) {
+    const auto type = EnumFromName<ResourceType>(resource);
+    if (!type) {
+        Log::Error("增加资源数量失败，type:{0}", resource);
+        return;
+    }
+    PropMgr::Instance().AddProp(*type, amount, PropChangeReason::Init, false, false);
+}
+
+} // namespace
+
+void InstallGameServices() {
+    // systemLanguage, appVersion, deviceInfo, systemMemory and oaid belong to the native bridge: unset until
+    // it exists. (A made-up version would be stored as the save's version and later read as an old save.)
+    SaveMgr::StartHooks start;
+    start.addStartResource = AddStartResource;
+    start.levelReached = [](int level) { AttributionLogger::Instance().OnLevelReached(level); };
+    start.userProperty = [](std::string_view name, const nlohmann::json& value, bool setOnce) {
+        if (setOnce) {
+            AnalyticsMgr::UserSetOnce(name, ToParams(value));
+        } else {
+            AnalyticsMgr::UserSet(name, ToParams(value));
+        }
+    };
+    SaveMgr::SetStartHooks(std::move(start));
+
+    // mayOfferVideo belongs to the advert policy and the native bridge: unset, no offer.
+    PlayerDataMgr::Hooks data;
+    data.userPropertyOnce = [](std::string_view name, std::string_view value) {
+        AnalyticsMgr::UserSetOnce(name, AnalyticsMgr::Params(std::string(value)));
+    };
+    PlayerDataMgr::SetHooks(std::move(data));
+}
+
+} // namespace Game

@@ -1,0 +1,29 @@
+#pragma once
+// The attribution events: milestones and purchases reported to the attribution service, each under a
+// readable name. An event goes out every time (LogRepeat), once per install (LogSingle) or once per day
+// (LogDaily). Until the attribution table and the native bridge are in, an event only reaches the debug log
+// and is not remembered as sent, so that none is lost once it can really be sent.
+#include "core/Singleton.h"
+
+#include <string_view>
+
+namespace Game {
+
+class AttributionLogger : public Singleton<AttributionLogger> {
+    friend class Singleton<AttributionLogger>;
+
+public:
+    static constexpr int MaxLevelEvent = 15;
+
+    void LogRepeat(std::string_view name);
+    void LogSingle(std::string_view name);
+    void LogDaily(std::string_view name);
+    // The level milestone "1_reach_level{0}_act", once per install, for levels 1 to MaxLevelEvent.
+    void OnLevelReached(int level);
+
+private:
+    AttributionLogger() = default;
+    void Send(std::string_view kind, std::string_view name);
+};
+
+} // namespace Game

@@ -1,0 +1,72 @@
+// The game as the app composes it: the save store's first run reaches the props, attribution and analytics
+// through the installed hooks, and the props manager ticks from the start.
+#include "tests/app/AppFixture.h"
+
+#include "app/Launcher.h"
+#include "core/PlayerDataMgr.h"
+#include "core/SaveMgr.h"
+#include "core/ZEventSystem.h"
+#include "engine/base/Log.h"
+#include "systems/props/PropMgr.h"
+
+#include <gtest/gtest.h>
+
+namespace Game::Testing {
+namespace {
+
+using Key = PlayerDataKey;
+
+class GameServicesTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        previousLevel = Engine::Log::Level();
+        Engine::Log::SetLevel(Engine::LogLevel::Debug);
+        ASSERT_TRUE(StartGame(Ctx()));
+        ZEventSystem::Regist(ZEventType::OnAddProp, this,
+                             ZeventHandler::For(this, [this](const EventArgs&) { ++addEvents; }));
+    }
+    void TearDown() override {
+        PropMgr::Instance().Stop();
+        SaveMgr::SetStartHooks({});
+        PlayerDataMgr::SetHooks({});
+        PlayerDataMgr::ResetCaches();
+        ZEventSystem::Reset();
+        Engine::Log::SetLevel(previousLevel);
+        AppFixture::TearDown();
+    }
+
+    int addEvents = 0;
+    Engine::LogLevel previousLevel = Engine::LogLevel::Info;
+};
+
+TEST_F(GameServicesTest, AFirstRunGrantsTheStartingPropsThroughTheHooks) {
+    SaveMgr::Init();
+    PlayerDataMgr::ResetCaches();
+    SaveMgr::InitPlayerData();
+
+    auto& props = PropMgr::Instance();
+    EXPECT_EQ(props.GetProp(PropType::Energy), 100);
+    EXPECT_EQ(props.GetProp(PropType::Money), 100);
+    EXPECT_EQ(props.GetProp(PropType::Diamond), 50);
+    EXPECT_FLOAT_EQ(props.GetPropTotal(PropType::Energy), 100);
+    EXPECT_EQ(addEvents, 0);
+    EXPECT_TRUE(Logs().Contains("1_reach_level1_act"));
+    EXPECT_TRUE(Logs().Contains("AnalyticsMgr.UserSetOnce {\"first_login_time\""));
+    EXPECT_TRUE(Logs().Contains("AnalyticsMgr.UserSet {\"last_login_time\""));
+
+    // A second start grants nothing more.
+    SaveMgr::InitPlayerData();
+    EXPECT_EQ(props.GetProp(PropType::Energy), 100);
+
+    // The manager ticks with the frames: below full energy the recovery timer starts.
+    ASSERT_TRUE(props.IsStarted());
+    ASSERT_TRUE(props.AddProp(PropType::Energy, -10, PropChangeReason::None, true, true));
+    RunFor(2.0);
+    EXPECT_TRUE(SaveMgr::HasKey(Key::PropMgrLastUpdate));
+    EXPECT_GT(props.GetEnergyRecoverTime(), 100.0f);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
+} // namespace
+} // namespace Game::Testing
