@@ -2,6 +2,7 @@
 
 #include "app/GameServices.h"
 #include "app/Registration.h"
+#include "core/ParamDocumentStore.h"
 #include "engine/app/App.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -29,6 +30,8 @@ std::unique_ptr<IBackend> MakeBackend(const AppConfig& cfg) {
 }
 
 bool StartGame(Context& ctx) {
+    // The built-in defaults of the parameter documents come first: every service reads its values from them.
+    ParamDocumentStore::Instance().LoadBuiltInDocuments();
     InstallGameServices();
     PropMgr::Instance().Start();
     // Until the game's own start-up exists, the first scene of the build list is the demo.

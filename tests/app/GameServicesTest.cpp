@@ -3,6 +3,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/Launcher.h"
+#include "core/ParamDocumentStore.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
@@ -39,6 +40,14 @@ protected:
     int addEvents = 0;
     Engine::LogLevel previousLevel = Engine::LogLevel::Info;
 };
+
+TEST_F(GameServicesTest, TheStartLoadsEveryBuiltInParameterDocument) {
+    for (ParamDocument kind : AllParamDocuments) {
+        const JsonDocument* doc = ParamDocumentStore::Instance().Document(kind);
+        ASSERT_NE(doc, nullptr) << ParamDocumentName(kind);
+        EXPECT_TRUE(doc->HasRoot()) << ParamDocumentName(kind);
+    }
+}
 
 TEST_F(GameServicesTest, AFirstRunGrantsTheStartingPropsThroughTheHooks) {
     SaveMgr::Init();
