@@ -24,8 +24,9 @@ void AnimatedClockDriver::EnsureRunning() {
     float from = 0;
     for (int quarter = 1; quarter <= 4; ++quarter) {
         const float to = -90.f * static_cast<float>(quarter);
-        sequence.Then(Engine::Tweens::Value(Life(), from, to, StepDuration, [this](float a) { angle = a; })
-                          .Ease(Engine::Ease::OutBack));
+        sequence.Then(Engine::Tweens::Value(Life(), from, to, StepDuration, [this](float a) {
+                          angle = a;
+                      }).Ease(Engine::Ease::OutBack));
         sequence.Wait(PauseDuration);
         from = to;
     }

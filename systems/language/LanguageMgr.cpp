@@ -84,7 +84,8 @@ void LanguageMgr::SetRawText(Engine::Label* label, std::string_view text, bool u
 void LanguageMgr::ApplyText(Engine::Label* label, std::string_view text, bool useDescFont, bool autoFit) {
     if (!label) return;
     if (!IsRichText(label)) {
-        if (const Engine::FontAsset* font = GetLanguageFont(useDescFont); font && label->Settings().font.name != font->name)
+        if (const Engine::FontAsset* font = GetLanguageFont(useDescFont);
+            font && label->Settings().font.name != font->name)
             label->SetFont(font->name);
     }
     if (label->Text() != text) label->SetText(text);

@@ -158,7 +158,8 @@ private:
         (store.push_back(args), ...);
         return store;
     }
-    static std::string Format(const std::string& format, const fmt::dynamic_format_arg_store<fmt::format_context>& args);
+    static std::string Format(const std::string& format,
+                              const fmt::dynamic_format_arg_store<fmt::format_context>& args);
     void EnsureTable();
 
     std::optional<TextTable> textTable;
