@@ -142,8 +142,13 @@ public:
     void SetLayer(int layer);
 
     Engine::SpriteVisual* Background() const;
+    // The sprite at child "cd_pro", looked up on first use (which also gives it its fill material).
     Engine::SpriteVisual* FillSprite();
-    const std::shared_ptr<Engine::Material>& FillMaterial() { return (FillSprite(), fillMaterial); }
+    // The fill's own material, made with the fill sprite's first look-up; null without a fill sprite.
+    const std::shared_ptr<Engine::Material>& FillMaterial() {
+        FillSprite();
+        return fillMaterial;
+    }
 
     template <class V> void Fields(V&) {}
 
