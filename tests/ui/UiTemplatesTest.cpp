@@ -55,9 +55,10 @@ TEST_F(UiTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
             ASSERT_NE(node, nullptr);
             if (b.component.empty()) continue;
             bool found = false;
-            for (const auto& c : templates.Serialize(node)["components"])
+            const nlohmann::json data = templates.Serialize(node);
+            for (const auto& c : data["components"])
                 found = found || c.value("type", std::string()) == b.component;
-            EXPECT_TRUE(found) << "no " << b.component << " in " << templates.Serialize(node).dump();
+            EXPECT_TRUE(found) << "no " << b.component;
         }
     }
 }
