@@ -29,9 +29,10 @@ protected:
 TEST_F(UIMgrTest, FirstOpenBindsAndCallsInOrderAndCloseHides) {
     ASSERT_TRUE(Mgr().Open(UIId::LevelUp, Args(7, "x")));
     EXPECT_TRUE(Mgr().IsUIOpen(UIId::LevelUp));
-    const std::vector<std::string> opened = {"Bind UI_LEVEL_UP",       "OnCreate UI_LEVEL_UP", "OnOpen",
-                                             "OnOpened",               "OnRefresh UI_LEVEL_UP", "RefreshTexts UI_LEVEL_UP",
-                                             "OnShow UI_LEVEL_UP",     "PlayOpenAnim UI_LEVEL_UP"};
+    const std::vector<std::string> opened = {
+        "Bind UI_LEVEL_UP",   "OnCreate UI_LEVEL_UP",    "OnOpen",
+        "OnOpened",           "OnRefresh UI_LEVEL_UP",   "RefreshTexts UI_LEVEL_UP",
+        "OnShow UI_LEVEL_UP", "PlayOpenAnim UI_LEVEL_UP"};
     EXPECT_EQ(Journal(), opened);
     EXPECT_EQ(ArgAt<int>(Ctrl(UIId::LevelUp)->lastArgs, 0), 7);
     Engine::Canvas* canvas = CanvasOf(UIId::LevelUp);
@@ -113,8 +114,7 @@ TEST_F(UIMgrTest, FailuresLogTheirLineAndChangeNothing) {
          "UIMgr._loadUI failed, load res failed, res name UI_SHOP"},
         {"template without a view", [](UIMgr& m) { return m.Open(UIId::Setting); },
          "UIMgr._loadUI failed, UIViewBase component not found on the ui gameobject:UI_SETTING, uiid Setting"},
-        {"view of another class", [](UIMgr& m) { return m.Open(UIId::Language); },
-         "UIController.SetView failed"},
+        {"view of another class", [](UIMgr& m) { return m.Open(UIId::Language); }, "UIController.SetView failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +230,7 @@ TEST_F(UIMgrTest, MaskLiesUnderTheTopmostMaskedScreen) {
     Engine::Canvas* mask = Root().MaskCanvas();
     ASSERT_NE(mask, nullptr);
 
-    ASSERT_TRUE(Mgr().Open(UIId::BuyEnergy)); // UI9, 300
+    ASSERT_TRUE(Mgr().Open(UIId::BuyEnergy));  // UI9, 300
     ASSERT_TRUE(Mgr().Open(UIId::EntityInfo)); // UI9, 500
     EXPECT_EQ(Root().MaskCount(), 1);
     EXPECT_EQ(mask->SortLayer(), ui9);
@@ -345,7 +345,7 @@ protected:
 TEST_F(UIMgrSafeAreaTest, SafeAreaScreensAreShrunkByTheInsets) {
     EXPECT_NEAR(Root().SafeTopInset(), 88, 0.01);
     EXPECT_NEAR(Root().SafeBottomInset(), 34, 0.01);
-    ASSERT_TRUE(Mgr().Open(UIId::Main)); // safe area
+    ASSERT_TRUE(Mgr().Open(UIId::Main));       // safe area
     ASSERT_TRUE(Mgr().Open(UIId::EntityInfo)); // none
     auto* safe = View(UIId::Main)->GetNode()->Get<Engine::UiRect>();
     auto* full = View(UIId::EntityInfo)->GetNode()->Get<Engine::UiRect>();

@@ -13,10 +13,10 @@ TEST(UIRegistryTest, IdentifiersKeepTheirValues) {
         UIId id;
         int value;
     };
-    const Case cases[] = {{UIId::None, 0},          {UIId::Game, 1},          {UIId::EditorOrderConfig, 9},
-                          {UIId::Main, 16},         {UIId::Map, 17},          {UIId::ShowFlyCoin, 18},
-                          {UIId::GiftBox, 19},      {UIId::PrivacyPolocy, 37}, {UIId::EditorTagSelect, 48},
-                          {UIId::PayCd, 55},        {UIId::PopText, 65},      {UIId::ClearData, 67}};
+    const Case cases[] = {{UIId::None, 0},     {UIId::Game, 1},           {UIId::EditorOrderConfig, 9},
+                          {UIId::Main, 16},    {UIId::Map, 17},           {UIId::ShowFlyCoin, 18},
+                          {UIId::GiftBox, 19}, {UIId::PrivacyPolocy, 37}, {UIId::EditorTagSelect, 48},
+                          {UIId::PayCd, 55},   {UIId::PopText, 65},       {UIId::ClearData, 67}};
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<int>(c.id), c.value) << EnumName(c.id);
     EXPECT_EQ(std::size(EnumNames<UIId>::entries), 68u);

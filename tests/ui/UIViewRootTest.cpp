@@ -62,7 +62,8 @@ TEST_F(UIViewRootTest, HidingTheMaskMidFadeFadesBackFromWhereItStands) {
 }
 
 TEST_F(UIViewRootTest, NoticesUseFreeSlotsAndReuseThem) {
-    UIText::SetSource([](std::string_view key) { return key == "NoAds" ? std::string("No video now") : std::string(); });
+    UIText::SetSource(
+        [](std::string_view key) { return key == "NoAds" ? std::string("No video now") : std::string(); });
     Root().ShowNotice("", false);
     EXPECT_EQ(Root().NoticeSlotCount(), 0);
     Root().ShowNotice("one", false);

@@ -29,15 +29,15 @@ struct TestScreen {
 
 // Screens of the registry used as test screens: their layers, orders and flags are the registry's.
 constexpr TestScreen kTestScreens[] = {
-    {UIId::Inventory, "UI_INVENTORY", 0.2f, 0.2f},    // layer 9, order 300, safe area, mask, back
-    {UIId::EntityInfo, "UI_ENTITY_INFO", 0, 0},       // layer 9, order 500, mask, back
-    {UIId::BuyEnergy, "UI_BUY_ENERGY", 0, 0},         // layer 9, order 300, mask, back
-    {UIId::LevelUp, "UI_LEVEL_UP", 0, 0},             // layer 9, order 300
-    {UIId::Exit, "UI_EXIT", 0, 0},                    // layer 11, order 200, mask, back
-    {UIId::GameShowTxt, "UI_GAME_SHOW_TXT", 0, 0},    // layer 8, order 0
-    {UIId::GameBackground, "UI_BACKGROUD", 0, 0},     // layer 5
-    {UIId::Game, "UI_GAME", 0, 0},                    // layer 7, safe area, back
-    {UIId::Main, "UI_MAIN", 0.1f, 0.3f},              // layer 9, order 50, safe area, back
+    {UIId::Inventory, "UI_INVENTORY", 0.2f, 0.2f}, // layer 9, order 300, safe area, mask, back
+    {UIId::EntityInfo, "UI_ENTITY_INFO", 0, 0},    // layer 9, order 500, mask, back
+    {UIId::BuyEnergy, "UI_BUY_ENERGY", 0, 0},      // layer 9, order 300, mask, back
+    {UIId::LevelUp, "UI_LEVEL_UP", 0, 0},          // layer 9, order 300
+    {UIId::Exit, "UI_EXIT", 0, 0},                 // layer 11, order 200, mask, back
+    {UIId::GameShowTxt, "UI_GAME_SHOW_TXT", 0, 0}, // layer 8, order 0
+    {UIId::GameBackground, "UI_BACKGROUD", 0, 0},  // layer 5
+    {UIId::Game, "UI_GAME", 0, 0},                 // layer 7, safe area, back
+    {UIId::Main, "UI_MAIN", 0.1f, 0.3f},           // layer 9, order 50, safe area, back
 };
 
 void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {

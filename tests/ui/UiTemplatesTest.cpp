@@ -66,7 +66,8 @@ TEST_F(UiTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
 TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
     int opened = 0;
     for (const UIConfig& config : UIRegistry::All()) {
-        const auto* asset = Ctx().assets->Template(Ctx().assets->List("AllPrefabs").At(static_cast<int>(config.resName)));
+        const auto* asset =
+            Ctx().assets->Template(Ctx().assets->List("AllPrefabs").At(static_cast<int>(config.resName)));
         ASSERT_NE(asset, nullptr) << EnumName(config.id);
         if (!std::filesystem::exists(Ctx().assets->Root() + Ctx().templates->TemplateFile(asset->name))) continue;
         SCOPED_TRACE(EnumName(config.id));
