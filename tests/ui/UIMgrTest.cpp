@@ -8,6 +8,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
+#include "ui/UIClearDataView.h"
 #include "ui/UILayers.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -323,6 +324,18 @@ TEST_F(UIMgrTest, OpenViewsTickAndAllViewsRefresh) {
     // In the order of the controllers (EntityInfo 13 before LevelUp 14), open or hidden.
     EXPECT_EQ(Journal(), (std::vector<std::string>{"OnRefresh UI_ENTITY_INFO", "RefreshTexts UI_ENTITY_INFO",
                                                    "OnRefresh UI_LEVEL_UP", "RefreshTexts UI_LEVEL_UP"}));
+}
+
+TEST_F(UIMgrTest, AViewOfAnotherClassLeavesTheControllerAsItWas) {
+    ASSERT_TRUE(Mgr().Open(UIId::LevelUp));
+    TestCtrl* ctrl = Ctrl(UIId::LevelUp);
+    TestView* view = ctrl->GetView();
+    ASSERT_NE(view, nullptr);
+    Engine::Node* other = Root().GetNode()->CreateChild("other");
+    auto* wrong = other->Add<UIClearDataView>();
+    EXPECT_FALSE(ctrl->SetView(wrong));
+    EXPECT_EQ(ctrl->GetView(), view);
+    EXPECT_EQ(ErrorsWith("UIController.SetView failed"), 1);
 }
 
 TEST_F(UIMgrTest, ControllersFollowTheRegistryWithTheOrderScreenAfterPayRefresh) {

@@ -9,6 +9,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/input/PointerRouter.h"
 #include "engine/scene/Node.h"
+#include "ui/UILayers.h"
 #include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
 
@@ -110,6 +111,22 @@ TEST_F(UIViewRootTest, SizeAndCentre) {
     EXPECT_EQ(Root().UICamera(), nullptr) << "the interface canvas sits straight on the screen";
     EXPECT_NE(Root().BackCanvas(), nullptr);
     EXPECT_NE(Root().MiddleCanvas(), nullptr);
+}
+
+TEST_F(UIViewRootTest, LayerTablesFollowTheProject) {
+    const auto& ids = SortingLayers::UILayers();
+    EXPECT_EQ(ids.front(), SortingLayers::IdOf("UI1"));
+    EXPECT_EQ(ids[9], SortingLayers::IdOf("UI10"));
+    EXPECT_EQ(ids.back(), SortingLayers::IdOf("Overlay"));
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        EXPECT_GT(ids[i], ids[i - 1]) << "interface layers draw in their order";
+    EXPECT_EQ(SortingLayers::UILayerName(11), "Overlay");
+    EXPECT_EQ(SortingLayers::UILayerName(3), "UI3");
+    EXPECT_EQ(RenderLayers::UI(), 2);
+    EXPECT_EQ(RenderLayers::MiddleUI(), 3);
+    EXPECT_EQ(RenderLayers::BackUI(), 4);
+    EXPECT_GE(SortingLayers::Entity(), 0);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
 struct AspectCase {
