@@ -111,6 +111,8 @@ TEST_F(UIViewRootTest, SizeAndCentre) {
     EXPECT_EQ(Root().UICamera(), nullptr) << "the interface canvas sits straight on the screen";
     EXPECT_NE(Root().BackCanvas(), nullptr);
     EXPECT_NE(Root().MiddleCanvas(), nullptr);
+    Root().SetGlyphProbe("FONT_SIMPLIFIED_CHINESE", "汉字");
+    EXPECT_EQ(Root().GetNode()->Find("duck_72_txt")->Get<Engine::Label>()->Text(), "汉字");
 }
 
 TEST_F(UIViewRootTest, LayerTablesFollowTheProject) {
