@@ -79,6 +79,13 @@ UIMgr::UIMgr() {
 }
 
 void UIMgr::Build() {
+    // A fresh start within a live context takes the old views and the mask request with it.
+    for (auto& [id, ctrl] : ctrls) {
+        if (UIViewBase* view = ctrl->GetView()) view->GetNode()->Destroy();
+    }
+    if (!maskStack.empty()) {
+        if (UIViewRoot* root = UIViewRoot::Instance()) root->HideMask(true);
+    }
     if (life) life->End();
     life = std::make_unique<Lifetime>();
     ++generation;

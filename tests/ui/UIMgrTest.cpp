@@ -338,6 +338,21 @@ TEST_F(UIMgrTest, AViewOfAnotherClassLeavesTheControllerAsItWas) {
     EXPECT_EQ(ErrorsWith("UIController.SetView failed"), 1);
 }
 
+TEST_F(UIMgrTest, AFreshStartForgetsScreensViewsAndTheMask) {
+    ASSERT_TRUE(Mgr().Open(UIId::EntityInfo));
+    ASSERT_TRUE(Mgr().Open(UIId::Inventory)); // in its open animation
+    Engine::Ref<TestView> old = View(UIId::EntityInfo);
+    Mgr().Reset();
+    StepFrames(2);
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(Mgr().NoneOpenExcept({}));
+    EXPECT_TRUE(Mgr().BackStack().empty());
+    EXPECT_EQ(Root().MaskCount(), 0);
+    EXPECT_EQ(Root().BlockCount(), 0);
+    ASSERT_TRUE(Mgr().Open(UIId::EntityInfo));
+    EXPECT_NE(View(UIId::EntityInfo), nullptr);
+}
+
 TEST_F(UIMgrTest, ControllersFollowTheRegistryWithTheOrderScreenAfterPayRefresh) {
     std::vector<UIId> order = Mgr().CtrlOrder();
     EXPECT_EQ(order.size(), UIRegistry::All().size());
