@@ -1,0 +1,156 @@
+// The view root: input blocks, the mask fades, notices and their slots, the loading panel, aspect matching.
+#include "tests/ui/UiFixture.h"
+
+#include "engine/anim/RoutineHost.h"
+#include "engine/canvas/DesignScaler.h"
+#include "engine/canvas/FadeGroup.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/UiRect.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/scene/Node.h"
+#include "ui/UILayers.h"
+#include "ui/UIText.h"
+#include "ui/UIViewRoot.h"
+
+#include <gtest/gtest.h>
+
+namespace Game::Testing {
+namespace {
+
+class UIViewRootTest : public UiFixture {
+protected:
+    UIViewRootTest() : UiFixture(false) {}
+    Engine::Node* Block() { return Root().GetNode()->Find("ui_block"); }
+    Engine::Image* Progress() {
+        return Root().GetNode()->Find("ui_loading/progressbg/progress_img")->Get<Engine::Image>();
+    }
+};
+
+TEST_F(UIViewRootTest, InputBlocksCountAndASurplusUnblockIsAbsorbed) {
+    EXPECT_FALSE(Block()->IsActiveSelf());
+    Root().BlockInput();
+    Root().BlockInput();
+    Root().UnblockInput();
+    EXPECT_EQ(Root().BlockCount(), 1);
+    EXPECT_TRUE(Block()->IsActiveSelf());
+    EXPECT_TRUE(Ctx().pointer->IsBlocked());
+    Root().UnblockInput();
+    Root().UnblockInput();
+    EXPECT_EQ(Root().BlockCount(), 0);
+    EXPECT_FALSE(Block()->IsActiveSelf());
+    EXPECT_FALSE(Ctx().pointer->IsBlocked());
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
+TEST_F(UIViewRootTest, HidingTheMaskMidFadeFadesBackFromWhereItStands) {
+    Root().ShowMask(false);
+    Step(0.1);
+    const float partway = Root().MaskColor().a;
+    EXPECT_GT(partway, 0.f);
+    EXPECT_LT(partway, UIViewRoot::ShowBgAlpha);
+    Root().HideMask(false);
+    Step(0.05);
+    EXPECT_LT(Root().MaskColor().a, partway);
+    EXPECT_GT(Root().MaskColor().a, 0.f);
+    Step(0.06);
+    EXPECT_EQ(Root().MaskColor().a, 0.f);
+    // The first fade does not come back.
+    RunFor(0.4);
+    EXPECT_EQ(Root().MaskColor().a, 0.f);
+    Root().ShowMask(true);
+    EXPECT_NEAR(Root().MaskColor().a, UIViewRoot::ShowBgAlpha, 1e-6);
+}
+
+TEST_F(UIViewRootTest, NoticesUseFreeSlotsAndReuseThem) {
+    UIText::SetSource(
+        [](std::string_view key) { return key == "NoAds" ? std::string("No video now") : std::string(); });
+    Root().ShowNotice("", false);
+    EXPECT_EQ(Root().NoticeSlotCount(), 0);
+    Root().ShowNotice("one", false);
+    Root().ShowNotice("two", false);
+    Root().ShowNotice("NoAds", true);
+    EXPECT_EQ(Root().NoticeSlotCount(), 3);
+    Engine::Node* notices = Root().GetNode()->Find("ui_notice");
+    ASSERT_EQ(notices->ChildCount(), 3);
+    EXPECT_EQ(notices->Child(2)->Find("notice_txt")->Get<Engine::Label>()->Text(), "No video now");
+    auto* rect = notices->Child(0)->Get<Engine::UiRect>();
+    Step(0.3);
+    EXPECT_NEAR(rect->AnchorPos().y, 0, 0.5);
+    RunFor(1.2);
+    EXPECT_GT(rect->AnchorPos().y, 50);
+    EXPECT_LT(notices->Child(0)->Get<Engine::FadeGroup>()->Alpha(), 0.5f);
+    RunFor(1.0);
+    EXPECT_FALSE(notices->Child(0)->IsActiveSelf());
+    Root().ShowNotice("four", false);
+    EXPECT_EQ(Root().NoticeSlotCount(), 3);
+    EXPECT_TRUE(notices->Child(0)->IsActiveSelf());
+    EXPECT_EQ(notices->Child(0)->Find("notice_txt")->Get<Engine::Label>()->Text(), "four");
+    EXPECT_NEAR(rect->AnchorPos().y, 0, 0.01);
+    UIText::SetSource(nullptr);
+}
+
+TEST_F(UIViewRootTest, LoadingPanelFillsItsBarInThreeSeconds) {
+    EXPECT_FALSE(Root().IsLoadingShown());
+    Root().ShowLoading();
+    EXPECT_TRUE(Root().IsLoadingShown());
+    EXPECT_EQ(Progress()->Fill(), 0.f);
+    Ctx().routines->Global().Start(Engine::LifetimeToken::Forever(), Root().PlayLoadingProgress());
+    RunFor(1.5);
+    EXPECT_NEAR(Progress()->Fill(), 0.5f, 0.03f);
+    RunFor(1.6);
+    EXPECT_EQ(Progress()->Fill(), 1.f);
+    Root().HideLoading();
+    EXPECT_FALSE(Root().IsLoadingShown());
+}
+
+TEST_F(UIViewRootTest, SizeAndCentre) {
+    EXPECT_NEAR(Root().RootSize().x, 720, 0.01);
+    EXPECT_NEAR(Root().RootSize().y, 1280, 0.01);
+    EXPECT_EQ(UIViewRoot::ScreenCenter(), (Engine::Vec3{360, 640, 0}));
+    EXPECT_EQ(Root().UICamera(), nullptr) << "the interface canvas sits straight on the screen";
+    EXPECT_NE(Root().BackCanvas(), nullptr);
+    EXPECT_NE(Root().MiddleCanvas(), nullptr);
+    Root().SetGlyphProbe("FONT_SIMPLIFIED_CHINESE", "汉字");
+    EXPECT_EQ(Root().GetNode()->Find("duck_72_txt")->Get<Engine::Label>()->Text(), "汉字");
+}
+
+TEST_F(UIViewRootTest, LayerTablesFollowTheProject) {
+    const auto& ids = SortingLayers::UILayers();
+    EXPECT_EQ(ids.front(), SortingLayers::IdOf("UI1"));
+    EXPECT_EQ(ids[9], SortingLayers::IdOf("UI10"));
+    EXPECT_EQ(ids.back(), SortingLayers::IdOf("Overlay"));
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        EXPECT_GT(ids[i], ids[i - 1]) << "interface layers draw in their order";
+    EXPECT_EQ(SortingLayers::UILayerName(11), "Overlay");
+    EXPECT_EQ(SortingLayers::UILayerName(3), "UI3");
+    EXPECT_EQ(RenderLayers::UI(), 2);
+    EXPECT_EQ(RenderLayers::MiddleUI(), 3);
+    EXPECT_EQ(RenderLayers::BackUI(), 4);
+    EXPECT_GE(SortingLayers::Entity(), 0);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
+struct AspectCase {
+    int width, height;
+    float match;
+};
+
+class UIViewRootAspectTest : public UIViewRootTest, public ::testing::WithParamInterface<AspectCase> {
+protected:
+    UIViewRootAspectTest() {
+        config.windowWidth = GetParam().width;
+        config.windowHeight = GetParam().height;
+    }
+};
+
+TEST_P(UIViewRootAspectTest, TallScreensMatchTheWidthAndWideOnesTheHeight) {
+    EXPECT_EQ(Root().GetNode()->Get<Engine::DesignScaler>()->Match(), GetParam().match);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UIViewRootAspectTest,
+                         ::testing::Values(AspectCase{720, 1600, 0}, AspectCase{1080, 1440, 1},
+                                           AspectCase{720, 1280, 0}));
+
+} // namespace
+} // namespace Game::Testing

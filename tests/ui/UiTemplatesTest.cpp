@@ -1,0 +1,116 @@
+// The shipped interface templates: every template in assets/ is valid with the interface's component types,
+// every child path a view binds is there with its component, and every registered screen whose view exists
+// opens and closes headless.
+#include "tests/ui/UiFixture.h"
+
+#include "core/SaveMgr.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/Label.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Templates.h"
+#include "ui/UIBindings.h"
+#include "ui/UIClearDataView.h"
+#include "ui/UIMgr.h"
+#include "ui/UIText.h"
+#include "ui/UIViewRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace Game::Testing {
+namespace {
+
+class UiTemplatesTest : public UiFixture {
+protected:
+    UiTemplatesTest() : UiFixture(false) {}
+};
+
+TEST_F(UiTemplatesTest, EveryTemplateFileIsValid) {
+    auto& templates = *Ctx().templates;
+    int checked = 0;
+    for (const auto& file : Engine::Files::ListFiles(Ctx().assets->Root() + "templates/", false)) {
+        if (!file.ends_with(".json")) continue;
+        const std::string name = file.substr(0, file.size() - 5);
+        SCOPED_TRACE("template " + name);
+        for (const auto& problem : templates.Validate(name))
+            ADD_FAILURE() << problem;
+        ++checked;
+    }
+    EXPECT_GE(checked, 4);
+}
+
+TEST_F(UiTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
+    auto& templates = *Ctx().templates;
+    for (const UIBoundTemplate& bound : UIBindings::All()) {
+        SCOPED_TRACE(std::string(bound.templateName));
+        ASSERT_TRUE(std::filesystem::exists(Ctx().assets->Root() + templates.TemplateFile(bound.templateName)));
+        Engine::Node* root = templates.Prototype(bound.templateName);
+        for (const UIBinding& b : bound.bindings) {
+            SCOPED_TRACE(std::string(b.path));
+            Engine::Node* node = root->Find(b.path);
+            ASSERT_NE(node, nullptr);
+            if (b.component.empty()) continue;
+            bool found = false;
+            const nlohmann::json data = templates.Serialize(node);
+            for (const auto& c : data["components"])
+                found = found || c.value("type", std::string()) == b.component;
+            EXPECT_TRUE(found) << "no " << b.component;
+        }
+    }
+}
+
+TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
+    int opened = 0;
+    for (const UIConfig& config : UIRegistry::All()) {
+        const auto* asset =
+            Ctx().assets->Template(Ctx().assets->List("AllPrefabs").At(static_cast<int>(config.resName)));
+        ASSERT_NE(asset, nullptr) << EnumName(config.id);
+        if (!std::filesystem::exists(Ctx().assets->Root() + Ctx().templates->TemplateFile(asset->name))) continue;
+        SCOPED_TRACE(EnumName(config.id));
+        ASSERT_TRUE(UIMgr::Instance().Open(config.id));
+        RunFor(1.0);
+        EXPECT_FALSE(UIMgr::Instance().GetCtrl(config.id)->isBusy);
+        ASSERT_TRUE(UIMgr::Instance().Close(config.id));
+        RunFor(1.0);
+        EXPECT_FALSE(UIMgr::Instance().IsUIOpen(config.id));
+        ++opened;
+    }
+    EXPECT_GE(opened, 1);
+    EXPECT_EQ(Root().BlockCount(), 0);
+    EXPECT_EQ(Root().MaskCount(), 0);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
+TEST_F(UiTemplatesTest, ClearDataShowsItsKeysAndItsButtonErasesTheStoreAndCloses) {
+    UIText::SetSource([](std::string_view key) { return "<" + std::string(key) + ">"; });
+    int clicks = 0;
+    UISound::SetClickPlayer([&clicks] { ++clicks; });
+    SaveMgr::Init();
+    SaveMgr::SetInt(PlayerDataKey::CurLevel, 5);
+    ASSERT_TRUE(SaveMgr::HasKey(PlayerDataKey::CurLevel));
+
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::ClearData));
+    auto* view = UIMgr::Instance().GetView<UIClearDataView>(UIId::ClearData);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->TitleTxt()->Text(), "<ClearDataTittle>");
+    EXPECT_EQ(view->DescTxt()->Text(), "<ClearDataDesc>");
+    EXPECT_EQ(view->ConfirmTxt()->Text(), "<ClearDataBtn>");
+    EXPECT_EQ(Root().MaskCount(), 1);
+    StepFrames(2);
+
+    view->ConfirmBtn()->onTap.Emit();
+    RunFor(0.5);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(SaveMgr::HasKey(PlayerDataKey::CurLevel));
+    EXPECT_FALSE(UIMgr::Instance().IsUIOpen(UIId::ClearData));
+    EXPECT_EQ(Root().MaskCount(), 0);
+    UIText::SetSource(nullptr);
+    UISound::SetClickPlayer(nullptr);
+}
+
+} // namespace
+} // namespace Game::Testing

@@ -1,0 +1,60 @@
+#pragma once
+// The child paths that the interface's views find below their template's root, with the component each
+// element must carry. The views read their paths from here, and the template check walks this list, so
+// that a path and its template cannot drift apart unnoticed.
+#include <span>
+#include <string_view>
+
+namespace Engine {
+class Node;
+}
+
+namespace Game {
+
+struct UIBinding {
+    std::string_view path;
+    // The registered component type the element needs (empty: the node alone).
+    std::string_view component;
+};
+
+struct UIBoundTemplate {
+    std::string_view templateName;
+    std::span<const UIBinding> bindings;
+};
+
+class UIBindings {
+public:
+    // Every template of the interface with the paths its view binds.
+    static std::span<const UIBoundTemplate> All();
+    // The node at a bound path below root; null (logged) when it is missing.
+    static Engine::Node* Find(Engine::Node* root, std::string_view path);
+};
+
+// --- the paths, by template ---
+
+struct ViewRootPaths {
+    static constexpr std::string_view Block = "ui_block";
+    static constexpr std::string_view Camera = "Camera";
+    static constexpr std::string_view BackCanvas = "BackCanvas";
+    static constexpr std::string_view MiddleCanvas = "MiddleCanvas";
+    static constexpr std::string_view Loading = "ui_loading";
+    static constexpr std::string_view LoadingBackground = "ui_loading/bg_raw";
+    static constexpr std::string_view LoadingPhoto = "ui_loading/photo";
+    static constexpr std::string_view LoadingProgress = "ui_loading/progressbg/progress_img";
+    static constexpr std::string_view Notices = "ui_notice";
+    static constexpr std::string_view Mask = "ui_bg";
+    static constexpr std::string_view GlyphProbe = "duck_72_txt";
+};
+
+struct NoticePaths {
+    static constexpr std::string_view Text = "notice_txt";
+};
+
+struct ClearDataPaths {
+    static constexpr std::string_view Title = "main_rect/title_txt";
+    static constexpr std::string_view Desc = "main_rect/desc_txt";
+    static constexpr std::string_view Confirm = "main_rect/confirm_btn";
+    static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/label_txt";
+};
+
+} // namespace Game
