@@ -3,9 +3,14 @@
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
+#include "engine/io/Assets.h"
+#include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
+#include "ui/UIMgr.h"
+#include "ui/UIText.h"
+#include "ui/UIViewRoot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +58,21 @@ void InstallGameServices() {
         AnalyticsMgr::UserSetOnce(name, AnalyticsMgr::Params(std::string(value)));
     };
     PlayerDataMgr::SetHooks(std::move(data));
+
+    // The interface's texts come from the localisation; a change of language refreshes every view, and
+    // the glyphs the localisation wants ready are drawn once by the view root's probe label.
+    UIText::SetSource([](std::string_view key) { return Localise(key); });
+    UIText::SetApplier(
+        [](Engine::Label& label, std::string_view key, bool descFont) { SetLocalizedText(&label, key, descFont); });
+    LanguageMgr::SetRefreshTextsHook([] { UIMgr::Instance().RefreshAll(); });
+    LanguageMgr::SetGlyphProbeHook([](const Engine::FontAsset& font, const std::string& chars) {
+        if (UIViewRoot* root = UIViewRoot::Instance()) root->SetGlyphProbe(font.name, chars);
+    });
+    // The save store's notices ("DeviceNoSpaceNotice") show over the game; without a view root only the log has
+    // them.
+    SaveMgr::SetNoticeHook([](std::string_view key) {
+        if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
+    });
 }
 
 } // namespace Game

@@ -4,12 +4,14 @@
 #include "core/CoreComponents.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "ui/UiComponents.h"
 
 namespace Game {
 
 void RegisterComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterEngineComponents(registry);
     RegisterCoreComponents(registry);
+    RegisterUiComponents(registry);
     registry.Register<DemoController>("DemoController");
 }
 

@@ -50,8 +50,7 @@ enum class AdPlacement : std::int32_t {
 // record.
 enum class DailyTaskType : std::int32_t { None = 0, Merge = 1, Order = 2, UseDiamond = 3, WatchVideo = 4 };
 
-// Screen identifiers: declared here so that core records can name a screen; the screen registry
-// (ui/) gives the full definition with its values.
+// Screen identifiers: declared here so that core records can name a screen; core/UIId.h gives the values.
 enum class UIId : std::int32_t;
 
 // A privilege a reward can grant (defined by the privilege registry, systems/).

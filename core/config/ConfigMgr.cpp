@@ -2,6 +2,7 @@
 
 #include "core/DeviceSettings.h"
 #include "core/Log.h"
+#include "core/SaveMgr.h"
 #include "core/config/MergeProtoUtils.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
@@ -82,7 +83,11 @@ bool ConfigMgr::IsDesktopOrEditor() const {
 }
 
 int ConfigMgr::CurrentLanguage() const {
-    if (!options.currentLanguage) return 0;
+    if (!options.currentLanguage) {
+        // The player data's language, once there is a preference store to read it from.
+        if (!Engine::HasContext() || !Engine::Ctx().prefs) return 0;
+        return SaveMgr::GetInt(PlayerDataKey::CurrentLanguage);
+    }
     int language = 0;
     Engine::SafeCall("ConfigMgr.CurrentLanguage", [&] { language = options.currentLanguage(); });
     return language;

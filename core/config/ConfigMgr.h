@@ -68,7 +68,7 @@ public:
         // Platform overrides (tests); unset: DeviceSettings.
         std::optional<bool> mobile;
         std::optional<bool> desktopOrEditor;
-        // The current language (player data); unset: 0.
+        // The current language; unset: the player data's CurrentLanguage (0 without a preference store).
         std::function<int()> currentLanguage;
     };
 
