@@ -6,6 +6,7 @@
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
+#include "ui/GameUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,8 @@ void InstallGameServices() {
         AnalyticsMgr::UserSetOnce(name, AnalyticsMgr::Params(std::string(value)));
     };
     PlayerDataMgr::SetHooks(std::move(data));
+
+    GameUtil::Install();
 }
 
 } // namespace Game
