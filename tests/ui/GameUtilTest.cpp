@@ -6,6 +6,7 @@
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
+#include "engine/anim/RoutineHost.h"
 #include "engine/canvas/FadeGroup.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/io/Files.h"
@@ -618,6 +619,29 @@ TEST_F(GameUtilTest, PunchAndRiseEndWhereTheyShould) {
     EXPECT_EQ(rect->AnchorPos(), (Vec2{10, 220}));
     EXPECT_NEAR(node->LocalScale().x, 1.6f, 1e-5f);
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+}
+
+TEST_F(GameUtilTest, MotionRoutinesEndWithTheirTweensOrTheirTarget) {
+    Engine::RoutineHost& host = Ctx().routines->Global();
+    Engine::UiRect* rect = NewNode("button")->Add<Engine::UiRect>();
+    Engine::RoutineHandle punch = host.Start(Engine::LifetimeToken::Forever(), GameUtil::PunchScaleRoutine(rect));
+    BezierMoveData move(NewNode("flyer"));
+    move.to = {5, 5};
+    move.duration = 0.5f;
+    Engine::RoutineHandle fly = host.Start(Engine::LifetimeToken::Forever(), GameUtil::BezierMoveRoutine(move));
+    RunFor(0.2);
+    EXPECT_TRUE(punch.IsRunning());
+    EXPECT_TRUE(fly.IsRunning());
+    RunFor(0.4);
+    EXPECT_FALSE(punch.IsRunning());
+    EXPECT_FALSE(fly.IsRunning());
+
+    // The target goes while the routine waits its first frame: it ends without touching it.
+    Engine::Node* doomed = NewNode("doomed");
+    punch = host.Start(Engine::LifetimeToken::Forever(), GameUtil::PunchScaleRoutine(doomed->Add<Engine::UiRect>()));
+    doomed->Destroy();
+    StepFrames(3);
+    EXPECT_FALSE(punch.IsRunning());
 }
 
 TEST_F(GameUtilTest, AccumulatedScaleStopsBelowTheGivenAncestor) {
