@@ -8,6 +8,7 @@
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
+#include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
@@ -73,6 +74,7 @@ void InstallGameServices() {
     SaveMgr::SetNoticeHook([](std::string_view key) {
         if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
     });
+    GameUtil::Install();
 }
 
 } // namespace Game

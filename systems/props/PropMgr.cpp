@@ -1,7 +1,6 @@
 #include "systems/props/PropMgr.h"
 
 #include "core/GameClock.h"
-#include "core/GameUtil.h"
 #include "core/Log.h"
 #include "core/OnlineParamMgr.h"
 #include "core/PlayerDataMgr.h"
@@ -354,9 +353,9 @@ void PropMgr::SetProp(PropType type, int amount) {
 void PropMgr::RecordSpend(PropType type, int amount) {
     if (type == PropType::Diamond) {
         DailyTaskMgr::Instance().AddProgress(DailyTaskType::UseDiamond, amount);
-        GameUtil::ShowPropChange(type, -amount);
+        ShowPropChange(type, -amount);
     } else if (type == PropType::Money) {
-        GameUtil::ShowPropChange(type, -amount);
+        ShowPropChange(type, -amount);
     }
 
     if (InFirstDay()) {
@@ -423,6 +422,10 @@ void PropMgr::RefreshPlayerLayer() {
 
 bool PropMgr::InFirstDay() {
     return PlayerDataMgr::WithinDaysOfFirstOpen(1);
+}
+
+void PropMgr::ShowPropChange(PropType type, int amount) {
+    if (showPropChangeHook) Engine::SafeCall("PropMgr.ShowPropChange", showPropChangeHook, type, amount);
 }
 
 // --- update ---

@@ -39,6 +39,11 @@ public:
     using EnergySpecialPriceHook = std::function<bool()>;
     static void SetEnergySpecialPriceHook(EnergySpecialPriceHook hook) { energySpecialPriceHook = std::move(hook); }
 
+    // The interface: shows a prop's change (amount signed: negative for a spend) over its counter on the screen
+    // in front. Unset: nothing is shown.
+    using ShowPropChangeHook = std::function<void(PropType type, int amount)>;
+    static void SetShowPropChangeHook(ShowPropChangeHook hook) { showPropChangeHook = std::move(hook); }
+
     // The save keys of a prop; PlayerDataKey::None when it has no value of that kind.
     static PlayerDataKey CurrentKey(PropType type);
     static PlayerDataKey TotalKey(PropType type);
@@ -94,9 +99,11 @@ private:
     void CheckAttribution(PropType type, int amount, int newAmount, std::string_view reason);
     static void RefreshPlayerLayer();
     static bool InFirstDay();
+    static void ShowPropChange(PropType type, int amount);
 
     double lastRunTime = 0;
     static inline EnergySpecialPriceHook energySpecialPriceHook;
+    static inline ShowPropChangeHook showPropChangeHook;
 };
 
 } // namespace Game

@@ -3,7 +3,6 @@
 #include "systems/props/PropMgr.h"
 
 #include "core/GameClock.h"
-#include "core/GameUtil.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
 #include "core/SaveMgr.h"
@@ -65,7 +64,7 @@ protected:
     void TearDown() override {
         PropMgr::Instance().Stop();
         PropMgr::SetEnergySpecialPriceHook({});
-        GameUtil::SetShowPropChangeHook({});
+        PropMgr::SetShowPropChangeHook({});
         ZEventSystem::Reset();
         PlayerDataMgr::ResetCaches();
         GameClock::ResetAnchor();
@@ -231,7 +230,7 @@ TEST_F(PropMgrTest, ARefusedDiamondSpendMovesNothing) {
     FirstOpenedHoursAgo(1);
     SaveMgr::SetInt(Key::CurDiamond, 9);
     std::vector<int> shown;
-    GameUtil::SetShowPropChangeHook([&](ResourceType, int amount) { shown.push_back(amount); });
+    PropMgr::SetShowPropChangeHook([&](ResourceType, int amount) { shown.push_back(amount); });
     EXPECT_FALSE(Props().AddProp(PropType::Diamond, -10, PropChangeReason::BuyEnergy, true, true));
     EXPECT_EQ(Props().GetProp(PropType::Diamond), 9);
     for (Key key :
