@@ -45,9 +45,25 @@ int ParticleMgr::SortingLayerId(std::string_view layerName) {
     return Engine::Ctx().render->FindSortLayer(layerName);
 }
 
+bool ParticleMgr::Attach() {
+    if (!Engine::HasContext()) return false;
+    FrameTicker* ticker = FrameTicker::Instance();
+    if (appTicker.Get() == ticker) return true;
+    for (auto& entry : live) {
+        entry.second->inPool = true;
+        stale.push_back(std::move(entry.second));
+    }
+    live.clear();
+    placed.clear();
+    pools.clear();
+    retired.clear();
+    appTicker = ticker;
+    return true;
+}
+
 ParticleObject* ParticleMgr::Play(PrefabName effect, float x, float y, float lifetime, bool underParticleRoot,
                                   Engine::Node* parent) {
-    if (!Engine::HasContext()) return nullptr;
+    if (!Attach()) return nullptr;
     auto& pool = pools[effect];
     std::unique_ptr<ParticleObject> obj(pool.Empty() ? new ParticleObject() : pool.Pop());
     obj->inPool = false;
@@ -101,7 +117,7 @@ void ParticleMgr::Retire(std::unique_ptr<ParticleObject> obj) {
 }
 
 void ParticleMgr::ReleaseEffect(ParticleObject* obj) {
-    if (obj == nullptr || obj->inPool) return;
+    if (obj == nullptr || !Attach() || obj->inPool) return;
     std::unique_ptr<ParticleObject> owned = TakeLive(obj);
     if (!owned) return;
     auto poolIt = pools.find(owned->Effect());
@@ -132,6 +148,7 @@ void ParticleMgr::Preload(PrefabName effect, int count) {
 }
 
 void ParticleMgr::ClearEffects() {
+    if (!Attach()) return;
     // Retired objects of the previous clear have been let go by their users long since.
     retired.clear();
     for (ParticleObject* obj : placed) {

@@ -8,13 +8,15 @@
 //   ParticleMgr::Instance().ReleaseEffect(glow);  // an effect without a lifetime plays until released
 //
 // Ownership: the manager owns every ParticleObject. One handed out by Play belongs to its caller until it is
-// released (by the caller, or by the object's own tick when its lifetime ends); never use it after that.
+// released (by the caller, or by the object's own tick when its lifetime ends); never use it after that. Under a
+// new app (a new engine context) the manager starts with empty pools.
 //
 // What the manager needs of the board and of the view root is installed by the app:
 // - the particle root (the board's "ParticleRoot" object), under which board effects play and idle instances
 //   wait; without one, effects asked to play under it fail;
 // - the position of a board cell, for PlayAtCell;
 // - the id of a sorting layer by name ("Particle"); without a hook, the engine's sort layer of that name.
+#include "core/FrameTicker.h"
 #include "core/ParticleObject.h"
 #include "core/Singleton.h"
 #include "engine/base/Math.h"
@@ -76,6 +78,8 @@ public:
 
 private:
     ParticleMgr();
+    // Starts afresh under a new app (engine context): what the old one built went with it. False without one.
+    bool Attach();
 
     // Moves a live object out of `live`: null when it is not one.
     std::unique_ptr<ParticleObject> TakeLive(ParticleObject* obj);
@@ -87,6 +91,9 @@ private:
     std::unordered_map<ParticleObject*, std::unique_ptr<ParticleObject>> live;
     std::vector<std::unique_ptr<ParticleObject>> retired;
     std::vector<ParticleObject*> scratch;
+    // Objects of an app that has gone, perhaps still named by someone: kept, never used again.
+    std::vector<std::unique_ptr<ParticleObject>> stale;
+    Engine::Ref<FrameTicker> appTicker;
 
     static inline ParticleRootHook particleRootHook;
     static inline CellPositionHook cellPositionHook;
