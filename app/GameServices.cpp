@@ -74,6 +74,7 @@ void InstallGameServices() {
     SaveMgr::SetNoticeHook([](std::string_view key) {
         if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
     });
+    UISound::SetClickPlayer([] { GameUtil::PlayClickSound(); });
     GameUtil::Install();
 }
 
