@@ -85,6 +85,14 @@ public:
         std::function<std::optional<MergeProto::MergeSpawnInfoConfig>(int serial)> nextMaterialSpawn;
         // The out-of-energy pop-up chain.
         std::function<void()> openNoEnergyChain;
+        // The inventory privilege is active (5 more inventory slots).
+        std::function<bool()> inventoryPrivilegeActive;
+        // A rewarded advert of that placement can be shown now.
+        std::function<bool(AdPlacement)> rewardedAdReady;
+        // The limited booster gift offer.
+        std::function<void()> popLimitedBoosterGift;
+        // The got-prop presentation of a resource gained from an item, flying from a screen point.
+        std::function<void(ResourceType type, int amount, Engine::Vec2 screenPoint)> showGetProp;
     };
     static void SetHooks(Hooks value);
     static const Hooks& GetHooks();
