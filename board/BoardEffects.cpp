@@ -1,3 +1,4 @@
+// TODO(board): forward PlayAtCell, Spawn and Release to the core particle manager once it is on main.
 #include "board/BoardEffects.h"
 
 #include "board/MergeCell.h"
