@@ -50,6 +50,38 @@ enum class AdPlacement : std::int32_t {
 // record.
 enum class DailyTaskType : std::int32_t { None = 0, Merge = 1, Order = 2, UseDiamond = 3, WatchVideo = 4 };
 
+// Why a board item was made (owned by the board, board/): the grid passes it through creation, and a
+// material-producing generator records its name as the origin of its material record.
+enum class EntityCreateReason : std::int32_t {
+    UnKnown = 0,
+    Deform = 1,
+    Divide = 2,
+    UnlockBubble = 3,
+    BreakCover = 4,
+    CreatorSpwan = 5,
+    DestroySpawn = 6,
+    BubbleBreak = 7,
+    InitGrid = 8,
+    Merge = 9,
+    MergeExtra = 10,
+    Upgrade = 11,
+    LevelUpAward = 12,
+    DailyEnergyPrivilege = 13,
+    DailyTask = 14,
+    Order = 15,
+    Shop = 16,
+    Debug = 17,
+    BuildingUpgrade = 18,
+    EndlessTreasure = 19,
+    EnergyGift = 20,
+    GrowUpActivity = 21,
+    GiftBox = 22,
+    Parachute = 23,
+};
+// The names other parts of the game use for the same values.
+using EntityGainSource = EntityCreateReason;
+using SpawnReason = EntityCreateReason;
+
 // Screen identifiers: declared here so that core records can name a screen; core/UIId.h gives the values.
 enum class UIId : std::int32_t;
 

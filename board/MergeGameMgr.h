@@ -1,0 +1,254 @@
+#pragma once
+// Runs the board while the board scene is loaded. Owns the one MergeGrid and switches it between the boards
+// "main" and "massion"; receives the board's touch input (tap, drag start, drag move, drop) and turns it into
+// selection, item actions, moves, pushes and merges; shows the selector frame and the merge indicator; sells
+// items and undoes the last sale; shows short texts and tips over cells; hands out item rewards; fits the
+// board cameras to the free part of the screen; carries the guide's input restrictions.
+//
+// What the board needs of the layers above it (the board screen, the map, the guide) goes through the hooks
+// of MergeGameMgr::Hooks, which app/ installs; unset hooks do nothing.
+#include "board/BoardSaveData.h"
+#include "board/BoardTypes.h"
+#include "core/PlayerDataKey.h"
+#include "core/Singleton.h"
+#include "engine/anim/Tween.h"
+#include "engine/base/Lifetime.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Component.h"
+#include "gen/ResName.h"
+#include "proto/merge_config.pb.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class Node;
+class SpriteVisual;
+} // namespace Engine
+
+namespace Game {
+
+// The player data keys of one board's orders and pending rewards.
+struct BoardDataKeys {
+    PlayerDataKey dynamicOrderId = PlayerDataKey::None;
+    PlayerDataKey dynamicOrders = PlayerDataKey::None;
+    PlayerDataKey currentOrders = PlayerDataKey::None;
+    PlayerDataKey pastOrders = PlayerDataKey::None;
+    PlayerDataKey cache = PlayerDataKey::None;
+};
+
+// Holder of the merge indicator effects, on a scene object named "MergeEffectCombine".
+class MergeEffectCombine : public Engine::Component {
+public:
+    static constexpr std::string_view kNodeName = "MergeEffectCombine";
+    // Takes each effect from the particle manager far away, parents it here at zero, deactivated.
+    void Init(const std::vector<PrefabName>& effects);
+    // Activates the effect `effect` and deactivates the others.
+    void ShowOnly(PrefabName effect);
+    // Gives every effect back to the particle manager.
+    void Release();
+
+private:
+    std::vector<std::pair<PrefabName, Engine::Node*>> effects;
+};
+
+class MergeGameMgr : public Singleton<MergeGameMgr> {
+public:
+    // What the board asks of the layers above it. app/ installs them; each may be left unset.
+    struct Hooks {
+        // The board screen: hand the item in for a finished order; true when it did.
+        std::function<bool(MergeEntity*)> tryHandInForOrder;
+        // The board screen is open (its top widget exists).
+        std::function<bool()> boardScreenOpen;
+        // The guide: a step is active (pop texts stay quiet).
+        std::function<bool()> guideRunning;
+        // The guide's step flags.
+        std::function<void()> markGeneratorTapped;
+        std::function<void(bool)> setDraggingGuidedItem;
+        std::function<void()> setStoredGuidedItem;
+        std::function<void()> setDroppedWrongItem;
+        // The editor application runs (covers, automatic outputs and state effects behave as in the editor).
+        std::function<bool()> editorActive;
+        // The editor's option to hide covers.
+        std::function<bool()> editorHidesCovers;
+        // The first building that can be upgraded now (0 or less: none).
+        std::function<int()> firstUpgradeableBuilding;
+        // The next building-material output of a series, or none.
+        std::function<std::optional<MergeProto::MergeSpawnInfoConfig>(int serial)> nextMaterialSpawn;
+        // The out-of-energy pop-up chain.
+        std::function<void()> openNoEnergyChain;
+        // The inventory privilege is active (5 more inventory slots).
+        std::function<bool()> inventoryPrivilegeActive;
+        // A rewarded advert of that placement can be shown now.
+        std::function<bool(AdPlacement)> rewardedAdReady;
+        // The limited booster gift offer.
+        std::function<void()> popLimitedBoosterGift;
+        // The got-prop presentation of a resource gained from an item, flying from a screen point.
+        std::function<void(ResourceType type, int amount, Engine::Vec2 screenPoint)> showGetProp;
+    };
+    static void SetHooks(Hooks value);
+    static const Hooks& GetHooks();
+
+    // The screens that stay open when the board is entered or left.
+    static const std::vector<UIId>& KeepScreens();
+    // The player data keys of a board; all None for another name.
+    BoardDataKeys GetBoardKeys(std::string_view name) const;
+
+    // --- scene and boards ---
+
+    // The board scene starts: finds "ParticleRoot", the cameras, builds the grid on MERGE_GRID (not loaded
+    // yet), the selector, registers the touch input, makes the merge indicator holder.
+    void EnterBoardScene();
+    // The board scene is left: saves and clears the grid, drops the scene objects, the drag, the selection and
+    // the held sale, stops the touch input.
+    void LeaveBoardScene();
+    // Loads the board `name` (the configuration's first board when empty) unless it is shown already; the
+    // board being left is saved first.
+    void SwitchBoard(std::string_view name);
+    // The board's save record from its file; null for a new board. An unreadable file is logged, kept aside
+    // and reads as none.
+    MergeGridData* ReadBoardData(std::string_view name);
+    // Opens (true) or closes the screens GameBackground and Game, and enables or disables the cameras.
+    void ShowBoardScreens(bool show, std::string_view name);
+    // From the map to the board (a routine); from the board to the map (a routine with a 100 ms wait).
+    void EnterBoard(std::string_view name);
+    void LeaveBoard(int buildingId);
+
+    // --- cameras ---
+
+    // Fits both cameras to the screen fraction the board screen leaves free.
+    void SetBoardViewRect(Engine::Rect rect);
+    void ShowBoardCamera(bool on);
+    // The game camera's orthographic size; 6.4 without a camera.
+    float GetCameraSize() const;
+    Engine::Vec2 ScreenToWorld(Engine::Vec2 point) const;
+    Engine::Vec2 WorldToScreen(Engine::Vec2 point) const;
+    void SetInventoryButtonPosition(Engine::Vec2 screenPoint);
+
+    // --- input callbacks (registered with the touch input) ---
+
+    void OnCellTapped(MergeCell* cell);
+    void OnDragStarted(MergeCell* cell);
+    void OnDragMoved(Engine::Vec2 position, MergeCell* cell);
+    // Ends a drag exactly once, even when a merge during the drop removes the dragged item.
+    void OnDragEnded(MergeCell* cell);
+    // The grid's GetCellAt; null without a grid.
+    MergeCell* GetCellAt(Engine::Vec2 worldPos) const;
+
+    // --- selection and display ---
+
+    void Select(MergeEntity* item);
+    void ShowMergeIndicator(MergeCell* cell, PrefabName effect);
+    // Dispatches OnGameShowText over the cell, with a side hint at the board's left and right columns.
+    void ShowTextAtCell(MergeCell* cell, BoardTextColour colour, std::string_view key);
+    // The text and sound of a tip reason.
+    void ShowTip(MergeCell* cell, MergeTipReason reason);
+    void ShowSpawnPopText(MergeEntity* item, bool isNew, bool popOnSpawn);
+    void CheckNewGenerator(MergeEntity* item);
+    void CheckUnlockCells();
+
+    // --- items and rewards ---
+
+    bool Sell(MergeEntity* item);
+    void UndoSell();
+    // An item reward of a prop configuration: max(1, Count) items into the main board's cache, or kept for the
+    // main board while the mission board is shown. Props are not items and are ignored.
+    void GiveReward(const MergeProto::MergePropConfig* config, EntityCreateReason reason);
+    void GiveReward(const MergeProto::MergeOrderEntity* entity, EntityCreateReason reason);
+    void PushToCache(MergeEntity* item);
+    void TakeFromCache(Engine::Vec2 screenPoint);
+    const std::vector<MergeEntity*>* GetCache() const;
+    // Moves the privilege inventory back into the inventory and the cache once the privilege has ended.
+    void ReturnPrivilegeItems();
+    void ClearInventoryMarks();
+    void RequestOrderCheck();
+    void MarkDirty();
+    void OnEntityRemoved(MergeEntity* item);
+    void OnDraggedEntityRemoved(MergeEntity* item);
+    void OnEntityFormulaChanged(MergeEntity* item);
+
+    // --- queries ---
+
+    int CountFreeCells() const;
+    bool IsBoardStuck();
+    bool HasUsableEntity(int id, int level) const;
+
+    // --- guide list ---
+
+    void AddGuideEntity(MergeEntity* item);
+    void ClearGuideEntities();
+    bool HasGuideEntities() const { return !guideEntities.empty(); }
+    bool IsGuideEntity(const MergeEntity* item) const;
+
+    // --- state ---
+
+    MergeGrid* Grid() const { return grid.get(); }
+    const std::string& BoardName() const { return boardName; }
+    MergeEntity* SelectedEntity() const { return selectedEntity; }
+    MergeEntity* DraggedEntity() const { return draggedEntity; }
+    MergeCell* HoverCell() const { return hoverCell; }
+    bool DragShowsTargets() const { return dragShowsTargets; }
+    bool IsEnteringBoard() const { return enteringBoard; }
+    Engine::Vec2 InventoryButtonPosition() const { return inventoryButtonPosition; }
+    MergeEntity* SoldEntity() const { return soldEntity; }
+    MergeCell* SoldCell() const { return soldCell; }
+
+    // Set by the board screen every frame while the pointer rests over its inventory button.
+    bool pointerOverInventory = false;
+    // Set by the main map screen while it is open; suppresses CheckUnlockCells.
+    bool mainViewShown = false;
+    // See the board orders.
+    bool ordersStale = false;
+    // Guide locks: every drop returns; a tap only selects; no drag starts.
+    bool dropLocked = false;
+    bool tapLocked = false;
+    bool dragLocked = false;
+    // The item the guide wants the next generator output or merge extra to be: (id, level, bubble flag);
+    // all 0 = none.
+    std::array<int, 3> guideSpawnOverride{0, 0, 0};
+    bool HasGuideSpawnOverride() const;
+
+private:
+    friend class Singleton<MergeGameMgr>;
+    MergeGameMgr();
+
+    void EndDrag(MergeCell* cell, bool selectAfter);
+
+    std::string boardName;
+    std::unique_ptr<MergeGrid> grid;
+    Engine::Vec2 inventoryButtonPosition{};
+    bool enteringBoard = false;
+    Engine::Node* particleRoot = nullptr;
+    bool dragShowsTargets = false;
+    Engine::Camera* gameCamera = nullptr;
+    Engine::Camera* dragCamera = nullptr;
+    Engine::Node* gameCameraNode = nullptr;
+    Engine::Node* dragCameraNode = nullptr;
+    Engine::Node* selector = nullptr;
+    Engine::SpriteVisual* selectorSprite = nullptr;
+    MergeEntity* draggedEntity = nullptr;
+    MergeCell* hoverCell = nullptr;
+    MergeEntity* selectedEntity = nullptr;
+    Engine::Tween selectorIntro;
+    Engine::Tween selectorLoop;
+    Engine::Tween indicatorTween;
+    std::map<std::string, BoardDataKeys, std::less<>> boardKeys;
+    MergeEntity* soldEntity = nullptr;
+    MergeCell* soldCell = nullptr;
+    MergeEffectCombine* effectCombine = nullptr;
+    std::vector<MergeEntity*> guideEntities;
+    // Ends the touch-input registration and the routines with the board scene.
+    Engine::Lifetime sceneLife;
+
+    static inline Hooks hooks;
+};
+
+} // namespace Game

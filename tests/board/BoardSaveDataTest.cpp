@@ -1,0 +1,281 @@
+// The board file: its JSON form, reading of damaged or partial files, pooled reuse, and the unreadable file
+// that is kept aside before the board starts as new.
+#include "board/BoardSaveData.h"
+#include "core/SaveMgr.h"
+#include "engine/io/Files.h"
+#include "testkit/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace Game {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+MergeProto::MergeFormulaConfig Formula(int id, int lv, int count) {
+    MergeProto::MergeFormulaConfig f;
+    f.set_id(id);
+    f.set_lv(lv);
+    f.set_count(count);
+    return f;
+}
+
+BoardRecord<MergeEntityData> Entity(int id, int lv) {
+    auto e = TakeRecord<MergeEntityData>();
+    e->EntityId = id;
+    e->EntityLv = lv;
+    e->Guid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    e->SpawnTime = 1767000000.25;
+    return e;
+}
+
+// A board with every kind of record and field set to a value that differs from its default.
+BoardRecord<MergeGridData> FullBoard() {
+    auto grid = TakeRecord<MergeGridData>();
+    grid->InventorySlots = 7;
+    grid->LastUpdateTime = 1767000123.5;
+
+    auto cell = TakeRecord<MergeCellData>();
+    cell->X = 2;
+    cell->Y = 3;
+    cell->Unlock = true;
+    cell->Entity = Entity(9801, 4);
+    auto& e = *cell->Entity;
+    e.Disable = true;
+    e.LockTime = 12.5f;
+    e.LockMax = 30;
+    e.MergeDefault = TakeRecord<MergeDefaultComponentData>();
+    e.MergeCreator = TakeRecord<MergeCreatorComponentData>();
+    e.MergeCreator->Count = 3;
+    e.MergeCreator->CycleCd = 1.5f;
+    e.MergeCreator->SubCycleCd = 42.25f;
+    e.MergeCreator->SubCycleCdMax = 60;
+    e.MergeCreator->PromiseCount = 2;
+    e.MergeCreator->SpawnInCycle = 1;
+    e.MergeCreator->SpawnInLifetime = -2;
+    e.MergeCreator->BoosterCount = 4;
+    e.MergeCreator->Formulas = {Formula(1001, 0, 2), Formula(1002, 1, 1)};
+    e.MergeBox = TakeRecord<MergeBoxComponentData>();
+    e.MergeBox->Cd = 99.5f;
+    e.MergeBox->State = 1;
+    e.MergeDeform = TakeRecord<MergeDeformComponentData>();
+    e.MergeDeform->Formulas = {Formula(7, 2, 5)};
+    e.MergeResource = TakeRecord<MergeResourceComponentData>();
+    e.MergeBooster = TakeRecord<MergeBoosterComponentData>();
+    e.MergeBooster->UseTime = 180;
+    e.MergeBubble = TakeRecord<MergeBubbleComponentData>();
+    e.MergeBubble->Time = 33.75f;
+    e.MergeDivide = TakeRecord<MergeDivideComponentData>();
+    e.MergeDivide->UseTimes = 2;
+    e.MergeEtower = TakeRecord<MergeEtowerComponentData>();
+    e.MergeTimer = TakeRecord<MergeTimerComponentData>();
+    e.MergeTimer->Time = 5.5f;
+    e.MergeUpgrade = TakeRecord<MergeUpgradeComponentData>();
+    e.MergeUpgrade->UseTimes = 1;
+    grid->Cells.push_back(std::move(cell));
+
+    auto empty = TakeRecord<MergeCellData>();
+    empty->X = 3;
+    empty->Y = 3;
+    grid->Cells.push_back(std::move(empty));
+
+    grid->Inventory.push_back(Entity(1001, 0));
+    grid->PrivilegeInventory.push_back(Entity(1002, 1));
+    grid->Cache.push_back(Entity(1003, 2));
+    grid->Cache.push_back(Entity(1004, 3));
+    return grid;
+}
+
+BoardRecord<MergeGridData> Parse(const std::string& text) {
+    std::string error;
+    BoardRecord<MergeGridData> data(BoardSaveData::FromText(text, &error));
+    EXPECT_TRUE(data) << error;
+    return data;
+}
+
+TEST(BoardSaveData, AFullBoardIsWrittenAndReadBackIdentically) {
+    auto board = FullBoard();
+    const std::string text = BoardSaveData::ToText(*board);
+    auto back = Parse(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(BoardSaveData::ToText(*back), text);
+
+    ASSERT_EQ(back->Cells.size(), 2u);
+    const MergeEntityData& e = *back->Cells[0]->Entity;
+    EXPECT_EQ(e.EntityId, 9801);
+    EXPECT_EQ(e.LockTime, 12.5f);
+    EXPECT_EQ(e.Guid, "0f8fad5b-d9cb-469f-a165-70867728950e");
+    EXPECT_EQ(e.SpawnTime, 1767000000.25);
+    ASSERT_TRUE(e.MergeCreator);
+    EXPECT_EQ(e.MergeCreator->SpawnInLifetime, -2);
+    ASSERT_EQ(e.MergeCreator->Formulas.size(), 2u);
+    EXPECT_EQ(e.MergeCreator->Formulas[1].lv(), 1);
+    ASSERT_TRUE(e.MergeBubble);
+    EXPECT_EQ(e.MergeBubble->Time, 33.75f);
+    EXPECT_FALSE(back->Cells[1]->Entity);
+    EXPECT_EQ(back->Cache[1]->EntityId, 1004);
+    EXPECT_EQ(back->LastUpdateTime, 1767000123.5);
+}
+
+TEST(BoardSaveData, KeysComeInFieldOrderAndEmptyRecordsAreNull) {
+    auto board = FullBoard();
+    const json j = BoardSaveData::ToJson(*board);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : j.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Cells", "Inventory", "PrivilegeInventory", "Cache", "InventorySlots",
+                                              "LastUpdateTime"}));
+
+    std::vector<std::string> entityKeys;
+    for (const auto& [key, value] : j["Inventory"][0].items())
+        entityKeys.push_back(key);
+    EXPECT_EQ(entityKeys, (std::vector<std::string>{"EntityId", "EntityLv", "Disable", "LockTime", "LockMax", "Guid",
+                                                    "SpawnTime", "MergeDefault", "MergeCreator", "MergeBox",
+                                                    "MergeDeform", "MergeResource", "MergeBooster", "MergeBubble",
+                                                    "MergeDivide", "MergeEtower", "MergeTimer", "MergeUpgrade"}));
+    EXPECT_TRUE(j["Inventory"][0]["MergeBubble"].is_null());
+    EXPECT_TRUE(j["Cells"][1]["Entity"].is_null());
+    EXPECT_EQ(j["Cells"][0]["Entity"]["MergeDefault"], json::object());
+    EXPECT_EQ(j["Cells"][0]["Entity"]["MergeBox"], (json{{"Cd", 99.5}, {"State", 1}}));
+}
+
+// Partial, old or damaged contents read field by field; what cannot be read keeps its default.
+TEST(BoardSaveData, MissingOrWronglyTypedMembersKeepTheirDefaults) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int slots;
+        std::size_t cells;
+        std::size_t cache;
+    };
+    const Case cases[] = {
+        {"empty object", R"({})", 5, 0, 0},
+        {"few slots are raised to five", R"({"InventorySlots":3})", 5, 0, 0},
+        {"more slots are kept", R"({"InventorySlots":12})", 12, 0, 0},
+        {"slots of the wrong type", R"({"InventorySlots":"9"})", 5, 0, 0},
+        {"lists of the wrong type", R"({"Cells":{},"Cache":3})", 5, 0, 0},
+        {"entries that are not objects are skipped", R"({"Cells":[null,1,{"X":1}],"Cache":[null,{}]})", 5, 1, 1},
+        {"unknown members are skipped", R"({"Extra":[1,2],"Cells":[{"X":0,"Y":0,"Unlock":true,"Z":1}]})", 5, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = Parse(c.text);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->InventorySlots, c.slots);
+        EXPECT_EQ(data->Cells.size(), c.cells);
+        EXPECT_EQ(data->Cache.size(), c.cache);
+        EXPECT_EQ(data->LastUpdateTime, 0);
+    }
+}
+
+TEST(BoardSaveData, FieldsOfAnItemReadWithTheirTypes) {
+    auto data = Parse(R"({"Cells":[{"X":4,"Y":"1","Unlock":1,"Entity":{"EntityId":12,"EntityLv":2.0,
+        "Disable":true,"LockTime":3.5,"LockMax":"x","Guid":7,"MergeBubble":{"Time":8},"MergeBox":null,
+        "MergeCreator":{"Count":2,"Formulas":[{"Id":5,"Lv":1,"Count":3},"bad"]}}}]})");
+    ASSERT_TRUE(data);
+    const MergeCellData& cell = *data->Cells[0];
+    EXPECT_EQ(cell.X, 4);
+    EXPECT_EQ(cell.Y, 0);      // a text is not a number
+    EXPECT_FALSE(cell.Unlock); // a number is not a flag
+    ASSERT_TRUE(cell.Entity);
+    const MergeEntityData& e = *cell.Entity;
+    EXPECT_EQ(e.EntityId, 12);
+    EXPECT_EQ(e.EntityLv, 2);
+    EXPECT_TRUE(e.Disable);
+    EXPECT_EQ(e.LockTime, 3.5f);
+    EXPECT_EQ(e.LockMax, 0);
+    EXPECT_EQ(e.Guid, "");
+    ASSERT_TRUE(e.MergeBubble); // in a bubble again after the load
+    EXPECT_EQ(e.MergeBubble->Time, 8.0f);
+    EXPECT_FALSE(e.MergeBox);
+    ASSERT_TRUE(e.MergeCreator);
+    EXPECT_EQ(e.MergeCreator->Count, 2);
+    ASSERT_EQ(e.MergeCreator->Formulas.size(), 1u);
+    EXPECT_EQ(e.MergeCreator->Formulas[0].count(), 3);
+}
+
+TEST(BoardSaveData, TextsThatAreNoBoardRecordGiveNothing) {
+    for (const char* text : {"", "{", "[]", "42", "\"main\"", "null", "{\"Cells\":[}"}) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_EQ(BoardSaveData::FromText(text, &error), nullptr);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(BoardSaveData, DisposeGivesEveryNestedRecordBackToItsPool) {
+    auto board = FullBoard();
+    const int entities = ObjectPool::IdleCount<MergeEntityData>();
+    const int cells = ObjectPool::IdleCount<MergeCellData>();
+    const int creators = ObjectPool::IdleCount<MergeCreatorComponentData>();
+    board.reset();
+    // One item on a cell, one in each inventory, two in the cache.
+    EXPECT_EQ(ObjectPool::IdleCount<MergeEntityData>(), entities + 5);
+    EXPECT_EQ(ObjectPool::IdleCount<MergeCellData>(), cells + 2);
+    EXPECT_EQ(ObjectPool::IdleCount<MergeCreatorComponentData>(), creators + 1);
+
+    // A reused record starts clean, except SpawnTime, which every user overwrites.
+    auto reused = TakeRecord<MergeEntityData>();
+    EXPECT_EQ(reused->EntityId, 0);
+    EXPECT_TRUE(reused->Guid.empty());
+    EXPECT_FALSE(reused->MergeCreator);
+    auto grid = TakeRecord<MergeGridData>();
+    EXPECT_TRUE(grid->Cells.empty());
+    EXPECT_EQ(grid->InventorySlots, 0);
+    auto creator = TakeRecord<MergeCreatorComponentData>();
+    EXPECT_EQ(creator->Count, 0);
+    EXPECT_TRUE(creator->Formulas.empty());
+}
+
+TEST(BoardSaveData, FindCellSearchesTheSavedCells) {
+    auto board = FullBoard();
+    EXPECT_EQ(board->FindCell(3, 3), board->Cells[1].get());
+    EXPECT_EQ(board->FindCell(2, 3), board->Cells[0].get());
+    EXPECT_EQ(board->FindCell(3, 2), nullptr);
+}
+
+class BoardFileTest : public Engine::Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SaveMgr::Init();
+    }
+    std::string Path(std::string_view name) const { return SaveMgr::SaveFolder() + "/" + std::string(name); }
+};
+
+TEST_F(BoardFileTest, ABoardWrittenToItsFileReadsBack) {
+    auto board = FullBoard();
+    ASSERT_TRUE(BoardSaveData::WriteBoardFile("main", *board));
+    BoardRecord<MergeGridData> back(BoardSaveData::ReadBoardFile("main"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(BoardSaveData::ToText(*back), BoardSaveData::ToText(*board));
+    EXPECT_EQ(BoardSaveData::ReadBoardFile("massion"), nullptr); // no file: a new board, no error
+    EXPECT_FALSE(Logs().Contains("MergeGridData", Engine::LogLevel::Error));
+}
+
+// The player's only copy survives: the damaged file is kept aside and named in the log, so the new board's
+// first save cannot overwrite it.
+TEST_F(BoardFileTest, AnUnreadableBoardFileIsKeptAsideBeforeTheBoardStartsAsNew) {
+    const std::string damaged = R"({"Cells":[{"X":0,"Y":0,"Unlock":tru)";
+    ASSERT_TRUE(SaveMgr::WriteText("main", damaged));
+
+    EXPECT_EQ(BoardSaveData::ReadBoardFile("main"), nullptr);
+    EXPECT_TRUE(Logs().Contains("解析MergeGridData失败，fileName:main", Engine::LogLevel::Error));
+    EXPECT_TRUE(Logs().Contains("main.bad"));
+    EXPECT_FALSE(Engine::Files::Exists(Path("main")));
+    EXPECT_EQ(Engine::Files::ReadText(Path("main.bad")).value_or(""), damaged);
+
+    auto fresh = TakeRecord<MergeGridData>();
+    fresh->InventorySlots = 5;
+    ASSERT_TRUE(BoardSaveData::WriteBoardFile("main", *fresh));
+    EXPECT_EQ(Engine::Files::ReadText(Path("main.bad")).value_or(""), damaged);
+    BoardRecord<MergeGridData> back(BoardSaveData::ReadBoardFile("main"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->InventorySlots, 5);
+}
+
+} // namespace
+} // namespace Game
