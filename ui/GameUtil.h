@@ -1,16 +1,18 @@
 #pragma once
 // Small services that the board, the map and the screens share: the real-money product table, text and number
-// formatting, date tests, a version comparison, list helpers, curve motions and a camera fit, feedback effects,
-// the system-language mapping, safe file writers, the material-spawn records, the player's level-up and the
-// gift-window state of the player data.
+// formatting, date tests, a version comparison, list helpers, curve motions and a camera fit, queries on the
+// screens and the pointer, the got-prop and prop-change displays, feedback effects, the system-language
+// mapping, safe file writers, the material-spawn records, the player's level-up, the gift-window state of the
+// player data and the offers that pop up when the player lacks diamonds or energy.
 //
 //   label->SetText(GameUtil::FormatDuration(secondsLeft));               // "1h 0m 0s"
 //   if (GameUtil::PassedDailyTime(lastReset, now, 8, 0, 0)) ResetDay();
 //   host->Start(Life(), GameUtil::BezierMoveRoutine(move));
+//   if (!PropMgr::Instance().AddProp(PropType::Diamond, -cost, ...)) GameUtil::OnNotEnoughDiamonds();
 //
-// What GameUtil needs of the board, the map and the shop (they sit above the interface) goes through Hooks,
-// installed by their owners; an unset hook does nothing or answers "none". Nothing here throws: a refused
-// argument is logged and answered with a safe value. Main thread only; all members are static.
+// What GameUtil needs of the board, the map, the shop and of screens built later (they sit above the
+// interface) goes through Hooks, installed by their owners; an unset hook does nothing or answers "none". Nothing here
+// throws: a refused argument is logged and answered with a safe value. Main thread only; all members are static.
 #include "core/DateTime.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveRecords.h"
@@ -372,11 +374,12 @@ public:
     // The player ran out of energy: the energy offer, then the beginner gift while one is left.
     static void OnNotEnoughEnergy();
     // Opens each step's screen in turn and waits until it has closed; a step whose stopWhen answers true
-    // after its wait ends the chain. Run on the shared routine runner.
+    // after its wait ends the chain. The offers above run their chains on the shared routine runner.
     static Engine::Routine RunPopupChain(std::vector<PopupStep> steps);
     // Opens the limited booster gift unless it was bought; its window opens for a day.
     static void PopLimitedBoosterGift();
-    // The shop's group kinds and the buy screen's sources that the offers name.
+    // The shop's group kinds and the buy screen's sources that the offers name (the shop defines their
+    // enumerations; event arguments convert numbers to them).
     static constexpr int ShopGroupDiamond = 1;
     static constexpr int ShopGroupCombineGift = 12;
     static constexpr int BuySourceBuyFailed = 5;
