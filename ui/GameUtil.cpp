@@ -5,23 +5,34 @@
 #include "core/Log.h"
 #include "core/OnlineParamMgr.h"
 #include "core/ResMgr.h"
+#include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
 #include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/FadeGroup.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/canvas/UiTweens.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/io/Assets.h"
 #include "engine/io/Files.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Templates.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
+#include "ui/UILayers.h"
+#include "ui/UIMgr.h"
+#include "ui/UIRegistry.h"
+#include "ui/UIViewBase.h"
 #include "ui/UIViewRoot.h"
 
 #include <fmt/format.h>
@@ -165,10 +176,6 @@ Engine::Routine WaitTweenOf(Engine::Tween tween) {
 
 void GameUtil::Install() {
     PropMgr::SetShowPropChangeHook([](PropType type, int amount) { ShowPropChange(type, amount); });
-}
-
-void GameUtil::ShowPropChange(ResourceType, int) {
-    // next pass: the ShowPropChange screen shows the change over the resource's counter (ShowPropChangeAtTop).
 }
 
 // --- purchases ---
@@ -623,7 +630,6 @@ bool GameUtil::TryLevelUp(bool withEffects, const LevelLookup& levels) {
         if (hooks.refreshBoardCovers) Engine::SafeCall("GameUtil.refreshBoardCovers", hooks.refreshBoardCovers);
         if (hooks.refreshMapBuildings) Engine::SafeCall("GameUtil.refreshMapBuildings", hooks.refreshMapBuildings);
     }
-    // next pass: the on-screen half of the level-up (through the UI manager) goes here, when raised.
     return raised;
 }
 
@@ -693,6 +699,246 @@ bool GameUtil::HasNewbieGiftLeft() {
 bool GameUtil::IsNewbieGiftVisible() {
     return SaveMgr::GetInt(Key::UnlockNewbieGift) != 0 && HasNewbieGiftLeft() &&
            SaveMgr::GetDateTime(Key::NewbieGiftHideTime) >= GameClock::DeviceUtcNow();
+}
+
+// --- interface queries ---
+
+namespace {
+
+// Reused by the pointer tests.
+std::vector<Engine::PointerHit>& PointerHits() {
+    static std::vector<Engine::PointerHit> hits;
+    return hits;
+}
+
+// The interface hits under the pointer, topmost first; empty without pointer input.
+const std::vector<Engine::PointerHit>& UiHitsUnderPointer() {
+    std::vector<Engine::PointerHit>& hits = PointerHits();
+    hits.clear();
+    if (!Engine::HasContext()) return hits;
+    Engine::Context& ctx = Engine::Ctx();
+    if (!ctx.pointer || !ctx.input) return hits;
+    ctx.pointer->CollectHits(ctx.input->PointerPos(), hits);
+    std::erase_if(hits, [](const Engine::PointerHit& h) { return !h.ui; });
+    return hits;
+}
+
+} // namespace
+
+bool GameUtil::IsPointerOverUI() {
+    return !UiHitsUnderPointer().empty();
+}
+
+bool GameUtil::IsPointerOverLayers() {
+    const int layers[] = {RenderLayers::UI(), RenderLayers::MiddleUI(), RenderLayers::BackUI()};
+    for (const Engine::PointerHit& hit : UiHitsUnderPointer()) {
+        if (!hit.node) continue;
+        for (int layer : layers)
+            if (layer >= 0 && hit.node->Layer() == layer) return true;
+    }
+    return false;
+}
+
+Engine::UiRect* GameUtil::GetScreenRect(UIId uiid, const GetUIRectDelegate& getRect) {
+    if (!getRect) return nullptr;
+    UIControllerBase* ctrl = UIMgr::Instance().GetCtrl(uiid);
+    UIViewBase* view = ctrl ? ctrl->GetView() : nullptr;
+    if (!view) return nullptr;
+    Engine::UiRect* rect = nullptr;
+    Engine::SafeCall("GameUtil.GetScreenRect", [&] { rect = getRect(*view); });
+    return rect;
+}
+
+bool GameUtil::ScreenPointOf(const Engine::UiRect* rect, Vec2& point) {
+    point = {0, 0};
+    const Engine::Node* node = rect ? rect->GetNode() : nullptr;
+    if (!node) return false;
+    Engine::Canvas* canvas = nullptr;
+    for (const Engine::Node* n = node; n && !canvas; n = n->Parent())
+        canvas = n->Get<Engine::Canvas>();
+    if (!canvas) return false;
+    const Vec3 world = node->WorldPosition();
+    if (const Engine::Camera* camera = canvas->RootCanvas()->GetCamera()) {
+        const Vec3 screen = camera->WorldToScreen(world);
+        point = {screen.x, screen.y};
+    } else {
+        point = {world.x, world.y};
+    }
+    return true;
+}
+
+bool GameUtil::GetScreenPoint(UIId uiid, const GetUIRectDelegate& getRect, Vec2& point) {
+    point = {0, 0};
+    return ScreenPointOf(GetScreenRect(uiid, getRect), point);
+}
+
+UITopWidget* GameUtil::GetTopWidget() {
+    if (!hooks.topWidgetOf) return nullptr;
+    UIMgr& ui = UIMgr::Instance();
+    const UIId screen = ui.IsOpen(UIId::Main) ? UIId::Main : ui.IsOpen(UIId::Game) ? UIId::Game : UIId::None;
+    if (screen == UIId::None) return nullptr;
+    UITopWidget* widget = nullptr;
+    Engine::SafeCall("GameUtil.topWidgetOf", [&] { widget = hooks.topWidgetOf(screen); });
+    return widget;
+}
+
+Engine::Routine GameUtil::WaitWhileOpen(UIId uiid) {
+    // The controller is looked up again each frame: the manager may start afresh meanwhile.
+    while (true) {
+        UIControllerBase* ctrl = UIMgr::Instance().GetCtrl(uiid);
+        if (!ctrl || !ctrl->isOpen) co_return;
+        co_await Engine::WaitFrame();
+    }
+}
+
+Engine::Routine GameUtil::WaitWhileAnyOpen(UIId uiid, std::vector<UIId> extra) {
+    while (true) {
+        UIMgr& ui = UIMgr::Instance();
+        bool open = ui.IsOpen(uiid);
+        for (std::size_t i = 0; !open && i < extra.size(); ++i)
+            open = ui.IsOpen(extra[i]);
+        if (!open) co_return;
+        co_await Engine::WaitFrame();
+    }
+}
+
+// --- got-prop and prop-change displays ---
+
+bool GameUtil::HasScreenTemplate(UIId uiid) {
+    const UIConfig* entry = UIRegistry::Get(uiid);
+    const ResMgr* res = ResMgr::Instance();
+    if (!entry || !res || !Engine::HasContext()) return false;
+    const Engine::TemplateAsset* asset = res->GetPrefab(entry->resName);
+    Engine::Context& ctx = Engine::Ctx();
+    return asset && ctx.assets && ctx.templates &&
+           Engine::Files::Exists(ctx.assets->Root() + ctx.templates->TemplateFile(asset->name));
+}
+
+bool GameUtil::EnsureOpen(UIId uiid, const EventArgs& args) {
+    UIMgr& ui = UIMgr::Instance();
+    return ui.IsOpen(uiid) || ui.Open(uiid, args);
+}
+
+PropFlight* GameUtil::ShowGetProp(const ShowGetPropParam& param) {
+    PropFlight* flight = nullptr;
+    if (EnsureOpen(UIId::ShowGetProp) && hooks.presentGetProp)
+        Engine::SafeCall("GameUtil.presentGetProp", [&] { flight = hooks.presentGetProp(param); });
+    ShowPropChange(param.screenPos, param.resource, param.amount);
+    return flight;
+}
+
+void GameUtil::ShowPropChange(Vec2 screenPos, ResourceType resource, int amount) {
+    if (!EnsureOpen(UIId::ShowPropChange)) return;
+    if (hooks.presentPropChange)
+        Engine::SafeCall("GameUtil.presentPropChange", hooks.presentPropChange, screenPos, resource, amount);
+}
+
+void GameUtil::ShowPropChange(ResourceType resource, int amount) {
+    // Props change all through play; until the screen exists this stays silent rather than log each time.
+    if (!UIMgr::Instance().IsOpen(UIId::ShowPropChange) && !HasScreenTemplate(UIId::ShowPropChange)) return;
+    ShowPropChangeAtTop(resource, amount);
+}
+
+void GameUtil::ShowPropChangeAtTop(ResourceType resource, int amount) {
+    if (!hooks.topWidgetOf || !hooks.topWidgetChangeAnchor) return;
+    UIMgr& ui = UIMgr::Instance();
+    const UIId screen = ui.IsOpen(UIId::Game) ? UIId::Game : ui.IsOpen(UIId::Main) ? UIId::Main : UIId::None;
+    if (screen == UIId::None) return;
+    UITopWidget* widget = nullptr;
+    Engine::SafeCall("GameUtil.topWidgetOf", [&] { widget = hooks.topWidgetOf(screen); });
+    if (!widget) return;
+    Engine::UiRect* block = nullptr;
+    Engine::SafeCall("GameUtil.topWidgetChangeAnchor", [&] { block = hooks.topWidgetChangeAnchor(widget, resource); });
+    Vec2 point;
+    if (!ScreenPointOf(block, point)) return;
+    ShowPropChange(point, resource, amount);
+}
+
+// --- offers ---
+
+bool GameUtil::NewbieGiftSoldOut() {
+    if (!hooks.newbieGiftSoldOut) return false;
+    bool soldOut = false;
+    Engine::SafeCall("GameUtil.newbieGiftSoldOut", [&] { soldOut = hooks.newbieGiftSoldOut(); });
+    return soldOut;
+}
+
+namespace {
+
+// Opens a gift screen offered on its own; the window of the offer starts only when the screen did open.
+std::function<void()> OpenOffer(UIId uiid, void (*opened)()) {
+    return [uiid, opened] {
+        if (UIMgr::Instance().Open(uiid, Args(OfferSource::Pop)) && opened) opened();
+    };
+}
+
+} // namespace
+
+void GameUtil::OnNotEnoughDiamonds() {
+    UIMgr& ui = UIMgr::Instance();
+    if (ui.IsOpen(UIId::Buy)) {
+        ZEventSystem::Dispatch(ZEventType::OnShopLocate, Args(ShopGroupCombineGift));
+    } else {
+        std::vector<PopupStep> steps;
+        if (CanPopDiamondGift())
+            steps.push_back({UIId::DiamondGift, OpenOffer(UIId::DiamondGift, &MarkDiamondGiftPopped),
+                             std::vector<UIId>{UIId::ShowAwards},
+                             [] { return SaveMgr::GetBool(Key::DiamondGiftHasBuy); }});
+        if (SaveMgr::GetInt(Key::UnlockNewbieGift) > 0 && HasNewbieGiftLeft())
+            steps.push_back({UIId::NewbieGift, OpenOffer(UIId::NewbieGift, &StartNewbieGiftWindow),
+                             std::vector<UIId>{UIId::ShowAwards}, [] { return HasNewbieGiftLeft(); }});
+        if (steps.empty())
+            ui.Open(UIId::Buy, Args(BuySourceBuyFailed, ShopGroupDiamond));
+        else
+            RoutineTask::Get()->Run(RunPopupChain(std::move(steps)));
+    }
+    PopParam pop;
+    if (Engine::HasContext() && Engine::Ctx().input) pop.screenPos = Engine::Ctx().input->PointerPos();
+    pop.text = NotEnoughGemsKey;
+    pop.localise = true;
+    ZEventSystem::Dispatch(ZEventType::OnPopText, Args(pop));
+}
+
+void GameUtil::OnNotEnoughEnergy() {
+    std::optional<ShopOffer> offer;
+    if (hooks.energyProduct)
+        Engine::SafeCall("GameUtil.energyProduct", [&] { offer = hooks.energyProduct(EnergyProductName); });
+    const auto openEnergy = [] { UIMgr::Instance().Open(UIId::PopEnergy); };
+    std::vector<PopupStep> steps;
+    if (offer && offer->price > 0) {
+        const ShopProductData record = offer->record;
+        const int bought = PlayerDataMgr::GetLifetimeBuyCount(record);
+        steps.push_back({UIId::PopEnergy, openEnergy, std::vector<UIId>{UIId::ShowAwards},
+                         [record, bought] { return PlayerDataMgr::GetLifetimeBuyCount(record) > bought; }});
+        if (HasNewbieGiftLeft())
+            steps.push_back({UIId::NewbieGift, OpenOffer(UIId::NewbieGift, &StartNewbieGiftWindow),
+                             std::vector<UIId>{UIId::NewbieGift}, [] { return NewbieGiftSoldOut(); }});
+    } else {
+        steps.push_back({UIId::PopEnergy, openEnergy, std::vector<UIId>{UIId::ShowAwards}, {}});
+    }
+    RoutineTask::Get()->Run(RunPopupChain(std::move(steps)));
+}
+
+Engine::Routine GameUtil::RunPopupChain(std::vector<PopupStep> steps) {
+    for (PopupStep& step : steps) {
+        if (step.uiid == UIId::None) continue;
+        if (step.open) Engine::SafeCall("GameUtil.RunPopupChain open", step.open);
+        if (step.waitAlso)
+            co_await WaitWhileAnyOpen(step.uiid, *step.waitAlso);
+        else
+            co_await WaitWhileOpen(step.uiid);
+        bool stop = false;
+        if (step.stopWhen) Engine::SafeCall("GameUtil.RunPopupChain stopWhen", [&] { stop = step.stopWhen(); });
+        if (stop) co_return;
+    }
+}
+
+void GameUtil::PopLimitedBoosterGift() {
+    if (SaveMgr::GetBool(Key::LimitedBoosterGiftHasBuy)) return;
+    if (!UIMgr::Instance().Open(UIId::LimitedBoosterGift, Args(OfferSource::Pop))) return;
+    const DateTime now = GameClock::DeviceUtcNow();
+    if (now >= SaveMgr::GetDateTime(Key::LimitedBoosterGiftHideTime))
+        SaveMgr::SetDateTime(Key::LimitedBoosterGiftHideTime, now.AddDays(1));
 }
 
 // --- private ---

@@ -1,25 +1,32 @@
 #pragma once
 // Small services that the board, the map and the screens share: the real-money product table, text and number
-// formatting, date tests, a version comparison, list helpers, curve motions and a camera fit, feedback effects,
-// the system-language mapping, safe file writers, the material-spawn records, the player's level-up and the
-// gift-window state of the player data.
+// formatting, date tests, a version comparison, list helpers, curve motions and a camera fit, queries on the
+// screens and the pointer, the got-prop and prop-change displays, feedback effects, the system-language
+// mapping, safe file writers, the material-spawn records, the player's level-up, the gift-window state of the
+// player data and the offers that pop up when the player lacks diamonds or energy.
 //
 //   label->SetText(GameUtil::FormatDuration(secondsLeft));               // "1h 0m 0s"
 //   if (GameUtil::PassedDailyTime(lastReset, now, 8, 0, 0)) ResetDay();
 //   host->Start(Life(), GameUtil::BezierMoveRoutine(move));
+//   if (!PropMgr::Instance().AddProp(PropType::Diamond, -cost, ...)) GameUtil::OnNotEnoughDiamonds();
 //
-// What GameUtil needs of the board, the map and the shop (they sit above the interface) goes through Hooks,
-// installed by their owners; an unset hook does nothing or answers "none". Nothing here throws: a refused
-// argument is logged and answered with a safe value. Main thread only; all members are static.
+// What GameUtil needs of the board, the map, the shop and of screens built later (they sit above the
+// interface) goes through Hooks, installed by their owners; an unset hook does nothing or answers "none". Nothing here
+// throws: a refused argument is logged and answered with a safe value. Main thread only; all members are static.
 #include "core/DateTime.h"
 #include "core/PlayerDataMgr.h"
+#include "core/SaveRecords.h"
 #include "core/Types.h"
+#include "core/UIId.h"
+#include "core/Variant.h"
 #include "engine/anim/Ease.h"
 #include "engine/anim/Routine.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Math.h"
 #include "engine/base/Random.h"
 #include "gen/ResName.h"
+#include "systems/props/PropChangeReason.h"
+#include "ui/ShowAwardInfo.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +38,7 @@
 #include <vector>
 
 namespace Engine {
+class Camera;
 class FadeGroup;
 class Node;
 class UiRect;
@@ -42,6 +50,12 @@ class MergeLevelConfig;
 } // namespace MergeProto
 
 namespace Game {
+
+class UIViewBase;
+// The resource bar along the top of the board and map screens.
+class UITopWidget;
+// The got-prop screen's handle of one presentation: the icons still in flight.
+class PropFlight;
 
 // Real-money products; the values are stored and reported.
 enum class PurchaseProductId : std::int32_t {
@@ -110,6 +124,46 @@ struct ShowGetEntityParam {
     float fromScale = 1;
 };
 
+// The got-prop presentation: icons of a resource fly from a screen point to the top widget.
+struct ShowGetPropParam {
+    ResourceType resource = ResourceType::None;
+    int amount = 0;
+    PropChangeReason reason = PropChangeReason::None;
+    // Screen pixels.
+    Engine::Vec2 screenPos{0, 0};
+    UITopWidget* topWidget = nullptr;
+    bool shown = false;
+    int extra = 0;
+};
+
+// The argument of OnPopText: a short text pops up at a screen point.
+struct PopParam {
+    // Screen pixels.
+    Engine::Vec2 screenPos{0, 0};
+    // The text itself, or a localisation key with localise.
+    std::string text;
+    bool localise = false;
+    std::optional<EventArgs> formatArgs;
+};
+
+// One screen of a pop-up chain: open it, wait until it (and the others listed) have closed, then go on
+// unless stopWhen answers true. Unset members are skipped.
+struct PopupStep {
+    UIId uiid = UIId::None;
+    std::function<void()> open;
+    std::optional<std::vector<UIId>> waitAlso;
+    std::function<bool()> stopWhen;
+};
+
+// A product of a shop group as the shop answers for it: its record and its current price.
+struct ShopOffer {
+    ShopProductData record;
+    int price = 0;
+};
+
+// The rect of a screen's view that a query is about.
+using GetUIRectDelegate = std::function<Engine::UiRect*(UIViewBase& view)>;
+
 // Order: a (a, b) < 0 moves a in front of b.
 template <class T> using StableCompareFunc = std::function<int(const T& a, const T& b)>;
 
@@ -136,6 +190,18 @@ public:
         std::function<std::vector<int>()> upgradableBuildings;
         // The shop: the beginner group exists and has purchases left.
         std::function<bool()> hasNewbieGiftLeft;
+        // The shop: the beginner group exists and has no purchases left.
+        std::function<bool()> newbieGiftSoldOut;
+        // The shop: the product of that name in the energy group, or none.
+        std::function<std::optional<ShopOffer>(std::string_view productName)> energyProduct;
+        // The screens: the top widget of a screen's view (the board and map screens), or null.
+        std::function<UITopWidget*(UIId screen)> topWidgetOf;
+        // The top widget: the rect over which a resource's change shows (its change anchor), or null.
+        std::function<Engine::UiRect*(UITopWidget* widget, ResourceType resource)> topWidgetChangeAnchor;
+        // The got-prop screen (open): presents one gift of a resource; its flight handle or null.
+        std::function<PropFlight*(const ShowGetPropParam& param)> presentGetProp;
+        // The prop-change screen (open): shows a change of a resource at a screen point.
+        std::function<void(Engine::Vec2 screenPos, ResourceType resource, int amount)> presentPropChange;
     };
     static void SetHooks(Hooks value) { hooks = std::move(value); }
 
@@ -263,14 +329,62 @@ public:
     static bool HasNewbieGiftLeft();
     static bool IsNewbieGiftVisible();
 
-    // Shows a prop's change over its counter on the screen in front (the props' display hook).
-    // next pass: the ShowPropChange screen; does nothing yet.
-    static void ShowPropChange(ResourceType resource, int amount);
+    // --- interface queries ---
+    // The pointer is over an element of the interface (any canvas).
+    static bool IsPointerOverUI();
+    // The pointer is over an interface element on the render layers "UI", "MiddleUI" or "BackUI".
+    static bool IsPointerOverLayers();
+    // The rect that getRect picks of the screen's view; null when the screen, its view or the rect is missing.
+    static Engine::UiRect* GetScreenRect(UIId uiid, const GetUIRectDelegate& getRect);
+    // That rect's position on the screen (pixels) through its canvas's camera; false, point zero, when a piece
+    // is missing. A canvas without camera sits straight on the screen: its world units are pixels.
+    static bool GetScreenPoint(UIId uiid, const GetUIRectDelegate& getRect, Engine::Vec2& point);
+    // The screen point (pixels) of a rect's position, through the camera of its canvas.
+    static bool ScreenPointOf(const Engine::UiRect* rect, Engine::Vec2& point);
+    // The top widget of the map screen when it is open, else of the board screen when it is open, else null.
+    static UITopWidget* GetTopWidget();
+    // Ends at once when the screen has no controller, else once the screen is no longer open (checked each
+    // frame).
+    static Engine::Routine WaitWhileOpen(UIId uiid);
+    // Ends once neither the screen nor any of the extra screens is open (checked each frame).
+    static Engine::Routine WaitWhileAnyOpen(UIId uiid, std::vector<UIId> extra);
 
-    // next pass (need the UI manager and the view root): IsPointerOverUI, IsPointerOverLayers, GetScreenRect,
-    // GetScreenPoint, GetTopWidget, WaitWhileOpen, WaitWhileAnyOpen, ShowGetProp, ShowPropChange(position, ...),
-    // ShowPropChangeAtTop, OnNotEnoughDiamonds, OnNotEnoughEnergy, RunPopupChain, PopLimitedBoosterGift,
-    // ProductsToAwardInfos, PopupStep.
+    // --- got-prop and prop-change displays ---
+    // Opens the got-prop screen when it is closed, presents the gift on it and shows the change at the
+    // parameter's point. The screen's flight handle, or null.
+    static PropFlight* ShowGetProp(const ShowGetPropParam& param);
+    // Opens the prop-change screen when it is closed and shows the change at a screen point.
+    static void ShowPropChange(Engine::Vec2 screenPos, ResourceType resource, int amount);
+    // The props' display hook: the change over the resource's counter of the top widget in front. Nothing,
+    // quietly, while the prop-change screen has no template.
+    static void ShowPropChange(ResourceType resource, int amount);
+    // The change over the resource's block of the top widget of the board screen when it is open, else of
+    // the map screen when it is open; nothing without a widget or a block for the resource.
+    static void ShowPropChangeAtTop(ResourceType resource, int amount);
+    // The awards of shop products: per present product its kind, id, level and count (Product: the shop's
+    // product, with its record and count).
+    template <class Product>
+    static std::vector<ShowAwardInfo> ProductsToAwardInfos(const std::vector<Product*>& products);
+
+    // --- offers ---
+    // A purchase lacked diamonds: the buy screen scrolls to the gift packs, or the diamond and beginner gifts
+    // pop up one after the other, or the buy screen opens on the diamonds; "NotEnoughGems" pops at the last
+    // touch point.
+    static void OnNotEnoughDiamonds();
+    // The player ran out of energy: the energy offer, then the beginner gift while one is left.
+    static void OnNotEnoughEnergy();
+    // Opens each step's screen in turn and waits until it has closed; a step whose stopWhen answers true
+    // after its wait ends the chain. The offers above run their chains on the shared routine runner.
+    static Engine::Routine RunPopupChain(std::vector<PopupStep> steps);
+    // Opens the limited booster gift unless it was bought; its window opens for a day.
+    static void PopLimitedBoosterGift();
+    // The shop's group kinds and the buy screen's sources that the offers name (the shop defines their
+    // enumerations; event arguments convert numbers to them).
+    static constexpr int ShopGroupDiamond = 1;
+    static constexpr int ShopGroupCombineGift = 12;
+    static constexpr int BuySourceBuyFailed = 5;
+    static constexpr const char* EnergyProductName = "EnergyProduct";
+    static constexpr const char* NotEnoughGemsKey = "NotEnoughGems";
 
     GameUtil() = delete;
 
@@ -282,6 +396,11 @@ private:
     // Shows a notice by its localisation key.
     static void ShowNotice(std::string_view key);
     static Engine::Random& RandomOr(Engine::Random* random);
+    // The screen's template is there to load (its view can be made).
+    static bool HasScreenTemplate(UIId uiid);
+    // Opens the screen unless it is open already; true when it is open afterwards.
+    static bool EnsureOpen(UIId uiid, const EventArgs& args = {});
+    static bool NewbieGiftSoldOut();
 
     static inline Hooks hooks;
 };
@@ -303,6 +422,22 @@ template <class T> void GameUtil::StableSort(std::vector<T>& list, const StableC
         for (std::size_t k = i; k > 0 && compare(list[k], list[k - 1]) < 0; --k)
             std::swap(list[k], list[k - 1]);
     }
+}
+
+template <class Product>
+std::vector<ShowAwardInfo> GameUtil::ProductsToAwardInfos(const std::vector<Product*>& products) {
+    std::vector<ShowAwardInfo> awards;
+    awards.reserve(products.size());
+    for (const Product* product : products) {
+        if (!product) continue;
+        ShowAwardInfo info;
+        info.kind = static_cast<ShopProductType>(product->record.Type);
+        info.id = product->record.ID;
+        info.level = product->record.Lv;
+        info.count = product->count;
+        awards.push_back(info);
+    }
+    return awards;
 }
 
 } // namespace Game
