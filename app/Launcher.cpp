@@ -1,7 +1,9 @@
 #include "app/Launcher.h"
 
 #include "app/GameServices.h"
+#include "app/PlayScript.h"
 #include "app/Registration.h"
+#include "core/Log.h"
 #include "core/ParamDocumentStore.h"
 #include "engine/app/App.h"
 #include "engine/audio/SilentAudio.h"
@@ -9,6 +11,8 @@
 #include "engine/backend/headless/NullPlatform.h"
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
+#include "engine/io/Files.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "systems/props/PropMgr.h"
 
@@ -39,12 +43,54 @@ bool StartGame(Context& ctx) {
     return first != nullptr;
 }
 
-int Launch(const std::vector<std::string>& args) {
+bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--play") {
+            if (i + 1 >= args.size()) {
+                error = "--play needs a file";
+                return false;
+            }
+            options.playScript = args[++i];
+        } else {
+            rest.push_back(a);
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
+bool StartPlayScript(Context& ctx, const std::string& path) {
+    std::optional<std::string> text = Files::ReadText(path);
+    if (!text) {
+        Log::Error("play script {0} cannot be read", path);
+        return false;
+    }
+    std::string error;
+    auto commands = ParsePlayScript(*text, error);
+    if (!commands) {
+        Log::Error("play script {0}: {1}", path, error);
+        return false;
+    }
+    Node* node = ctx.scenes->Persistent()->CreateNode("PlayScript");
+    node->Add<PlayScriptRunner>()->Run(std::move(*commands));
+    return true;
+}
+
+int Launch(const std::vector<std::string>& argv) {
     AppConfig cfg;
+    GameOptions options;
     std::string error;
     bool help = false;
+    std::vector<std::string> args = argv;
+    if (!ParseGameArgs(args, options, error)) {
+        std::fprintf(stderr, "%s\nTry --help.\n", error.c_str());
+        return 64;
+    }
     if (!ParseArgs(args, cfg, error, help)) {
         std::fputs(error.c_str(), help ? stdout : stderr);
+        if (help) std::fputs(GameUsage, stdout);
         if (!help) std::fputs("\nTry --help.\n", stderr);
         return help ? 0 : 64;
     }
@@ -57,6 +103,7 @@ int Launch(const std::vector<std::string>& args) {
         ContextScope scope(app.Ctx());
         RegisterComponents(*app.Ctx().components);
         if (!StartGame(app.Ctx())) return 1;
+        if (!options.playScript.empty() && !StartPlayScript(app.Ctx(), options.playScript)) return 1;
     }
     return app.Run();
 }

@@ -12,6 +12,16 @@ struct Context;
 
 namespace Game {
 
+// The game's own command-line options, taken out before the engine's are parsed.
+struct GameOptions {
+    std::string playScript; // --play FILE: a scripted series of taps and drags (app/PlayScript.h)
+};
+inline constexpr const char* GameUsage =
+    "  --play FILE         play a script of taps and drags (see app/PlayScript.h)\n";
+bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error);
+// Starts the script of that file on a kept node; false (logged) when it cannot be read.
+bool StartPlayScript(Engine::Context& ctx, const std::string& path);
+
 // Parses the command line, picks the backend, builds the app and runs it. Returns the exit code.
 int Launch(const std::vector<std::string>& args);
 
