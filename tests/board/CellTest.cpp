@@ -102,6 +102,9 @@ TEST_F(CellTest, ViewsSitAtTheirCellsWithTheBoardsPictures) {
         EXPECT_EQ(corner->SpriteId(), CellSprite("inner_1"));
         EXPECT_EQ(Piece(x, y, Lb)->Get<Engine::SpriteVisual>()->SpriteId(), CellSprite("outer_3"));
     }
+    // The templates and pictures load without a problem.
+    for (const Engine::LogLine& line : Logs().Lines())
+        EXPECT_LT(line.level, Engine::LogLevel::Warn) << line.text;
     // Each board has its own set of pictures; the shipped ones exist for both boards.
     EXPECT_NE(ResMgr::Instance()->GetCellSprite("bg_1", "massion"), ResMgr::Instance()->GetCellSprite("bg_1", ""));
     EXPECT_NE(ResMgr::Instance()->GetCellSprite("bg_1", "main"), ResMgr::Instance()->GetCellSprite("bg_1", "massion"));

@@ -18,7 +18,9 @@
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/platform/Clock.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "testkit/EngineFixture.h"
@@ -64,6 +66,10 @@ struct EventRecorder {
 class GridFixture : public Engine::Testing::EngineFixture {
 protected:
     static constexpr std::int64_t StartMillis = 1767000000000; // a fixed device time
+
+    GridFixture() {
+        beforeFirstFrame = [](Engine::Context& ctx) { Engine::RegisterEngineComponents(*ctx.components); };
+    }
 
     void SetUp() override {
         EngineFixture::SetUp();
