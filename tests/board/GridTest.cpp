@@ -475,7 +475,14 @@ TEST_F(GridTest, DISABLED_TheFirstTickAdvancesItemsByTheClosedTime) {
 // equal items; an item at the last level of its group is never hinted.
 TEST_F(GridTest, DISABLED_TheHintPairStartsOnTheNewerItem) {
     Load({"a.c", "..c"});
-    RunFor(0.1);
+    // The grid advances its items (and refreshes the hint) only when the device clock moves.
+    auto runFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            wall->AddMillis(100);
+            Step(0.1);
+        }
+    };
+    runFrames(2);
     MergeEntity* newer = grid->SpawnAt(SpawnInfo(1001, 0), 1, 1, EntityCreateReason::Debug, 0);
     ASSERT_NE(newer, nullptr);
     auto pair = grid->FindMergePair(true, 0);
@@ -484,7 +491,7 @@ TEST_F(GridTest, DISABLED_TheHintPairStartsOnTheNewerItem) {
     EXPECT_EQ(grid->FindMergePair(true, 2001).first, nullptr);
 
     EventRecorder hints(ZEventType::OnShowInventoryHintAnim);
-    RunFor(2.5);
+    runFrames(25);
     EXPECT_EQ(grid->HintPair().first, newer);
     grid->OnEntityRemoved(newer);
     EXPECT_EQ(grid->HintPair().first, nullptr);
