@@ -6,6 +6,7 @@
 #include "board/BoardTypes.h"
 #include "core/ObjectPool.h"
 #include "engine/anim/Tween.h"
+#include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "proto/merge_config.pb.h"
 
@@ -95,6 +96,18 @@ public:
     // True when the border piece at that index of BorderNames is shown (for tests and the editor).
     bool IsBorderShown(int piece) const;
 
+    // Which border pieces (BorderNames order) show for a present cell, given whether the board has a present
+    // cell to the left, right, above, below, above-left, above-right, below-left and below-right.
+    struct Neighbours {
+        bool left = false, right = false, up = false, down = false;
+        bool upLeft = false, upRight = false, downLeft = false, downRight = false;
+    };
+    static std::array<bool, BorderCount> ComputeBorders(const Neighbours& n);
+    // The picture name of each border piece (BorderNames order).
+    static constexpr std::array<std::string_view, BorderCount> BorderPictures = {
+        "outer_0", "outer_1", "line_1",  "line_1",  "line_0",  "line_0",  "outer_3", "outer_2",
+        "inner_1", "inner_3", "inner_0", "inner_2", "inner_2", "inner_0", "inner_3", "inner_1"};
+
 private:
     DisplayState dimState = DisplayState::Normal;
     MergeGrid* grid = nullptr;
@@ -116,7 +129,13 @@ private:
     Engine::SpriteVisual* levelBadge = nullptr;
     Engine::WorldLabel* levelText = nullptr;
     std::array<Engine::Node*, BorderCount> borders{};
+    std::array<bool, BorderCount> bordersShown{};
+    // Alive while the view node exists (the scene may drop it before the cell is given back).
+    Engine::LifetimeToken viewLife;
     Engine::Tween shakeSequence;
+
+    bool ViewAlive() const { return view != nullptr && viewLife.Alive(); }
+    void ShowPiece(int piece, bool show);
 };
 
 } // namespace Game

@@ -1,31 +1,87 @@
-// TODO(board): the grid (package A):
-// TODO(board): - constructor children lookup and the "运营版本" switch; LoadForGame / LoadForEditor / Build
-// TODO(board):   (cells from the pool, views, items from the record or the configuration, hidden under covers,
-// TODO(board):   lists), the new-board save and knowledge, pending rewards of "main"; Clear; Save.
-// TODO(board): - coordinates and lookups: GetCellAt, ForEachNeighbour order, FindCell, FindEntityByGuid,
-// TODO(board):   FindEntityForOrder, FindFreeCellNear rings, GetRandomFreeCell, ForEachUsableEntity,
-// TODO(board):   CountEntities, CountFreeCells, GetSpeedFactorAround, GetInventoryCapacity (privilege hook).
-// TODO(board): - CreateEntity (GUID, material-spawn registration, bubble record), RestoreEntity, SpawnAt (log
-// TODO(board):   lines, bubble sound, pop-in, order check, new-generator check, OnCreateEntity), SpawnFrom.
-// TODO(board): - inventory and cache; Tick (clock going back, advance, hint, save once per frame); hint.
 #include "board/MergeGrid.h"
 
+#include "board/BoardEffects.h"
+#include "board/EntityComponent.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
+#include "board/MergeGameMgr.h"
+#include "board/components/MergeBoxComponent.h"
+#include "board/components/MergeBubbleComponent.h"
+#include "board/components/MergeEtowerComponent.h"
+#include "core/FrameTicker.h"
+#include "core/GameClock.h"
+#include "core/GlobalConfig.h"
+#include "core/Log.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ZEventSystem.h"
+#include "core/ZEventType.h"
+#include "core/config/ConfigMgr.h"
+#include "engine/app/Context.h"
+#include "engine/base/Fail.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Clock.h"
+#include "engine/scene/Node.h"
+#include "ui/GameUtil.h"
+#include "ui/UIViewRoot.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Game {
 
-MergeGrid::MergeGrid(Engine::Node* root_) : root(root_) {}
-MergeGrid::~MergeGrid() = default;
+namespace {
+
+double EngineTime() {
+    return Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0.0;
+}
+
+bool EditorApplicationRuns() {
+    const auto& hook = MergeGameMgr::GetHooks().editorActive;
+    if (!hook) return false;
+    bool answer = false;
+    Engine::SafeCall("MergeGrid.editorActive", [&] { answer = hook(); });
+    return answer;
+}
+
+void RecordKnown(const MergeEntity* item) {
+    PlayerDataMgr::SetKnowState(item->Id(), item->Level(),
+                                item->IsDisabled() ? KnowState::OrderKnown : KnowState::Known);
+}
+
+} // namespace
+
+MergeGrid::MergeGrid(Engine::Node* root_) : root(root_) {
+    if (root != nullptr) {
+        cellsRoot = root->Find("cells_root");
+        entitiesRoot = root->Find("entities_root");
+        particleRoot = root->Find("particle_root");
+        if (GlobalConfig::IsOperationsBuild()) {
+            if (Engine::Node* frame = root->Find("9-Sliced")) frame->SetActive(false);
+        }
+    }
+    if (cellsRoot == nullptr) cellsRoot = root;
+    if (entitiesRoot == nullptr) entitiesRoot = root;
+    if (particleRoot == nullptr) particleRoot = root;
+}
+
+MergeGrid::~MergeGrid() {
+    Clear();
+}
 
 void MergeGrid::LoadForGame(std::string_view name_, const MergeProto::MergeGridConfig& gridConfig,
                             const MergeGridData* gridData) {
     name = std::string(name_);
     Clear();
     Build(gridConfig, gridData);
+    hintIdleSince = static_cast<float>(EngineTime());
     editorMode = false;
+    if (gridData == nullptr) {
+        Save();
+        for (MergeCell* cell : cells) {
+            if (cell != nullptr && cell->IsOpen() && cell->GetEntity() != nullptr) RecordKnown(cell->GetEntity());
+        }
+    }
+    if (name == MainBoardName) MovePendingRewardsToCache();
 }
 
 void MergeGrid::LoadForEditor(const MergeProto::MergeGridConfig& gridConfig, std::string_view name_) {
@@ -36,15 +92,48 @@ void MergeGrid::LoadForEditor(const MergeProto::MergeGridConfig& gridConfig, std
 }
 
 void MergeGrid::Clear() {
+    // A cell gives its item back with it.
+    for (MergeCell* cell : cells)
+        ObjectPool::Release(cell);
     cells.clear();
-    inventory.clear();
-    privilegeInventory.clear();
-    cache.clear();
+    for (auto* list : {&inventory, &privilegeInventory, &cache}) {
+        for (MergeEntity* item : *list)
+            ObjectPool::Release(item);
+        list->clear();
+    }
     hintPair = {nullptr, nullptr};
+    scratchCells.clear();
+    scratchEntities.clear();
+    scratchTicked.clear();
+    if (FrameTicker* ticker = FrameTicker::Existing()) ticker->Unregister(this);
     nextEntityId = FirstEntityId;
 }
 
-void MergeGrid::Save() {}
+void MergeGrid::Save() {
+    MergeGridData* data = MergeGridData::Get();
+    data->LastUpdateTime = lastUpdateTime;
+    ForEachCell([data](MergeCell* cell) {
+        if (!cell->IsPresent()) return;
+        auto record = TakeRecord<MergeCellData>();
+        record->X = cell->X();
+        record->Y = cell->Y();
+        record->Unlock = cell->IsOpen();
+        if (MergeEntity* item = cell->GetEntity()) record->Entity.reset(item->ToData());
+        data->Cells.push_back(std::move(record));
+    });
+    auto saveList = [](const std::vector<MergeEntity*>& items, std::vector<BoardRecord<MergeEntityData>>& out) {
+        for (MergeEntity* item : items)
+            if (item != nullptr) out.emplace_back(item->ToData());
+    };
+    saveList(inventory, data->Inventory);
+    saveList(privilegeInventory, data->PrivilegeInventory);
+    saveList(cache, data->Cache);
+    data->InventorySlots = inventorySlots;
+    BoardSaveData::WriteBoardFile(name, *data);
+    MergeGridData::Release(data);
+}
+
+// --- coordinates and lookup ---
 
 Engine::Vec2 MergeGrid::GetCellPosition(int x, int y) const {
     return {(static_cast<float>(x) + 0.5f - static_cast<float>(width) / 2) * CellPitch,
@@ -56,96 +145,511 @@ Engine::Vec2 MergeGrid::ToCellCoordinates(Engine::Vec2 p) const {
             static_cast<float>(height) / 2 - p.y / CellPitch - 0.5f};
 }
 
-MergeCell* MergeGrid::GetCellAt(Engine::Vec2) const {
+MergeCell* MergeGrid::GetCellAt(Engine::Vec2 p) const {
+    for (MergeCell* cell : cells) { // column by column, top to bottom within a column
+        if (cell == nullptr || !cell->IsPresent()) continue;
+        const Engine::Vec2 c = cell->Position();
+        if (std::fabs(c.x - p.x) <= CellHalfPitch && std::fabs(c.y - p.y) <= CellHalfPitch) return cell;
+    }
     return nullptr;
 }
+
 bool MergeGrid::InBounds(int x, int y) const {
     return x >= 0 && x < width && y >= 0 && y < height;
 }
+
 bool MergeGrid::HasCell(int x, int y) const {
     MergeCell* cell = GetCell(x, y);
     return cell && cell->IsPresent();
 }
+
 MergeCell* MergeGrid::GetCell(int x, int y) const {
     if (!InBounds(x, y)) return nullptr;
     const auto i = static_cast<std::size_t>(x * height + y);
     return i < cells.size() ? cells[i] : nullptr;
 }
-void MergeGrid::ForEachCell(const std::function<void(MergeCell*)>&) const {}
-void MergeGrid::ForEachNeighbour(MergeCell*, const std::function<void(MergeCell*)>&, bool) const {}
-MergeCell* MergeGrid::FindCell(const FindCellDelegate&) const {
+
+void MergeGrid::ForEachCell(const std::function<void(MergeCell*)>& action) const {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (MergeCell* cell = GetCell(x, y)) action(cell);
+}
+
+void MergeGrid::ForEachNeighbour(MergeCell* cell, const std::function<void(MergeCell*)>& action,
+                                 bool withDiagonals) const {
+    if (cell == nullptr) return;
+    struct Step {
+        int dx, dy;
+        bool diagonal;
+    };
+    static constexpr Step steps[] = {{-1, 0, false}, {-1, 1, true}, {0, 1, false},  {1, 1, true},
+                                     {1, 0, false},  {1, -1, true}, {0, -1, false}, {-1, -1, true}};
+    for (const Step& s : steps) {
+        if (s.diagonal && !withDiagonals) continue;
+        const int nx = cell->X() + s.dx, ny = cell->Y() + s.dy;
+        if (HasCell(nx, ny)) action(GetCell(nx, ny));
+    }
+}
+
+MergeCell* MergeGrid::FindCell(const FindCellDelegate& predicate) const {
+    if (!predicate) return nullptr;
+    for (MergeCell* cell : cells)
+        if (cell != nullptr && cell->IsPresent() && predicate(cell)) return cell;
     return nullptr;
 }
-MergeEntity* MergeGrid::FindEntityByGuid(std::string_view) const {
+
+MergeEntity* MergeGrid::FindEntityByGuid(std::string_view guid) const {
+    if (guid.empty()) return nullptr;
+    MergeCell* cell = FindCell([guid](MergeCell* c) { return c->GetEntity() && c->GetEntity()->Guid() == guid; });
+    return cell ? cell->GetEntity() : nullptr;
+}
+
+MergeEntity* MergeGrid::FindEntityForOrder(int id, int level, bool hasBubble) const {
+    MergeEntity* found = nullptr;
+    ForEachCell([&](MergeCell* cell) {
+        MergeEntity* item = cell->GetEntity();
+        if (found == nullptr && item != nullptr && item->Id() == id && item->Level() == level &&
+            item->InBubble() == hasBubble)
+            found = item;
+    });
+    return found;
+}
+
+MergeCell* MergeGrid::FindFreeCellNear(MergeCell* cell) {
+    if (cell == nullptr) return GetRandomFreeCell();
+    if (cell->IsFree()) return cell;
+    const int x = cell->X(), y = cell->Y();
+    auto freeAt = [this](int cx, int cy) -> MergeCell* {
+        MergeCell* c = GetCell(cx, cy);
+        return c != nullptr && c->IsFree() ? c : nullptr;
+    };
+    for (int r = 1; x - r >= 0 || y - r >= 0 || x + r < width || y + r < height; ++r) {
+        // Top row from just right of the upper-left corner, then clockwise as seen on screen, ending at the
+        // upper-left corner (ring 1 starts straight above the cell).
+        for (int cx = x - r + 1; cx <= x + r; ++cx)
+            if (MergeCell* c = freeAt(cx, y - r)) return c;
+        for (int cy = y - r + 1; cy <= y + r; ++cy)
+            if (MergeCell* c = freeAt(x + r, cy)) return c;
+        for (int cx = x + r - 1; cx >= x - r; --cx)
+            if (MergeCell* c = freeAt(cx, y + r)) return c;
+        for (int cy = y + r - 1; cy >= y - r; --cy)
+            if (MergeCell* c = freeAt(x - r, cy)) return c;
+    }
     return nullptr;
 }
-MergeEntity* MergeGrid::FindEntityForOrder(int, int, bool) const {
-    return nullptr;
-}
-MergeCell* MergeGrid::FindFreeCellNear(MergeCell*) {
-    return nullptr;
-}
+
 MergeCell* MergeGrid::GetRandomFreeCell() {
-    return nullptr;
+    scratchCells.clear();
+    ForEachCell([this](MergeCell* cell) {
+        if (cell->IsFree()) scratchCells.push_back(cell);
+    });
+    MergeCell* picked = nullptr;
+    if (!scratchCells.empty())
+        picked =
+            scratchCells[static_cast<std::size_t>(Engine::Ctx().random->Int(0, static_cast<int>(scratchCells.size())))];
+    scratchCells.clear();
+    return picked;
 }
-void MergeGrid::ForEachUsableEntity(const std::function<void(MergeEntity*)>&, bool, bool) const {}
-int MergeGrid::CountEntities(int, int) const {
-    return 0;
+
+void MergeGrid::ForEachUsableEntity(const std::function<void(MergeEntity*)>& action, bool withInventories,
+                                    bool withCache) const {
+    ForEachCell([&](MergeCell* cell) {
+        MergeEntity* item = cell->GetEntity();
+        if (item != nullptr && cell->IsOpen() && !item->IsDisabled() && !item->InBubble()) action(item);
+    });
+    auto visit = [&](const std::vector<MergeEntity*>& items) {
+        for (MergeEntity* item : items)
+            if (item != nullptr && !item->InBubble()) action(item);
+    };
+    if (withInventories) {
+        visit(inventory);
+        visit(privilegeInventory);
+    }
+    if (withCache) visit(cache);
 }
+
+int MergeGrid::CountEntities(int id, int level) const {
+    int count = 0;
+    ForEachUsableEntity(
+        [&](MergeEntity* item) {
+            if (item->Id() == id && item->Level() == level) ++count;
+        },
+        true, false);
+    return count;
+}
+
 int MergeGrid::CountFreeCells() const {
-    return 0;
+    int count = 0;
+    for (MergeCell* cell : cells)
+        if (cell != nullptr && cell->IsFree()) ++count;
+    return count;
 }
-std::pair<bool, float> MergeGrid::GetSpeedFactorAround(MergeCell*) const {
-    return {false, 1.0f};
+
+std::pair<bool, float> MergeGrid::GetSpeedFactorAround(MergeCell* cell) const {
+    bool found = false;
+    float factor = 1;
+    if (cell == nullptr) return {found, factor};
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            if (!HasCell(cell->X() + dx, cell->Y() + dy)) continue;
+            MergeEntity* item = GetCell(cell->X() + dx, cell->Y() + dy)->GetEntity();
+            if (item == nullptr || item->TowerComp() == nullptr) continue;
+            found = true;
+            const float tower = item->IsDisabled() || item->InBubble() ? 1.0f : item->TowerComp()->GetSpeed();
+            factor = std::max(factor, tower);
+        }
+    }
+    return {found, factor};
 }
+
 int MergeGrid::GetInventoryCapacity() const {
-    return inventorySlots;
+    const auto& hook = MergeGameMgr::GetHooks().inventoryPrivilegeActive;
+    bool privilege = false;
+    if (hook) Engine::SafeCall("MergeGrid.inventoryPrivilegeActive", [&] { privilege = hook(); });
+    return inventorySlots + (privilege ? PrivilegeInventorySlots : 0);
 }
 
-MergeEntity* MergeGrid::CreateEntity(const MergeProto::MergeSpawnInfoConfig&, MergeCell*, EntityCreateReason) {
-    return nullptr;
-}
-MergeEntity* MergeGrid::RestoreEntity(const MergeEntityData&, MergeCell*) {
-    return nullptr;
-}
-MergeEntity* MergeGrid::SpawnAt(const MergeProto::MergeSpawnInfoConfig&, int, int, EntityCreateReason, float) {
-    return nullptr;
-}
-MergeEntity* MergeGrid::SpawnFrom(const MergeProto::MergeSpawnInfoConfig&, MergeCell*, MergeCell*, EntityCreateReason) {
-    return nullptr;
+// --- creating and placing items ---
+
+MergeEntity* MergeGrid::CreateEntity(const MergeProto::MergeSpawnInfoConfig& spawnInfo, MergeCell* cell,
+                                     EntityCreateReason reason) {
+    const MergeProto::MergeEntityConfig* config = ConfigMgr::Instance().GetItemConfig(spawnInfo.id(), spawnInfo.lv());
+    MergeEntityData* data = MergeEntityData::Get();
+    data->EntityId = spawnInfo.id();
+    data->EntityLv = spawnInfo.lv();
+    data->Disable = spawnInfo.disable();
+    data->LockTime = static_cast<float>(spawnInfo.locktime());
+    data->LockMax = spawnInfo.locktime();
+    data->Guid = Engine::NewGuid(*Engine::Ctx().random);
+    data->SpawnTime = GameClock::LocalEpochSeconds();
+    if (!spawnInfo.hasbubble()) {
+        GameUtil::RecordMaterialSpawner(EntityCreateReasonName(reason), data->Guid, data->EntityId, config);
+    } else if (config != nullptr) {
+        data->MergeBubble = TakeRecord<MergeBubbleComponentData>();
+        data->MergeBubble->Time = config->has_bubblecomp() ? static_cast<float>(config->bubblecomp().time())
+                                                           : MergeBubbleComponent::DefaultTime;
+    }
+    MergeEntity* item = RestoreEntity(*data, cell);
+    MergeEntityData::Release(data);
+    return item;
 }
 
-bool MergeGrid::PutIntoInventory(MergeEntity*) {
-    return false;
+MergeEntity* MergeGrid::RestoreEntity(const MergeEntityData& entityData, MergeCell* cell) {
+    if (ConfigMgr::Instance().GetItemConfig(entityData.EntityId, entityData.EntityLv) == nullptr) return nullptr;
+    MergeEntity* item = ObjectPool::Get<MergeEntity>();
+    item->SetRuntimeId(TakeEntityId());
+    if (cell != nullptr) cell->SetEntity(item);
+    item->Init(this, entityData);
+    if (cell != nullptr) item->SnapToCell();
+    item->RefreshView();
+    return item;
 }
-InventoryTakeResult MergeGrid::TakeFromInventory(MergeEntity*) {
-    return InventoryTakeResult::Fail;
+
+MergeEntity* MergeGrid::SpawnAt(const MergeProto::MergeSpawnInfoConfig& spawnInfo, int x, int y,
+                                EntityCreateReason reason, float delay) {
+    if (!HasCell(x, y)) {
+        Log::Error("产生实体位置[{0},{1}]不合法", x, y);
+        return nullptr;
+    }
+    MergeCell* cell = GetCell(x, y);
+    if (cell->GetEntity() != nullptr) {
+        Log::Error("位置[{0}, {1}]已经存在实体", x, y);
+        return nullptr;
+    }
+    MergeEntity* item = CreateEntity(spawnInfo, cell, reason);
+    if (item != nullptr) {
+        if (item->InBubble()) BoardEffects::PlaySound(AudioName::SFX_MERGE_BUBBLE_SHOW);
+        item->Show(true, delay);
+    }
+    MergeGameMgr& mgr = MergeGameMgr::Instance();
+    mgr.RequestOrderCheck();
+    if (item != nullptr && !spawnInfo.disable() && !spawnInfo.hasbubble()) mgr.CheckNewGenerator(item);
+    ZEventSystem::Dispatch(ZEventType::OnCreateEntity, Args(item));
+    return item;
 }
-void MergeGrid::AddToCache(int, int, EntityCreateReason) {}
-void MergeGrid::PushToCache(MergeEntity*) {}
-void MergeGrid::TakeFromCache(Engine::Vec2) {}
+
+MergeEntity* MergeGrid::SpawnFrom(const MergeProto::MergeSpawnInfoConfig& spawnInfo, MergeCell* sourceCell,
+                                  MergeCell* targetCell, EntityCreateReason reason) {
+    if (targetCell == nullptr) targetCell = FindFreeCellNear(sourceCell);
+    if (targetCell == nullptr) return nullptr;
+    MergeEntity* item = SpawnAt(spawnInfo, targetCell->X(), targetCell->Y(), reason, 0);
+    if (item != nullptr && sourceCell != nullptr) {
+        const Engine::Vec2 from = GetCellPosition(sourceCell->X(), sourceCell->Y());
+        item->SetLocalPosition(from.x, from.y);
+        item->FlyFromSource();
+    }
+    return item;
+}
+
+// --- off-board lists ---
+
+void MergeGrid::ShowText(std::string_view key) const {
+    const Engine::Vec3 centre = UIViewRoot::ScreenCenter();
+    ZEventSystem::Dispatch(ZEventType::OnGameShowText,
+                           Args(Engine::Vec2{centre.x, centre.y}, std::string(key), BoardTextColour::Normal));
+}
+
+bool MergeGrid::PutIntoInventory(MergeEntity* item) {
+    if (item == nullptr) return false;
+    if (static_cast<int>(inventory.size() + privilegeInventory.size()) >= GetInventoryCapacity()) {
+        MergeGameMgr::Instance().ShowTip(item->Cell(), MergeTipReason::InventoryFull);
+        return false;
+    }
+    if (item->InBubble() || item->TowerComp() != nullptr ||
+        (item->BoxComp() != nullptr && item->BoxComp()->State() == BoxState::Opening)) {
+        ShowText("InventoryWrongItem");
+        return false;
+    }
+    OnEntityRemoved(item);
+    item->SetCell(nullptr);
+    item->Show(false, 0);
+    MergeGameMgr::Instance().RequestOrderCheck();
+    if (static_cast<int>(inventory.size()) < inventorySlots)
+        inventory.push_back(item);
+    else
+        privilegeInventory.push_back(item);
+    MarkDirty();
+    return true;
+}
+
+InventoryTakeResult MergeGrid::TakeFromInventory(MergeEntity* item) {
+    if (item == nullptr) return InventoryTakeResult::Fail;
+    MergeCell* cell = GetRandomFreeCell();
+    if (cell == nullptr) return InventoryTakeResult::GridFull;
+    if (cell->GetEntity() != nullptr) return InventoryTakeResult::CellNotEmpty;
+    std::vector<MergeEntity*>* list = nullptr;
+    for (auto* candidate : {&inventory, &privilegeInventory})
+        if (std::find(candidate->begin(), candidate->end(), item) != candidate->end()) list = candidate;
+    if (list == nullptr) return InventoryTakeResult::NoEntity;
+    list->erase(std::find(list->begin(), list->end(), item));
+    cell->SetEntity(item);
+    item->SnapToCell();
+    item->Show(true, 0);
+    item->SetPlacedFromInventory(true);
+    MergeGameMgr::Instance().RequestOrderCheck();
+    MarkDirty();
+    return InventoryTakeResult::Success;
+}
+
+void MergeGrid::AddToCache(int id, int level, EntityCreateReason reason) {
+    if (ConfigMgr::Instance().GetItemConfig(id, level) != nullptr) {
+        MergeProto::MergeSpawnInfoConfig info;
+        info.set_id(id);
+        info.set_lv(level);
+        if (MergeEntity* item = CreateEntity(info, nullptr, reason)) PushToCache(item);
+    }
+    PlayerDataMgr::SetKnowState(id, level, KnowState::Known);
+}
+
+void MergeGrid::PushToCache(MergeEntity* item) {
+    if (item == nullptr) return;
+    if (std::find(cache.begin(), cache.end(), item) != cache.end()) return;
+    // A cached item lies on no cell: a cell still holding it would save and show it twice.
+    if (item->Cell() != nullptr) {
+        OnEntityRemoved(item);
+        item->SetCell(nullptr);
+    }
+    item->Show(false, 0);
+    MergeGameMgr::Instance().RequestOrderCheck();
+    cache.push_back(item);
+    MarkDirty();
+}
+
+void MergeGrid::TakeFromCache(Engine::Vec2 position) {
+    if (cache.empty() || cache.front() == nullptr) return;
+    MergeCell* cell = GetRandomFreeCell();
+    if (cell == nullptr) {
+        ShowText("CreateorGridFull");
+        return;
+    }
+    MergeEntity* item = cache.front();
+    cell->SetEntity(item);
+    item->Show(true, 0);
+    item->SetLocalPosition(position.x, position.y);
+    item->FlyFromSource();
+    cache.erase(cache.begin());
+    MarkDirty();
+    ZEventSystem::Dispatch(ZEventType::OnRefreshCacheList);
+    if (!item->IsDisabled() && !item->InBubble()) MergeGameMgr::Instance().CheckNewGenerator(item);
+    ZEventSystem::Dispatch(ZEventType::OnCreateEntity, Args(item));
+}
+
 void MergeGrid::SetInventorySlots(int slots) {
     inventorySlots = std::max(slots, BaseInventorySlots);
 }
 
-void MergeGrid::Tick() {}
-void MergeGrid::RefreshHint() {}
+// --- time and hints ---
+
+void MergeGrid::Tick() {
+    const double now = GameClock::LocalEpochSeconds();
+    const double elapsed = now - lastUpdateTime;
+    if (elapsed < 0) {
+        lastUpdateTime = now; // the clock went back: start again from here
+    } else if (elapsed > 0) {
+        const auto dt = static_cast<float>(elapsed);
+        // By index: an item may leave its cell, or make a new one, while it ticks.
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            MergeCell* cell = cells[i];
+            if (cell == nullptr || !cell->IsPresent()) continue;
+            if (MergeEntity* item = cell->GetEntity()) item->Tick(dt);
+        }
+        for (auto* list : {&inventory, &privilegeInventory, &cache}) {
+            scratchTicked.assign(list->begin(), list->end());
+            for (MergeEntity* item : scratchTicked)
+                if (item != nullptr && std::find(list->begin(), list->end(), item) != list->end()) item->Tick(dt);
+        }
+        scratchTicked.clear();
+        if (!editorMode) RefreshHint();
+        lastUpdateTime = now;
+    }
+    if (dirtyCount > 0) {
+        Save();
+        dirtyCount = 0;
+    }
+}
+
+void MergeGrid::RefreshHint() {
+    if (editorMode || MergeGameMgr::Instance().dropLocked) return;
+    const auto now = static_cast<float>(EngineTime());
+    if (hintPair.first != nullptr || hintPair.second != nullptr) {
+        hintIdleSince = now;
+        return;
+    }
+    for (MergeCell* cell : cells) {
+        if (cell != nullptr && cell->GetEntity() != nullptr && cell->GetEntity()->IsBusy()) {
+            hintIdleSince = now;
+            return;
+        }
+    }
+    if (now - hintIdleSince < HintIdleSeconds) return;
+    hintIdleSince = now;
+    StopHint();
+    hintPair = FindMergePair(true, 0);
+    if (hintPair.first != nullptr && hintPair.second != nullptr) {
+        hintPair.first->PlayHint(hintPair.second);
+        hintPair.second->PlayHint(hintPair.first);
+    }
+}
+
 void MergeGrid::StopHint() {
+    if (hintPair.first != nullptr) hintPair.first->StopHintAnim();
+    if (hintPair.second != nullptr) hintPair.second->StopHintAnim();
     hintPair = {nullptr, nullptr};
+    ZEventSystem::Dispatch(ZEventType::OnShowInventoryHintAnim, Args(false));
 }
-std::pair<MergeEntity*, MergeEntity*> MergeGrid::FindMergePair(bool, int) {
-    return {nullptr, nullptr};
+
+bool MergeGrid::Qualifies(const MergeEntity* item, bool onlyUnmarked) const {
+    return !item->IsDisabled() && item->DefaultComp() != nullptr && !item->InBubble() &&
+           (!onlyUnmarked || item->OrderMark() == OrderState::UnFinish);
 }
+
+std::pair<MergeEntity*, MergeEntity*> MergeGrid::FindMergePair(bool onlyUnmarked, int idFilter) {
+    scratchEntities.clear();
+    ForEachCell([&](MergeCell* cell) {
+        MergeEntity* item = cell->GetEntity();
+        if (item == nullptr || !cell->IsOpen() || item->LockTime() > 0) return;
+        if (idFilter > 0 && item->Id() != idFilter) return;
+        scratchEntities.push_back(item);
+    });
+    std::stable_sort(scratchEntities.begin(), scratchEntities.end(), [](const MergeEntity* a, const MergeEntity* b) {
+        if (a->CreatedAt() != b->CreatedAt()) return a->CreatedAt() > b->CreatedAt();
+        return a->Level() < b->Level();
+    });
+    std::pair<MergeEntity*, MergeEntity*> pair{nullptr, nullptr};
+    const ConfigMgr& config = ConfigMgr::Instance();
+    for (MergeEntity* item : scratchEntities) {
+        if (!Qualifies(item, onlyUnmarked)) continue;
+        if (config.GetItemConfig(item->Id(), item->Level() + 1) == nullptr) continue;
+        for (MergeEntity* other : scratchEntities) {
+            if (other == item || other->Id() != item->Id() || other->Level() != item->Level()) continue;
+            if (!Qualifies(other, onlyUnmarked)) continue;
+            pair = {item, other};
+            break;
+        }
+        if (pair.first != nullptr) break;
+    }
+    scratchEntities.clear();
+    return pair;
+}
+
 void MergeGrid::OnEntityRemoved(MergeEntity* item) {
     if (item && (hintPair.first == item || hintPair.second == item)) StopHint();
 }
 
+// --- layout ---
+
 void MergeGrid::Build(const MergeProto::MergeGridConfig& gridConfig, const MergeGridData* gridData) {
-    width = gridConfig.width();
-    height = gridConfig.height();
-    lastUpdateTime = gridData ? gridData->LastUpdateTime : 0;
+    width = std::max(0, gridConfig.width());
+    height = std::max(0, gridConfig.height());
+    cells.assign(static_cast<std::size_t>(width * height), nullptr);
+    lastUpdateTime = gridData ? gridData->LastUpdateTime : GameClock::LocalEpochSeconds();
+    FrameTicker::Instance()->Register(this, TickPriority, life);
+
+    auto configAt = [&](int x, int y) -> const MergeProto::MergeCellConfig* {
+        const int i = y * width + x;
+        return i < gridConfig.cells_size() ? &gridConfig.cells(i) : nullptr;
+    };
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
+            const MergeProto::MergeCellConfig* config = configAt(x, y);
+            const MergeCellData* saved = gridData ? gridData->FindCell(x, y) : nullptr;
+            const bool unlocked = saved ? saved->Unlock : (config == nullptr || !config->has_unlock());
+            MergeCell* cell = ObjectPool::Get<MergeCell>();
+            cell->Init(this, config, x, y, x * height + y, unlocked);
+            cells[static_cast<std::size_t>(x * height + y)] = cell;
+        }
+    }
+    for (MergeCell* cell : cells)
+        cell->BuildView();
+
+    const bool hideCovered = !EditorApplicationRuns();
+    for (MergeCell* cell : cells) {
+        if (!cell->IsPresent()) continue;
+        const MergeCellData* saved = gridData ? gridData->FindCell(cell->X(), cell->Y()) : nullptr;
+        MergeEntity* item = nullptr;
+        if (saved != nullptr) {
+            if (saved->Entity) item = RestoreEntity(*saved->Entity, cell);
+        } else if (cell->Config() != nullptr && cell->Config()->has_item()) {
+            item = CreateEntity(cell->Config()->item(), cell, EntityCreateReason::InitGrid);
+        }
+        if (item == nullptr) continue;
+        cell->SetEntity(item);
+        item->SnapToCell();
+        item->RefreshView();
+        if (hideCovered && !cell->IsOpen()) item->Show(false, 0);
+    }
+
+    if (gridData == nullptr) {
+        inventorySlots = BaseInventorySlots;
+        return;
+    }
+    inventorySlots = std::max(gridData->InventorySlots, BaseInventorySlots);
+    auto restoreList = [this](const std::vector<BoardRecord<MergeEntityData>>& records,
+                              std::vector<MergeEntity*>& out) {
+        for (const auto& record : records) {
+            if (!record) continue;
+            if (MergeEntity* item = RestoreEntity(*record, nullptr)) {
+                item->Show(false, 0);
+                out.push_back(item);
+            }
+        }
+    };
+    restoreList(gridData->Inventory, inventory);
+    restoreList(gridData->PrivilegeInventory, privilegeInventory);
+    restoreList(gridData->Cache, cache);
 }
 
-void MergeGrid::MovePendingRewardsToCache() {}
+void MergeGrid::MovePendingRewardsToCache() {
+    std::vector<std::int32_t>& pending = PlayerDataMgr::GetPendingRewards(MainBoardName);
+    if (pending.size() < 2) return;
+    const std::vector<std::int32_t> pairs = pending;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+        if (ConfigMgr::Instance().GetItemConfig(pairs[i], pairs[i + 1]) != nullptr)
+            AddToCache(pairs[i], pairs[i + 1], EntityCreateReason::UnKnown);
+    }
+    PlayerDataMgr::GetPendingRewards(MainBoardName).clear();
+    PlayerDataMgr::SavePendingRewards(MainBoardName);
+}
 
 } // namespace Game

@@ -178,6 +178,8 @@ public:
 private:
     void Build(const MergeProto::MergeGridConfig& gridConfig, const MergeGridData* gridData);
     void MovePendingRewardsToCache();
+    void ShowText(std::string_view key) const;
+    bool Qualifies(const MergeEntity* item, bool onlyUnmarked) const;
 
     std::vector<MergeCell*> cells; // [x * height + y]
     std::vector<MergeEntity*> inventory;
@@ -199,6 +201,8 @@ private:
     float hintIdleSince = 0;
     int nextEntityId = FirstEntityId;
     std::vector<MergeEntity*> scratchEntities;
+    // Reused list of the off-board items advanced by Tick (an item may leave its list while it ticks).
+    std::vector<MergeEntity*> scratchTicked;
     // Ends the frame-ticker registration with the grid.
     Engine::Lifetime life;
 };
