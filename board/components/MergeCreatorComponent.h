@@ -62,6 +62,8 @@ public:
     void SetSpawnInLifetime(int value) { spawnInLifetime = value; }
     int BoosterCount() const { return boosterCount; }
     const FormulaList& Formulas() const { return formulas; }
+    // A limited generator whose charges come back (configured Count > 0 and SubCycle > 0).
+    bool Recharges() const;
 
 private:
     const MergeProto::MergeCreatorComponentConfig* config = nullptr;
