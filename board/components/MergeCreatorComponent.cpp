@@ -176,14 +176,7 @@ MergeTipReason MergeCreatorComponent::Produce(MergeEntity* item, bool autoSpawn,
     PropMgr::Instance().AddProp(PropType::Energy, -cfg->cost(), PropChangeReason::None, true, true);
     formulas.clear();
 
-    // Charges are only counted for a limited generator; without a recharge (SubCycle <= 0) they do not return.
-    if (cfg->count() > 0) count = std::max(0, count - 1);
-    ++promiseCount;
-    ++spawnInCycle;
-    ++spawnInLifetime;
-    boosterCount = std::max(0, boosterCount - 1);
-
-    if (cfg->spawnmax() > 0 && spawnInLifetime >= cfg->spawnmax()) {
+    if (CountOutput()) {
         // Worn out. The item (and this component with it) goes back to the pool: only copies are used below.
         const int itemId = item->Id();
         const std::string guid = item->Guid();
@@ -207,19 +200,32 @@ MergeTipReason MergeCreatorComponent::Produce(MergeEntity* item, bool autoSpawn,
             }
         }
         if (cfg->has_materialspawn()) ReportMaterialRecord(guid);
-    } else if (cfg->subcyclepromise() > 0 && promiseCount >= cfg->subcyclepromise()) {
-        // The promise shortens the running recharge; it never goes below 0, which would credit extra time.
-        subCycleCd = std::max(0.0f, subCycleCd - static_cast<float>(cfg->subcycle()) +
-                                        static_cast<float>(cfg->subcyclepromisecd()));
-        subCycleCdMax = static_cast<float>(cfg->subcyclepromisecd());
-        promiseCount = 0;
-    } else if (cfg->cyclelimit() > 0 && spawnInCycle >= cfg->cyclelimit()) {
-        spawnInCycle = 0;
-        cycleCd = static_cast<float>(cfg->cycle());
     }
 
     mgr.MarkDirty();
     return MergeTipReason::Success;
+}
+
+bool MergeCreatorComponent::CountOutput() {
+    if (config == nullptr) return false;
+    // Charges are only counted for a limited generator; without a recharge (SubCycle <= 0) they do not return.
+    if (config->count() > 0) count = std::max(0, count - 1);
+    ++promiseCount;
+    ++spawnInCycle;
+    ++spawnInLifetime;
+    boosterCount = std::max(0, boosterCount - 1);
+    if (config->spawnmax() > 0 && spawnInLifetime >= config->spawnmax()) return true;
+    if (config->subcyclepromise() > 0 && promiseCount >= config->subcyclepromise()) {
+        // The promise shortens the running recharge; never below 0, which would credit extra recharge time.
+        subCycleCd = std::max(0.0f, subCycleCd - static_cast<float>(config->subcycle()) +
+                                        static_cast<float>(config->subcyclepromisecd()));
+        subCycleCdMax = static_cast<float>(config->subcyclepromisecd());
+        promiseCount = 0;
+    } else if (config->cyclelimit() > 0 && spawnInCycle >= config->cyclelimit()) {
+        spawnInCycle = 0;
+        cycleCd = static_cast<float>(config->cycle());
+    }
+    return false;
 }
 
 bool MergeCreatorComponent::OnTap(MergeEntity* item) {
