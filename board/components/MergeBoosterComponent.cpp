@@ -65,7 +65,8 @@ bool MergeBoosterComponent::ApplyTo(MergeEntity* booster, MergeEntity* target) {
         const bool addCount = config->addcount();
         const int boosterId = booster->Id();
         if (addCount) {
-            if (!target->AddSpawns(config->time())) return false;
+            // Only generators of a group tagged "AddTimes" take outputs.
+            if (!target->CanAddSpawns() || !target->AddSpawns(config->time())) return false;
             booster->Destroy(false);
         } else {
             int used = 0;

@@ -11,6 +11,8 @@
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
+#include "engine/app/Context.h"
+#include "engine/app/EngineComponents.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "systems/props/PropMgr.h"
@@ -142,6 +144,10 @@ inline MergeProto::MergeEntityConfigGroupList MakeTestItems() {
 
 class ComponentFixture : public Engine::Testing::EngineFixture {
 protected:
+    ComponentFixture() {
+        beforeFirstFrame = [](Engine::Context& ctx) { Engine::RegisterEngineComponents(*ctx.components); };
+    }
+
     void SetUp() override {
         EngineFixture::SetUp();
         scene = Ctx().scenes->CreateEmpty("Main");

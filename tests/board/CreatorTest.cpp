@@ -1,8 +1,10 @@
 // Generators: starting state and its record, the status, recharges (also over a long absence), the long rest,
 // the promise, speeding up, outputs added by boosters; on a board: producing, a full board, wearing out and
 // automatic outputs. Transforming items: status and the transform.
+#include "board/BoardEffects.h"
 #include "board/components/MergeCreatorComponent.h"
 #include "board/components/MergeDeformComponent.h"
+#include "engine/render/ParticleEmitter.h"
 #include "tests/board/ComponentFixture.h"
 
 #include <cmath>
@@ -268,8 +270,16 @@ TEST_F(CreatorTest, ProducingOffTheBoardDoesNothing) {
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Energy), 100);
 }
 
-TEST_F(CreatorTest, TheWornOutEffectsTableNamesTheFiveChests) {
+TEST_F(CreatorTest, TheWornOutEffectsTableNamesTheFiveChestsAndTheirEffectsSpawnFromTemplates) {
     const auto& table = MergeCreatorComponent::DestroyEffects();
+    Engine::Node* parent = scene->CreateNode("effects");
+    for (const auto& effect : table) {
+        SCOPED_TRACE(effect.itemId);
+        Engine::Node* node = BoardEffects::Spawn(effect.particle, parent);
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(node->Get<Engine::ParticleEmitter>(), nullptr);
+        BoardEffects::Release(node);
+    }
     EXPECT_EQ(table[3].itemId, 9804);
     EXPECT_EQ(table[3].particle, PrefabName::EFFECT_PIGGY_BROKEN);
     EXPECT_EQ(table[3].sound, AudioName::SFX_MERGE_PIGGY_BROKEN);
