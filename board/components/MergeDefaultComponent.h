@@ -39,7 +39,8 @@ public:
 
 private:
     const MergeProto::MergeDefaultComponentConfig* config = nullptr;
-    // Reused by every merge.
+    // Unused by Merge, which works on copies and a shared work list: the target, and with it this component,
+    // goes back to the pool during the merge.
     std::vector<const MergeProto::MergeSpawnInfoConfig*> extraOutputs;
     MergeProto::MergeSpawnInfoConfig output;
 };

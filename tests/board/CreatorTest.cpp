@@ -380,5 +380,45 @@ TEST_F(CreatorBoardTest, DISABLED_AnAutomaticGeneratorFillsItsFreeNeighbours) {
     EXPECT_EQ(generator->CreatorComp()->Count(), 0);
 }
 
+// Needs packages A, B, C.
+TEST_F(CreatorBoardTest, DISABLED_FeedingTheLastIngredientProducesAndEmptiesTheFormula) {
+    auto* creator = config->Items->mutable_list(1)->mutable_group(0)->mutable_creatorcomp(); // GeneratorChain 0
+    auto* need = creator->add_formula();
+    need->set_id(PlainChain);
+    need->set_lv(0);
+    need->set_count(1);
+    MergeGrid* grid = LoadBoard(3, 1);
+    ASSERT_NE(grid, nullptr);
+    MergeEntity* generator = Place(GeneratorChain, 0, 0, 0);
+    MergeEntity* ingredient = Place(PlainChain, 0, 2, 0);
+    MergeEntity* wrong = Place(PlainChain, 1, 1, 0);
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->CreatorComp()->GetStatus(generator), MergeTipReason::NoFormula);
+    EXPECT_FALSE(generator->CreatorComp()->Feed(generator, wrong));
+    ASSERT_TRUE(generator->CreatorComp()->Feed(generator, ingredient));
+    RunFor(1);
+    EXPECT_TRUE(generator->CreatorComp()->Formulas().empty());
+    EXPECT_EQ(generator->CreatorComp()->Count(), 4);
+    ASSERT_NE(At(2, 0), nullptr); // the output took the ingredient's cell
+    EXPECT_EQ(At(2, 0)->Id(), PlainChain);
+}
+
+// Needs packages A, B, C.
+TEST_F(CreatorBoardTest, DISABLED_ATransformReplacesTheItemWithItsPickForEnergyAndSelectsIt) {
+    auto* level = config->Items->mutable_list(0)->mutable_group(3); // PlainChain 3 transforms into level 0 of 300
+    level->mutable_deformcomp()->set_cost(7);
+    AddWeight(level->mutable_deformcomp()->mutable_deformweights(), ResourceChain, 0, 100);
+    MergeGrid* grid = LoadBoard(2, 1);
+    ASSERT_NE(grid, nullptr);
+    MergeEntity* item = Place(PlainChain, 3, 1, 0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->DeformComp(), nullptr);
+    EXPECT_EQ(item->DeformComp()->Transform(item), MergeTipReason::Success);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Energy), 93);
+    ASSERT_NE(At(1, 0), nullptr);
+    EXPECT_EQ(At(1, 0)->Id(), ResourceChain);
+    EXPECT_EQ(MergeGameMgr::Instance().SelectedEntity(), At(1, 0));
+}
+
 } // namespace
 } // namespace Game::Testing
