@@ -152,6 +152,26 @@ TEST_F(CreatorTest, ChargesUsedUpWithoutARechargeStayNotEnoughAndOfferNoSpeedUp)
     EXPECT_EQ(used, 0);
 }
 
+TEST_F(CreatorTest, TheCountdownShowsTheRechargeOnlyWhenChargesWillReturn) {
+    struct Row {
+        const char* name;
+        int count, subCycle, outputs;
+        std::pair<float, float> expected;
+    };
+    const Row rows[] = {
+        {"charges left", 5, 60, 2, {0.0f, 1.0f}},
+        {"recharging", 2, 60, 2, {60.0f, 60.0f}},
+        {"unlimited", 0, 60, 4, {0.0f, 1.0f}},
+        {"never returns", 2, 0, 2, {0.0f, 1.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MergeCreatorComponent& creator = Make(MakeCreator(row.count, row.subCycle));
+        Use(creator, row.outputs);
+        EXPECT_EQ(creator.GetCountdown(), row.expected);
+    }
+}
+
 TEST_F(CreatorTest, TheThirdOutputOfACycleStartsTheLongRestShownAsTheCountdown) {
     auto cfg = MakeCreator(0, 0);
     cfg.set_cyclelimit(3);
