@@ -154,6 +154,10 @@ protected:
         scene->CreateNode("res_mgr")->Add<ResMgr>();
         SaveMgr::Init();
         PlayerDataMgr::ResetCaches();
+        // The configuration folder is relative ("./Config/"): each test works in its own folder, so that nothing
+        // is written beside the sources or the build.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(DataDir());
         config = &ConfigMgr::Instance();
         shippedItems = config->Items;
         config->Items = MakeTestItems();
@@ -172,6 +176,7 @@ protected:
         PlayerDataMgr::ResetCaches();
         config->Items = shippedItems;
         config->InvalidateItemIndex();
+        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
         EngineFixture::TearDown();
     }
 
@@ -197,6 +202,7 @@ protected:
 
     Engine::Scene* scene = nullptr;
     ConfigMgr* config = nullptr;
+    std::filesystem::path previousFolder;
     std::optional<MergeProto::MergeEntityConfigGroupList> shippedItems;
     std::vector<MergeEntity*> loose;
 };

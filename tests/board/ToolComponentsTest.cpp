@@ -109,6 +109,7 @@ TEST_F(ToolComponentsTest, DISABLED_ToolsOfTheSameKindAndLevelStackTheirSecondsO
     }
     MergeEntity* a = LooseItem(BoosterChain, 0);
     MergeEntity* b = LooseItem(BoosterChain, 0);
+    ASSERT_NE(b->BoosterComp(), nullptr);
     b->BoosterComp()->SetUseTime(120);
     ASSERT_TRUE(MergeBoosterComponent::Stack(a, b));
     loose.erase(std::find(loose.begin(), loose.end(), a)); // given back by the stack
