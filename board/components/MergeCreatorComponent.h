@@ -62,6 +62,12 @@ public:
     void SetSpawnInLifetime(int value) { spawnInLifetime = value; }
     int BoosterCount() const { return boosterCount; }
     const FormulaList& Formulas() const { return formulas; }
+    // Counts one output made: a charge (limited generators only), the promise, the long cycle and the
+    // lifetime; shortens the running recharge when the promise is reached or starts the long rest when the
+    // cycle limit is. True when the generator is worn out now (the caller removes it).
+    bool CountOutput();
+    // A limited generator whose charges come back (configured Count > 0 and SubCycle > 0).
+    bool Recharges() const;
 
 private:
     const MergeProto::MergeCreatorComponentConfig* config = nullptr;

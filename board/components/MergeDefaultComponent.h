@@ -5,6 +5,7 @@
 // target). No saved state.
 #include "board/BoardSaveData.h"
 #include "board/EntityComponent.h"
+#include "core/PlayerDataMgr.h"
 #include "proto/merge_config.pb.h"
 
 #include <vector>
@@ -30,10 +31,16 @@ public:
     static int CarriedOutputs(MergeEntity* target, MergeEntity* dragged, bool& lifetimeBased);
     // Ordering of extra outputs: 100 for an experience resource, 90 for coins, 80 in a bubble, else 0.
     static int ExtraPriority(const MergeProto::MergeSpawnInfoConfig& entry);
+    // Raises the knowledge of (id, level) to `state`; true when the item became known just now (its state rose
+    // from below Known to above OrderKnown), which is when its pop text says "new".
+    static bool RaiseKnowledge(int id, int level, KnowState state);
+    // The same for a made item: OrderKnown for a disabled or bubbled entry, else Known.
+    static bool RaiseKnowledge(const MergeProto::MergeSpawnInfoConfig& entry);
 
 private:
     const MergeProto::MergeDefaultComponentConfig* config = nullptr;
-    // Reused by every merge.
+    // Unused by Merge, which works on copies and a shared work list: the target, and with it this component,
+    // goes back to the pool during the merge.
     std::vector<const MergeProto::MergeSpawnInfoConfig*> extraOutputs;
     MergeProto::MergeSpawnInfoConfig output;
 };

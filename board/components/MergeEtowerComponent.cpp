@@ -1,5 +1,3 @@
-// TODO(board): the etower component (package D):
-// TODO(board): GetSpeed from the configuration (1 when not set).
 #include "board/components/MergeEtowerComponent.h"
 
 #include "board/MergeCell.h"
@@ -18,7 +16,8 @@ void MergeEtowerComponent::Dispose() {
     config = nullptr;
 }
 float MergeEtowerComponent::GetSpeed() const {
-    return 1;
+    if (config == nullptr || !config->has_speed()) return 1;
+    return static_cast<float>(config->speed());
 }
 
 } // namespace Game
