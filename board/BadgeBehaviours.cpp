@@ -28,6 +28,10 @@ float BadgePulseAlpha(const Engine::Curve& curve, float loopTime, float engineTi
     return curve.Evaluate(std::fmod(engineTime, loopTime) / loopTime);
 }
 
+Engine::Curve DefaultBadgePulse() {
+    return Engine::Curve{{{0, 1, 0, 0}, {0.5f, 0.45f, 0, 0}, {1, 1, 0, 0}}};
+}
+
 namespace {
 
 double EngineTime() {

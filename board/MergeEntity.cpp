@@ -124,6 +124,33 @@ void ReleaseBadge(PrefabName name, Engine::Node*& slot) {
     slot = nullptr;
 }
 
+// The drawing component of a badge object; added when its template lacks it.
+void AttachBadgeBehaviour(PrefabName name, Engine::Node* badge) {
+    switch (name) {
+    case PrefabName::MERGE_ENTITY_CD:
+        badge->GetOrAdd<SpriteProgress>();
+        break;
+    case PrefabName::MERGE_ENTITY_FORMULA_PRO:
+        if (Engine::Node* bar = badge->Find("bg")) bar->GetOrAdd<SpriteProgressHor>();
+        badge->GetOrAdd<MergeEntityFormulaPro>();
+        break;
+    case PrefabName::MERGE_ENTITY_ENERGY:
+        badge->GetOrAdd<MergeEntityEnergy>();
+        break;
+    case PrefabName::MERGE_ENTITY_AD:
+        badge->GetOrAdd<MergeEntityAd>();
+        break;
+    case PrefabName::MERGE_ENTITY_RESOURCE_HIGHEST:
+        badge->GetOrAdd<MergeEntityResourceHighest>();
+        break;
+    case PrefabName::MERGE_ENTITY_MATERIAL:
+        badge->GetOrAdd<MergeEntityMaterial>();
+        break;
+    default:
+        break;
+    }
+}
+
 void ReleaseParticle(Engine::Node*& slot) {
     BoardEffects::Release(slot);
     slot = nullptr;
@@ -139,8 +166,7 @@ void MergeEntity::Init(MergeGrid* grid_, const MergeEntityData& data) {
     ReadData(data);
     createdAt = PlayTime();
     isMaxLevel = false;
-    if (const auto* group = ConfigMgr::Instance().GetItemGroup(entityId))
-        isMaxLevel = level == group->group_size() - 1;
+    if (const auto* group = ConfigMgr::Instance().GetItemGroup(entityId)) isMaxLevel = level == group->group_size() - 1;
     if (root == nullptr) {
         Engine::Node* parent = nullptr;
         if (grid) parent = grid->EntitiesRoot() ? grid->EntitiesRoot() : grid->Root();
@@ -347,7 +373,8 @@ void MergeEntity::RefreshView() {
     if (bubbleComp) {
         if (sprite) sprite->GetNode()->SetLocalScale(BubblePictureScale);
         if (bubbleView == nullptr && showNode) {
-            if (TemplatePool* pool = TemplatePool::Instance()) bubbleView = pool->Get(PrefabName::MERGE_BUBBLE, showNode);
+            if (TemplatePool* pool = TemplatePool::Instance())
+                bubbleView = pool->Get(PrefabName::MERGE_BUBBLE, showNode);
             if (bubbleView) {
                 bubbleView->SetLocalPosition({0, 0, -1});
                 bubbleView->SetLocalScale(1.0f);
@@ -481,6 +508,7 @@ Engine::Node* MergeEntity::EnsureBadge(Engine::Node*& slot, PrefabName name, Eng
     if (slot == nullptr && root) {
         if (TemplatePool* pool = TemplatePool::Instance()) slot = pool->Get(name, root);
         if (slot) {
+            AttachBadgeBehaviour(name, slot);
             slot->SetLocalPosition(position);
             slot->SetLocalScale(1.0f);
             ApplySorting();
@@ -498,8 +526,10 @@ Engine::Node* MergeEntity::EnsureParticle(Engine::Node*& slot, PrefabName effect
 }
 
 void MergeEntity::ShowParticle(Engine::Node*& slot, PrefabName effect, bool on) {
-    if (on) SetShown(EnsureParticle(slot, effect), true);
-    else SetShown(slot, false);
+    if (on)
+        SetShown(EnsureParticle(slot, effect), true);
+    else
+        SetShown(slot, false);
 }
 
 void MergeEntity::RefreshBadges() {
@@ -573,8 +603,10 @@ void MergeEntity::RefreshBadges() {
                  effects && nearTower && towerComp == nullptr && kind != CountdownKind::None);
     const bool highest = effects && resourceComp != nullptr && isMaxLevel;
     ShowParticle(highestParticle, PrefabName::EFFECT_BOX_READY_IDLE, highest);
-    if (highest) SetShown(EnsureBadge(highestBadge, PrefabName::MERGE_ENTITY_RESOURCE_HIGHEST, HighestBadgePos), true);
-    else SetShown(highestBadge, false);
+    if (highest)
+        SetShown(EnsureBadge(highestBadge, PrefabName::MERGE_ENTITY_RESOURCE_HIGHEST, HighestBadgePos), true);
+    else
+        SetShown(highestBadge, false);
     ShowParticle(stockParticle, PrefabName::EFFECT_STOCK, effects && creatorComp && creatorComp->BoosterCount() > 0);
 
     // 7. breathing
@@ -828,8 +860,10 @@ std::pair<float, float> MergeEntity::GetTimerProgress() const {
 void MergeEntity::GetFormulas(const FormulaNeedList*& need, const FormulaList*& have) const {
     need = nullptr;
     have = nullptr;
-    if (creatorComp) creatorComp->GetFormulas(need, have);
-    else if (deformComp) deformComp->GetFormulas(need, have);
+    if (creatorComp)
+        creatorComp->GetFormulas(need, have);
+    else if (deformComp)
+        deformComp->GetFormulas(need, have);
 }
 
 float MergeEntity::GetFormulaProgress() const {
@@ -850,8 +884,10 @@ bool MergeEntity::GetProduceStatus(MergeTipReason& reason) const {
     reason = MergeTipReason::None;
     if (boxComp && boxComp->State() != BoxState::Ready) return false;
     auto* self = const_cast<MergeEntity*>(this);
-    if (creatorComp) reason = creatorComp->GetStatus(self);
-    else if (deformComp) reason = deformComp->GetStatus(self);
+    if (creatorComp)
+        reason = creatorComp->GetStatus(self);
+    else if (deformComp)
+        reason = deformComp->GetStatus(self);
     return reason != MergeTipReason::Charging;
 }
 
@@ -958,15 +994,24 @@ int MergeEntity::SpeedUpPriceFor(float seconds) {
     const double a = std::ceil(static_cast<double>(seconds));
     const auto log60 = [](double x) { return std::log(x) / std::log(60.0); };
     double price = 0;
-    if (a <= 30) price = log60(a) * 1.3 + 1;
-    else if (a <= 120) price = log60(a - 30) * 2.08 + 3;
-    else if (a <= 300) price = log60(a - 120) * 3.74 + 6;
-    else if (a <= 600) price = log60(a - 300) * 7.22 + 11;
-    else if (a <= 1800) price = log60(a - 600) * 16.99 + 22;
-    else if (a <= 3600) price = log60(a - 1800) * 41.89 + 52;
-    else if (a <= 7200) price = (a - 3600) * 0.04 + 129;
-    else if (a <= 10800) price = (a - 7200) * 0.14 + 273;
-    else price = (a - 10800) * 0.6 + 777;
+    if (a <= 30)
+        price = log60(a) * 1.3 + 1;
+    else if (a <= 120)
+        price = log60(a - 30) * 2.08 + 3;
+    else if (a <= 300)
+        price = log60(a - 120) * 3.74 + 6;
+    else if (a <= 600)
+        price = log60(a - 300) * 7.22 + 11;
+    else if (a <= 1800)
+        price = log60(a - 600) * 16.99 + 22;
+    else if (a <= 3600)
+        price = log60(a - 1800) * 41.89 + 52;
+    else if (a <= 7200)
+        price = (a - 3600) * 0.04 + 129;
+    else if (a <= 10800)
+        price = (a - 7200) * 0.14 + 273;
+    else
+        price = (a - 10800) * 0.6 + 777;
     // Halves go to the even neighbour (the default rounding mode).
     return static_cast<int>(std::nearbyint(price));
 }
@@ -1068,8 +1113,7 @@ void MergeEntity::PlayHint(MergeEntity* partner) {
     if (bouncing || root == nullptr || showNode == nullptr) return;
     StopHintAnim();
     const Engine::Vec2 from = GetLocalPosition();
-    const Engine::Vec2 to =
-        partner ? partner->GetLocalPosition() : MergeGameMgr::Instance().InventoryButtonPosition();
+    const Engine::Vec2 to = partner ? partner->GetLocalPosition() : MergeGameMgr::Instance().InventoryButtonPosition();
     const float dx = to.x - from.x, dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     hintDir = length > 0 ? Engine::Vec2{dx / length, dy / length} : Engine::Vec2{};
