@@ -55,6 +55,7 @@ void SetRendererSorting(Engine::SpriteVisual* renderer, int sortingLayer, int or
 // ---- MergeEntityAd ----
 
 void MergeEntityAd::OnCreated() {
+    SetUpdates(true);
     Renderer();
 }
 
@@ -74,6 +75,7 @@ Engine::SpriteVisual* MergeEntityAd::Renderer() {
 // ---- MergeEntityEnergy ----
 
 void MergeEntityEnergy::OnCreated() {
+    SetUpdates(true);
     renderer = GetNode() ? GetNode()->Get<Engine::SpriteVisual>() : nullptr;
 }
 
@@ -142,6 +144,11 @@ void MergeEntityFormulaPro::SetLayer(int layer) {
 }
 
 // ---- MergeEntityMaterial ----
+
+void MergeEntityMaterial::OnCreated() {
+    SetUpdates(true);
+    Renderer();
+}
 
 void MergeEntityMaterial::OnUpdate() {
     ApplyPulse(Renderer(), Curve, LoopTime);

@@ -103,6 +103,7 @@ public:
     Engine::Curve Curve = DefaultBadgePulse();
     float LoopTime = 1.5f;
 
+    void OnCreated() override;
     void OnUpdate() override;
     // Shows the picture of item (id, level); nothing when the pair is the one shown.
     void ShowItem(int id, int level);
