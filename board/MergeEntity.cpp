@@ -445,11 +445,13 @@ void MergeEntity::ApplySorting() {
 void MergeEntity::SetFlash(float value) {
     if (!material) return;
     if (std::isnan(value)) value = 0;
-    material->SetScalar("_Additive", std::clamp(value, 0.0f, 1.0f));
+    static const int additive = Engine::Material::Property("_Additive");
+    material->SetScalar(additive, std::clamp(value, 0.0f, 1.0f));
 }
 
 void MergeEntity::SetGrey(bool on) {
-    if (material) material->SetScalar("_Decolor", on ? 1.0f : 0.0f);
+    static const int decolor = Engine::Material::Property("_Decolor");
+    if (material) material->SetScalar(decolor, on ? 1.0f : 0.0f);
 }
 
 void MergeEntity::SetDisplayState(DisplayState state) {
