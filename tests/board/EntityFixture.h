@@ -118,6 +118,17 @@ protected:
         return cell;
     }
 
+    // Lays the grid out as a width x height board of open, empty cells (the grid's own cells: its neighbour and
+    // item searches see them).
+    void LayOut(int width, int height) {
+        MergeProto::MergeGridConfig config;
+        config.set_width(width);
+        config.set_height(height);
+        for (int i = 0; i < width * height; ++i)
+            config.add_cells();
+        grid->LoadForGame("entity_test", config, nullptr);
+    }
+
     // An item restored from a record of (id, level) that `edit` may fill further, put on `cell` (may be null).
     MergeEntity* MakeItem(int id, int level, MergeCell* cell = nullptr,
                           const std::function<void(MergeEntityData&)>& edit = {}) {

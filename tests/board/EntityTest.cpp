@@ -109,8 +109,10 @@ TEST_F(EntityTest, ADisabledItemTicksNothingEvenInABubble) {
 
 // Needs package A (GetSpeedFactorAround): 2 s of lock per second next to a tower of speed 2.
 TEST_F(EntityTest, DISABLED_ATowerOfSpeedTwoHalvesALock) {
-    MergeCell* left = MakeCell(0, 0, 0);
-    MergeCell* right = MakeCell(1, 0, 1);
+    LayOut(2, 1);
+    MergeCell* left = grid->GetCell(0, 0);
+    MergeCell* right = grid->GetCell(1, 0);
+    ASSERT_TRUE(left && right);
     MakeItem(Tower, 0, right);
     MergeEntity* item = MakeItem(Plain, 0, left, [](MergeEntityData& d) { d.LockTime = 65; });
     item->Tick(1);
@@ -339,8 +341,10 @@ TEST_F(EntityTest, DropsThatCannotBeTakenChangeNothing) {
 // Needs package D (MergeDefaultComponent::FindOutput and Merge): two equal items merge into the next level, the
 // merge plays the sound of the new level and a covered partner is freed with the sand dust.
 TEST_F(EntityTest, DISABLED_TwoEqualItemsMerge) {
-    MergeCell* a = MakeCell(0, 0, 0);
-    MergeCell* b = MakeCell(1, 0, 1);
+    LayOut(2, 1);
+    MergeCell* a = grid->GetCell(0, 0);
+    MergeCell* b = grid->GetCell(1, 0);
+    ASSERT_TRUE(a && b);
     MergeEntity* dragged = MakeItem(Plain, 0, a);
     MergeEntity* target = MakeItem(Plain, 0, b, [](MergeEntityData& d) { d.Disable = true; });
     bool combine = false;
@@ -471,9 +475,11 @@ TEST_F(EntityTest, QueriesOfTheItemKinds) {
 // Needs package A (ForEachUsableEntity): the highest generator of a chain cannot be sold, one with a higher
 // generator of its chain elsewhere can.
 TEST_F(EntityTest, DISABLED_AGeneratorSellsOnlyWhileAHigherOneExists) {
-    MergeEntity* low = MakeItem(Generator, 0, MakeCell(0, 0, 0));
+    LayOut(2, 1);
+    ASSERT_TRUE(grid->GetCell(0, 0) && grid->GetCell(1, 0));
+    MergeEntity* low = MakeItem(Generator, 0, grid->GetCell(0, 0));
     EXPECT_FALSE(low->CanSell());
-    MakeItem(Generator, 1, MakeCell(1, 0, 1));
+    MakeItem(Generator, 1, grid->GetCell(1, 0));
     EXPECT_TRUE(low->CanSell());
 }
 
