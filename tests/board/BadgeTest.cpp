@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -190,10 +189,11 @@ TEST_F(BadgeTest, EveryPictureOfTheShippedItemsHasAnItemPlaceholder) {
 
     const std::string table = ReadFile(assets + "/config/src/entity.txtpb");
     ASSERT_FALSE(table.empty());
-    const std::regex spriteField("\\bSprite: \"([^\"]*)\"");
+    const std::string field = " Sprite: \"";
     int checked = 0;
-    for (auto it = std::sregex_iterator(table.begin(), table.end(), spriteField); it != std::sregex_iterator(); ++it) {
-        const std::string name = (*it)[1];
+    for (std::size_t at = table.find(field); at != std::string::npos; at = table.find(field, at + 1)) {
+        const std::size_t begin = at + field.size();
+        const std::string name = table.substr(begin, table.find('"', begin) - begin);
         if (name.empty()) continue;
         EXPECT_TRUE(placeholders.count(name)) << name;
         EXPECT_NE(ResMgr::Instance()->GetEntitySprite(name),
