@@ -247,6 +247,51 @@ TEST_F(EntityTest, AHighestResourceItemShowsItsBadgeAndATowerItsParticle) {
     EXPECT_FALSE(tower->Root()->Find("EFFECT_JIASU")->IsActiveSelf());
 }
 
+TEST_F(EntityTest, TheDragMarkIsMadeOnceAndGivenBack) {
+    MergeEntity* item = MakeItem(Plain, 0, MakeCell(0, 0));
+    item->ShowMarkEffect(true, PrefabName::EFFECT_MERGE_SPECIAL_IDLE);
+    Engine::Node* mark = item->Root()->Find("EFFECT_MERGE_SPECIAL_IDLE");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->IsActiveSelf());
+    item->ShowMarkEffect(true, PrefabName::EFFECT_MERGE_SPECIAL_IDLE);
+    int marks = 0;
+    for (int i = 0; i < item->Root()->ChildCount(); ++i)
+        marks +=
+            item->Root()->Child(i)->Name() == "EFFECT_MERGE_SPECIAL_IDLE" && !item->Root()->Child(i)->IsDestroyed();
+    EXPECT_EQ(marks, 1);
+    item->ShowMarkEffect(false, PrefabName::EFFECT_MERGE_SPECIAL_IDLE);
+    EXPECT_TRUE(mark->IsDestroyed());
+}
+
+// Needs package D (the generator's status, cost and recharge): a generator that can produce shows the energy
+// badge and breathes; a recharging one shows its countdown instead.
+TEST_F(EntityTest, DISABLED_AReadyGeneratorShowsItsEnergyBadgeAndBreathes) {
+    MergeEntity* generator = MakeItem(Generator, 0, MakeCell(0, 0));
+    bool grew = false;
+    for (int i = 0; i < 40; ++i) {
+        StepFrames(1);
+        generator->Tick(0);
+        grew = grew || generator->ShowNode()->LocalScale().x > 1.001f;
+    }
+    EXPECT_TRUE(grew);
+    Engine::Node* energy = ChildMadeFrom(generator, "MERGE_ENTITY_ENERGY", {0.3f, -0.3f, -0.1f});
+    ASSERT_NE(energy, nullptr);
+    EXPECT_TRUE(energy->IsActiveSelf());
+    EXPECT_NE(energy->Get<MergeEntityEnergy>(), nullptr);
+
+    MergeEntity* empty = MakeItem(Generator, 0, MakeCell(1, 0, 1), [](MergeEntityData& d) {
+        d.MergeCreator = TakeRecord<MergeCreatorComponentData>();
+        d.MergeCreator->Count = 0;
+        d.MergeCreator->SubCycleCd = 30;
+        d.MergeCreator->SubCycleCdMax = 60;
+    });
+    empty->Tick(0);
+    EXPECT_EQ(ChildMadeFrom(empty, "MERGE_ENTITY_ENERGY", {0.3f, -0.3f, -0.1f}), nullptr);
+    Engine::Node* countdown = ChildMadeFrom(empty, "MERGE_ENTITY_CD", {0.3f, 0.3f, -0.1f});
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_TRUE(countdown->IsActiveSelf());
+}
+
 // --- taps ---
 
 TEST_F(EntityTest, TapsOnBubblesCoveredAndLockedItemsDoNothing) {
