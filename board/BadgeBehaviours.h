@@ -7,7 +7,8 @@
 //   MergeEntityFormulaPro        (MERGE_ENTITY_FORMULA_PRO)      ingredient progress bar with separators
 //   MergeEntityMaterial          (MERGE_ENTITY_MATERIAL)         a small picture of another item, pulsing
 //   MergeEntityResourceHighest   (MERGE_ENTITY_RESOURCE_HIGHEST) a resource item at its top level
-// Curve and LoopTime are template fields.
+// Curve and LoopTime are template fields; without them a badge pulses with DefaultBadgePulse. The item adds the
+// component to a badge object that lacks it, so the templates need only the engine's sprites.
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
@@ -32,10 +33,13 @@ void RegisterBadgeBehaviours(Engine::ComponentRegistry& registry);
 // Curve((engine time mod LoopTime) / LoopTime), its colour otherwise kept.
 float BadgePulseAlpha(const Engine::Curve& curve, float loopTime, float engineTime);
 
+// Opaque, down to 0.45 at mid-loop, back to opaque.
+Engine::Curve DefaultBadgePulse();
+
 class MergeEntityAd : public Engine::Component {
 public:
-    Engine::Curve Curve;
-    float LoopTime = 1;
+    Engine::Curve Curve = DefaultBadgePulse();
+    float LoopTime = 1.5f;
 
     void OnCreated() override;
     void OnUpdate() override;
@@ -52,8 +56,8 @@ private:
 
 class MergeEntityEnergy : public Engine::Component {
 public:
-    Engine::Curve Curve;
-    float LoopTime = 1;
+    Engine::Curve Curve = DefaultBadgePulse();
+    float LoopTime = 1.2f;
 
     void OnCreated() override;
     void OnUpdate() override;
@@ -96,9 +100,10 @@ private:
 
 class MergeEntityMaterial : public Engine::Component {
 public:
-    Engine::Curve Curve;
-    float LoopTime = 1;
+    Engine::Curve Curve = DefaultBadgePulse();
+    float LoopTime = 1.5f;
 
+    void OnCreated() override;
     void OnUpdate() override;
     // Shows the picture of item (id, level); nothing when the pair is the one shown.
     void ShowItem(int id, int level);

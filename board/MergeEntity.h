@@ -219,6 +219,18 @@ public:
 private:
     void RefreshBadges();
     void ReleaseComponents();
+    // Sets `moving` and re-sorts when it changed.
+    void SetMoving(bool value);
+    // The badge in `slot`, taken from the template pool under the root at `position` on first need.
+    Engine::Node* EnsureBadge(Engine::Node*& slot, PrefabName name, Engine::Vec3 position);
+    // The idle particle in `slot`, spawned under the root on first need.
+    Engine::Node* EnsureParticle(Engine::Node*& slot, PrefabName effect);
+    // Shows or hides an idle particle, creating it only when it is to be shown.
+    void ShowParticle(Engine::Node*& slot, PrefabName effect, bool on);
+    // Gives the badges, particles, bubble view and root back; forgets the view.
+    void ReleaseView();
+    // Ends the callbacks of the item's current use and starts a new lifetime for the next one.
+    void RenewLife();
 
     // saved state
     int entityId = 0;
@@ -290,7 +302,10 @@ private:
     Engine::Tween shake;
     Engine::Tween bounce;
     Engine::Tween destroyScale;
+    Engine::Tween glowTimer;
     float breathScale = 1;
+    // Direction of the running merge hint.
+    Engine::Vec2 hintDir{};
     // Ends the placed-glow routine and the tween callbacks with the item's current use.
     Engine::Lifetime life;
 };
