@@ -168,7 +168,7 @@ TEST_F(EntityComponentsTest, CreationReasonsHaveTheirRecordNames) {
 
 // Needs package D (each kind's Init and Save): the saved numbers of every kind come back as they were read, and
 // a kind without a record starts from its configuration.
-TEST_F(EntityComponentsTest, DISABLED_ComponentRecordsRoundTripAndMissingRecordsStartFromTheConfiguration) {
+TEST_F(EntityComponentsTest, ComponentRecordsRoundTripAndMissingRecordsStartFromTheConfiguration) {
     MergeEntity* generator = MakeItem(Generator, 0, nullptr, [](MergeEntityData& data) {
         data.MergeCreator = TakeRecord<MergeCreatorComponentData>();
         data.MergeCreator->Count = 2;

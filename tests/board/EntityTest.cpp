@@ -108,7 +108,7 @@ TEST_F(EntityTest, ADisabledItemTicksNothingEvenInABubble) {
 }
 
 // Needs package A (GetSpeedFactorAround): 2 s of lock per second next to a tower of speed 2.
-TEST_F(EntityTest, DISABLED_ATowerOfSpeedTwoHalvesALock) {
+TEST_F(EntityTest, ATowerOfSpeedTwoHalvesALock) {
     LayOut(2, 1);
     MergeCell* left = grid->GetCell(0, 0);
     MergeCell* right = grid->GetCell(1, 0);
@@ -265,7 +265,7 @@ TEST_F(EntityTest, TheDragMarkIsMadeOnceAndGivenBack) {
 
 // Needs package D (the generator's status, cost and recharge): a generator that can produce shows the energy
 // badge and breathes; a recharging one shows its countdown instead.
-TEST_F(EntityTest, DISABLED_AReadyGeneratorShowsItsEnergyBadgeAndBreathes) {
+TEST_F(EntityTest, AReadyGeneratorShowsItsEnergyBadgeAndBreathes) {
     MergeEntity* generator = MakeItem(Generator, 0, MakeCell(0, 0));
     bool grew = false;
     for (int i = 0; i < 40; ++i) {
@@ -385,7 +385,7 @@ TEST_F(EntityTest, DropsThatCannotBeTakenChangeNothing) {
 
 // Needs package D (MergeDefaultComponent::FindOutput and Merge): two equal items merge into the next level, the
 // merge plays the sound of the new level and a covered partner is freed with the sand dust.
-TEST_F(EntityTest, DISABLED_TwoEqualItemsMerge) {
+TEST_F(EntityTest, TwoEqualItemsMerge) {
     LayOut(2, 1);
     MergeCell* a = grid->GetCell(0, 0);
     MergeCell* b = grid->GetCell(1, 0);
@@ -438,7 +438,7 @@ TEST_F(EntityTest, AGeneratorWithUnlimitedChargesOffersNoPaidSpeedUp) {
 }
 
 // Needs package D (the generator's countdown and speed-up): a recharging generator is sped up and charged for.
-TEST_F(EntityTest, DISABLED_ARechargingGeneratorIsSpedUp) {
+TEST_F(EntityTest, ARechargingGeneratorIsSpedUp) {
     MergeEntity* generator = MakeItem(Generator, 0, MakeCell(0, 0), [](MergeEntityData& d) {
         d.MergeCreator = TakeRecord<MergeCreatorComponentData>();
         d.MergeCreator->Count = 0;
@@ -519,7 +519,7 @@ TEST_F(EntityTest, QueriesOfTheItemKinds) {
 
 // Needs package A (ForEachUsableEntity): the highest generator of a chain cannot be sold, one with a higher
 // generator of its chain elsewhere can.
-TEST_F(EntityTest, DISABLED_AGeneratorSellsOnlyWhileAHigherOneExists) {
+TEST_F(EntityTest, AGeneratorSellsOnlyWhileAHigherOneExists) {
     LayOut(2, 1);
     ASSERT_TRUE(grid->GetCell(0, 0) && grid->GetCell(1, 0));
     MergeEntity* low = MakeItem(Generator, 0, grid->GetCell(0, 0));

@@ -448,7 +448,7 @@ TEST_F(GridTest, ClearGivesEverythingBack) {
 
 // Needs package B (MergeEntity::Tick advancing the lock) : the first tick after a load advances every item,
 // inventory and cache items included, by the whole time the board was closed.
-TEST_F(GridTest, DISABLED_TheFirstTickAdvancesItemsByTheClosedTime) {
+TEST_F(GridTest, TheFirstTickAdvancesItemsByTheClosedTime) {
     auto record = TakeRecord<MergeGridData>();
     record->LastUpdateTime = static_cast<double>(StartMillis) / 1000 - 3600;
     auto locked = [] {
@@ -473,7 +473,7 @@ TEST_F(GridTest, DISABLED_TheFirstTickAdvancesItemsByTheClosedTime) {
 
 // Needs packages B and D (the item's merge component and creation stamp): the hint starts on the newer of two
 // equal items; an item at the last level of its group is never hinted.
-TEST_F(GridTest, DISABLED_TheHintPairStartsOnTheNewerItem) {
+TEST_F(GridTest, TheHintPairStartsOnTheNewerItem) {
     Load({"a.c", "..c"});
     // The grid advances its items (and refreshes the hint) only when the device clock moves.
     auto runFrames = [this](int frames) {
@@ -500,7 +500,7 @@ TEST_F(GridTest, DISABLED_TheHintPairStartsOnTheNewerItem) {
 
 // Needs package B (MergeEntity's components from the configuration): towers speed up their neighbours and
 // cannot go into the inventory.
-TEST_F(GridTest, DISABLED_TowersSpeedUpTheirNeighboursAndStayOnTheBoard) {
+TEST_F(GridTest, TowersSpeedUpTheirNeighboursAndStayOnTheBoard) {
     Load({"t..", "..."});
     EXPECT_EQ(grid->GetSpeedFactorAround(Cell(1, 1)), std::make_pair(true, 3.0f));
     EXPECT_EQ(grid->GetSpeedFactorAround(Cell(2, 1)), std::make_pair(false, 1.0f));

@@ -69,7 +69,7 @@ TEST_F(MergeComponentTest, KnowledgeReportsNewOnlyWhenTheItemBecomesKnownNow) {
 }
 
 // Needs package B: the items' configurations and components (ReadData).
-TEST_F(MergeComponentTest, DISABLED_TheMergeRuleTable) {
+TEST_F(MergeComponentTest, TheMergeRuleTable) {
     struct Row {
         const char* name;
         int draggedId, draggedLevel, targetId, targetLevel;
@@ -101,7 +101,7 @@ TEST_F(MergeComponentTest, DISABLED_TheMergeRuleTable) {
 }
 
 // Needs package B: the items' generator components.
-TEST_F(MergeComponentTest, DISABLED_MergedGeneratorsPassOnTheirOutputs) {
+TEST_F(MergeComponentTest, MergedGeneratorsPassOnTheirOutputs) {
     struct Row {
         const char* name;
         int chain, targetUsed, draggedUsed;

@@ -85,7 +85,7 @@ TEST_F(ToolComponentsTest, ScissorsAndCardsStartWithTheirUsesAndSaveThem) {
 }
 
 // Needs package B: the items' booster, divide and upgrade components (ReadData).
-TEST_F(ToolComponentsTest, DISABLED_ToolsOfTheSameKindAndLevelStackTheirSecondsOrUses) {
+TEST_F(ToolComponentsTest, ToolsOfTheSameKindAndLevelStackTheirSecondsOrUses) {
     struct Row {
         const char* name;
         int id, level;
