@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "app/DemoController.h"
+#include "board/BadgeBehaviours.h"
 #include "core/CoreComponents.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,6 +13,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterEngineComponents(registry);
     RegisterCoreComponents(registry);
     RegisterUiComponents(registry);
+    RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
 }
 
