@@ -218,9 +218,19 @@ public:
 
 private:
     friend class Singleton<MergeGameMgr>;
+    friend struct MergeGameMgrRoutines;
     MergeGameMgr();
 
     void EndDrag(MergeCell* cell, bool selectAfter);
+    // The drop itself (steps after the drag state has ended); false when the item went into the inventory.
+    bool DropOnCell(MergeEntity* item, MergeCell* cell);
+    void PlaySelectorAnimation();
+    void StopSelectorAnimation();
+    // Gives a held sold item back to its pool and forgets the sale.
+    void DropHeldSale();
+    // The scene position of a cell of the grid (its cells root may be moved).
+    Engine::Vec3 CellWorldPosition(const MergeCell* cell) const;
+    void FindSceneObjects();
 
     std::string boardName;
     std::unique_ptr<MergeGrid> grid;
@@ -245,8 +255,13 @@ private:
     MergeCell* soldCell = nullptr;
     MergeEffectCombine* effectCombine = nullptr;
     std::vector<MergeEntity*> guideEntities;
-    // Ends the touch-input registration and the routines with the board scene.
-    Engine::Lifetime sceneLife;
+    // The instance of MERGE_GRID the grid is built on, and the configuration of the board shown (its cells
+    // point into it, so it lives as long as the layout).
+    Engine::Node* gridNode = nullptr;
+    Engine::Node* effectCombineNode = nullptr;
+    std::optional<MergeProto::MergeGridConfig> gridConfig;
+    // Ends the routines with the board scene (a new one for every visit of the scene).
+    std::unique_ptr<Engine::Lifetime> sceneLife;
 
     static inline Hooks hooks;
 };
