@@ -1,9 +1,12 @@
 #include "board/BuildingMaterialSpawner.h"
 
+#include "board/MergeGameMgr.h"
+#include "board/MergeGrid.h"
 #include "core/Log.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
 #include "engine/base/Random.h"
+#include "systems/props/PropMgr.h"
 #include "ui/GameUtil.h"
 
 #include <fmt/format.h>
@@ -81,6 +84,12 @@ std::array<BuildingMaterialSpawner::MaterialKind, 4>& BuildingMaterialSpawner::M
             level.material = &kind;
     }
     return materials;
+}
+
+std::optional<MergeProto::MergeSpawnInfoConfig> BuildingMaterialSpawner::Next(int serial) {
+    MergeProto::MergeSpawnInfoConfig info;
+    if (!Spawn(serial, info)) return std::nullopt;
+    return info;
 }
 
 const std::vector<BuildingMaterialSpawner::WeightEntry>& BuildingMaterialSpawner::LastWeights() {

@@ -1,6 +1,7 @@
 #include "board/MergeGameMgr.h"
 
 #include "board/BoardEffects.h"
+#include "board/BuildingMaterialSpawner.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGrid.h"
@@ -176,7 +177,10 @@ void MergeEffectCombine::Release() {
 void MergeGameMgr::SetHooks(Hooks value) {
     hooks = std::move(value);
 }
+
+// An unset nextMaterialSpawn asks the building-material spawner.
 const MergeGameMgr::Hooks& MergeGameMgr::GetHooks() {
+    if (!hooks.nextMaterialSpawn) hooks.nextMaterialSpawn = &BuildingMaterialSpawner::Next;
     return hooks;
 }
 
