@@ -31,6 +31,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Game {
@@ -335,9 +336,11 @@ void MergeGameMgr::ShowBoardScreens(bool show, std::string_view name) {
 }
 
 void MergeGameMgr::EnterBoard(std::string_view name) {
-    if ((name.empty() || name == MainBoardName) && SaveMgr::GetInt(PlayerDataKey::EnterMergeTimePerDay) <= 0) {
-        SaveMgr::SetInt(PlayerDataKey::EnterMergeTimePerDay,
-                        static_cast<std::int32_t>(SaveMgr::GetFloat(PlayerDataKey::MergeTime)));
+    if ((name.empty() || name == MainBoardName) && SaveMgr::GetFloat(PlayerDataKey::EnterMergeTimePerDay) <= 0) {
+        float playTime = SaveMgr::GetFloat(PlayerDataKey::MergeTime);
+        if (hooks.mergePlayTime)
+            Engine::SafeCall("MergeGameMgr.mergePlayTime", [&] { playTime = hooks.mergePlayTime(); });
+        SaveMgr::SetFloat(PlayerDataKey::EnterMergeTimePerDay, playTime);
     }
     Engine::LifetimeToken owner = sceneLife ? sceneLife->Token() : Engine::LifetimeToken::Forever();
     RoutineTask::Get()->Run(MergeGameMgrRoutines::Enter(std::string(name)), owner);
@@ -505,7 +508,7 @@ void MergeGameMgr::EndDrag(MergeCell* cell, bool dropped) {
     draggedEntity = nullptr;
     hoverCell = nullptr;
 
-    item->EndDrag();
+    if (dropped) item->EndDrag(); // a removed item is already on its way back to the pool
     dragShowsTargets = false;
     if (grid) {
         grid->ForEachCell([](MergeCell* each) {
@@ -650,7 +653,9 @@ void MergeGameMgr::ShowMergeIndicator(MergeCell* cell, PrefabName effect) {
         effectCombine->ShowOnly(effect == PrefabName::None ? PrefabName::EFFECT_MERGE_NORMAL_IDLE : effect);
         to = 1;
     }
-    indicatorTween = Engine::Tweens::Scale(node, to, kIndicatorSpeed).AsSpeed().Ease(Engine::Ease::OutCubic);
+    // 5 units of scale a second (0 -> 1 in 0.2 s), measured on one axis of the uniform scale.
+    const float duration = std::abs(to - node->LocalScale().x) / kIndicatorSpeed;
+    indicatorTween = Engine::Tweens::Scale(node, to, duration).Ease(Engine::Ease::OutCubic);
     indicatorTween.AtComplete([this] { indicatorTween = {}; });
 }
 

@@ -93,6 +93,8 @@ public:
         std::function<void()> popLimitedBoosterGift;
         // The got-prop presentation of a resource gained from an item, flying from a screen point.
         std::function<void(ResourceType type, int amount, Engine::Vec2 screenPoint)> showGetProp;
+        // The merge play time in seconds (unset: the stored MergeTime).
+        std::function<float()> mergePlayTime;
     };
     static void SetHooks(Hooks value);
     static const Hooks& GetHooks();

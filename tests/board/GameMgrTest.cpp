@@ -216,6 +216,30 @@ TEST_F(GameMgrTest, GuideLocksAndGuideItemsRestrictTaps) {
     MergeEntity::Release(other);
 }
 
+TEST_F(GameMgrTest, TheMergeIndicatorShowsOneEffectAndScalesInAndOut) {
+    Engine::Node* combine = Ctx().scenes->FindNode(MergeEffectCombine::kNodeName);
+    ASSERT_NE(combine, nullptr);
+    ASSERT_EQ(combine->ChildCount(), 3);
+    EXPECT_FLOAT_EQ(combine->LocalScale().x, 0.0f);
+    MergeCell* cell = HandCell(1, 1, true);
+
+    struct Case {
+        PrefabName effect;
+        int shownChild; // order of Init: normal, speed-up, creator
+    };
+    for (const Case& c : {Case{PrefabName::None, 0}, Case{PrefabName::EFFECT_CLOCK_SPEEDUP, 1},
+                          Case{PrefabName::EFFECT_CREATOR_IDLE, 2}}) {
+        Mgr().ShowMergeIndicator(cell, c.effect);
+        RunFor(0.3f); // 5 units a second: 0 -> 1 within 0.2 s
+        EXPECT_FLOAT_EQ(combine->LocalScale().x, 1.0f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(combine->Child(i)->IsActiveSelf(), i == c.shownChild) << i;
+    }
+    Mgr().ShowMergeIndicator(nullptr, PrefabName::None);
+    RunFor(0.3f);
+    EXPECT_FLOAT_EQ(combine->LocalScale().x, 0.0f);
+}
+
 TEST_F(GameMgrTest, CoverCheckAndOrderCheck) {
     Mgr().CheckUnlockCells();
     EXPECT_EQ(EventsOf(ZEventType::OnCheckUnlockCell).size(), 1u);
