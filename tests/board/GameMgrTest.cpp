@@ -240,6 +240,26 @@ TEST_F(GameMgrTest, TheMergeIndicatorShowsOneEffectAndScalesInAndOut) {
     EXPECT_FLOAT_EQ(combine->LocalScale().x, 0.0f);
 }
 
+TEST_F(GameMgrTest, TheFirstEntryOfTheDayRecordsThePlayTime) {
+    MergeGameMgr::Hooks hooks;
+    float playTime = 42;
+    hooks.mergePlayTime = [&] { return playTime; };
+    MergeGameMgr::SetHooks(hooks);
+    struct Case {
+        const char* board;
+        float stored;
+        float expected;
+    };
+    for (const Case& c : {Case{"", 0, 42}, Case{"main", -1, 42}, Case{"main", 7, 7}, Case{"massion", 0, 0}}) {
+        SaveMgr::SetFloat(PlayerDataKey::EnterMergeTimePerDay, c.stored);
+        events.clear();
+        Mgr().EnterBoard(c.board);
+        EXPECT_FLOAT_EQ(SaveMgr::GetFloat(PlayerDataKey::EnterMergeTimePerDay), c.expected) << c.board;
+        EXPECT_FALSE(Mgr().IsEnteringBoard());
+        EXPECT_EQ(EventsOf(ZEventType::OnCheckUnlockCell).size(), 1u); // the routine ran in one step
+    }
+}
+
 TEST_F(GameMgrTest, CoverCheckAndOrderCheck) {
     Mgr().CheckUnlockCells();
     EXPECT_EQ(EventsOf(ZEventType::OnCheckUnlockCell).size(), 1u);
