@@ -213,8 +213,11 @@ BoardDataKeys MergeGameMgr::GetBoardKeys(std::string_view name) const {
 void MergeGameMgr::FindSceneObjects() {
     particleRoot = FindSceneNode("ParticleRoot");
     if (!particleRoot) particleRoot = CreateSceneNode("ParticleRoot");
-    gameCamera = FindOrMakeCamera("GameCamera", gameCameraNode, false);
-    dragCamera = FindOrMakeCamera("GameDragCamera", dragCameraNode, true);
+    Engine::Node* node = nullptr;
+    gameCamera = FindOrMakeCamera("GameCamera", node, false);
+    gameCameraNode = node;
+    dragCamera = FindOrMakeCamera("GameDragCamera", node, true);
+    dragCameraNode = node;
 }
 
 void MergeGameMgr::EnterBoardScene() {
@@ -225,9 +228,9 @@ void MergeGameMgr::EnterBoardScene() {
     ResMgr* res = ResMgr::Instance();
     gridNode = res ? res->Spawn(PrefabName::MERGE_GRID, nullptr) : nullptr;
     if (!gridNode) gridNode = CreateSceneNode("MERGE_GRID");
-    grid = std::make_unique<MergeGrid>(gridNode);
+    grid = std::make_unique<MergeGrid>(gridNode.Get());
 
-    selector = res ? res->Spawn(PrefabName::MERGE_SELECTOR, gridNode) : nullptr;
+    selector = res ? res->Spawn(PrefabName::MERGE_SELECTOR, gridNode.Get()) : nullptr;
     if (selector) {
         selector->SetActive(false);
         Engine::Node* show = selector->Find("show");
@@ -235,7 +238,8 @@ void MergeGameMgr::EnterBoardScene() {
     }
 
     MergeTouchInput::Instance().Start(
-        gameCamera, [this](MergeCell* cell) { OnCellTapped(cell); }, [this](MergeCell* cell) { OnDragStarted(cell); },
+        gameCamera.Get(), [this](MergeCell* cell) { OnCellTapped(cell); },
+        [this](MergeCell* cell) { OnDragStarted(cell); },
         [this](Engine::Vec2 position, MergeCell* cell) { OnDragMoved(position, cell); },
         [this](MergeCell* cell) { OnDragEnded(cell); }, [this](Engine::Vec2 position) { return GetCellAt(position); });
 
@@ -331,8 +335,8 @@ void MergeGameMgr::ShowBoardScreens(bool show, std::string_view name) {
         UIMgr::Instance().Close(UIId::GameBackground);
         UIMgr::Instance().Close(UIId::Game);
     }
-    SetCameraEnabled(gameCamera, show);
-    SetCameraEnabled(dragCamera, show);
+    SetCameraEnabled(gameCamera.Get(), show);
+    SetCameraEnabled(dragCamera.Get(), show);
 }
 
 void MergeGameMgr::EnterBoard(std::string_view name) {
@@ -360,9 +364,9 @@ void MergeGameMgr::SetBoardViewRect(Engine::Rect rect) {
     Engine::Vec2 pos{};
     GameUtil::FitCamera(rect, needSize, size, pos, FitAnchor::T);
     Log::Info("view rect {0} needSize {1} size {2} pos {3}", Describe(rect), Describe(needSize), size, Describe(pos));
-    for (Engine::Camera* camera : {gameCamera, dragCamera})
+    for (Engine::Camera* camera : {gameCamera.Get(), dragCamera.Get()})
         camera->SetOrthoSize(size);
-    for (Engine::Node* node : {gameCameraNode, dragCameraNode})
+    for (Engine::Node* node : {gameCameraNode.Get(), dragCameraNode.Get()})
         node->SetLocalPosition({pos.x, pos.y, kCameraZ});
 }
 
@@ -586,7 +590,7 @@ void MergeGameMgr::Select(MergeEntity* item) {
         selectedEntity = item;
         if (selector && !selector->IsDestroyed()) {
             const Engine::Vec2 p = item->Cell() ? item->Cell()->Position() : Engine::Vec2{};
-            Engine::Node* parent = grid && grid->CellsRoot() ? grid->CellsRoot() : gridNode;
+            Engine::Node* parent = grid && grid->CellsRoot() ? grid->CellsRoot() : gridNode.Get();
             if (parent && selector->Parent() != parent) selector->SetParent(parent, false);
             selector->SetLocalPosition({p.x, p.y, 0});
             selector->SetActive(true);
@@ -614,15 +618,15 @@ void MergeGameMgr::PlaySelectorAnimation() {
     using Engine::Tweens;
     selector->SetLocalScale(0.75f);
     if (selectorSprite) selectorSprite->SetAlpha(0.75f);
-    Engine::Node* node = selector;
-    Engine::SpriteVisual* sprite = selectorSprite;
+    Engine::Node* node = selector.Get();
+    Engine::SpriteVisual* sprite = selectorSprite.Get();
     selectorIntro = Tweens::Sequence(node);
     selectorIntro.Then(Tweens::Scale(node, 1.05f, 0.13f).Ease(Ease::OutSine))
         .Then(Tweens::Scale(node, 0.97f, 0.07f).Ease(Ease::InSine))
         .Then(Tweens::Scale(node, 1.0f, 0.1f).Ease(Ease::OutSine));
     if (sprite) selectorIntro.With(Tweens::Fade(sprite, node, 1.0f, 0.2f));
     selectorIntro.AtComplete([this, node, sprite] {
-        if (node != selector) return;
+        if (node != selector.Get()) return;
         selectorLoop = Tweens::Sequence(node);
         if (sprite) {
             selectorLoop.Then(Tweens::Fade(sprite, node, 0.75f, 0.6f).Ease(Ease::OutSine));
@@ -645,7 +649,7 @@ void MergeGameMgr::ShowMergeIndicator(MergeCell* cell, PrefabName effect) {
     if (!FindSceneNode("ParticleRoot") || !effectCombine || !effectCombineNode || effectCombineNode->IsDestroyed())
         return;
     indicatorTween.Kill();
-    Engine::Node* node = effectCombineNode;
+    Engine::Node* node = effectCombineNode.Get();
     float to = 0;
     if (cell) {
         const Engine::Vec3 p = CellWorldPosition(cell);

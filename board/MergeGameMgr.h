@@ -15,6 +15,7 @@
 #include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "gen/ResName.h"
 #include "proto/merge_config.pb.h"
 
@@ -238,14 +239,15 @@ private:
     std::unique_ptr<MergeGrid> grid;
     Engine::Vec2 inventoryButtonPosition{};
     bool enteringBoard = false;
-    Engine::Node* particleRoot = nullptr;
+    Engine::Ref<Engine::Node> particleRoot;
     bool dragShowsTargets = false;
-    Engine::Camera* gameCamera = nullptr;
-    Engine::Camera* dragCamera = nullptr;
-    Engine::Node* gameCameraNode = nullptr;
-    Engine::Node* dragCameraNode = nullptr;
-    Engine::Node* selector = nullptr;
-    Engine::SpriteVisual* selectorSprite = nullptr;
+    // Scene objects are held weakly: the scene may go before LeaveBoardScene runs.
+    Engine::Ref<Engine::Camera> gameCamera;
+    Engine::Ref<Engine::Camera> dragCamera;
+    Engine::Ref<Engine::Node> gameCameraNode;
+    Engine::Ref<Engine::Node> dragCameraNode;
+    Engine::Ref<Engine::Node> selector;
+    Engine::Ref<Engine::SpriteVisual> selectorSprite;
     MergeEntity* draggedEntity = nullptr;
     MergeCell* hoverCell = nullptr;
     MergeEntity* selectedEntity = nullptr;
@@ -255,12 +257,12 @@ private:
     std::map<std::string, BoardDataKeys, std::less<>> boardKeys;
     MergeEntity* soldEntity = nullptr;
     MergeCell* soldCell = nullptr;
-    MergeEffectCombine* effectCombine = nullptr;
+    Engine::Ref<MergeEffectCombine> effectCombine;
     std::vector<MergeEntity*> guideEntities;
     // The instance of MERGE_GRID the grid is built on, and the configuration of the board shown (its cells
     // point into it, so it lives as long as the layout).
-    Engine::Node* gridNode = nullptr;
-    Engine::Node* effectCombineNode = nullptr;
+    Engine::Ref<Engine::Node> gridNode;
+    Engine::Ref<Engine::Node> effectCombineNode;
     std::optional<MergeProto::MergeGridConfig> gridConfig;
     // Ends the routines with the board scene (a new one for every visit of the scene).
     std::unique_ptr<Engine::Lifetime> sceneLife;

@@ -25,7 +25,7 @@ void MergeTouchInput::Start(Engine::Camera* camera, CellAction onClick_, CellAct
 }
 
 void MergeTouchInput::Stop() {
-    inputCamera = nullptr;
+    inputCamera.Reset();
     onClick = nullptr;
     onDragBegin = nullptr;
     onDrag = nullptr;

@@ -575,3 +575,24 @@ TEST_F(GameMgrBoardTest, DISABLED_TheViewRectFitsBothCameras) {
 
 } // namespace
 } // namespace Game
+
+namespace Game {
+namespace {
+
+// The scene may unload before the manager hears of it: the next visit starts cleanly.
+using SceneLossTest = Testing::GameMgrFixture;
+
+TEST_F(SceneLossTest, ASceneThatWentBeforeLeaveBoardSceneLeavesNoDanglingObjects) {
+    Ctx().scenes->FindNode("GameCamera")->Destroy();
+    Ctx().scenes->FindNode(MergeEffectCombine::kNodeName)->Destroy();
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Mgr().GetCameraSize(), 6.4f);
+    EXPECT_EQ(MergeTouchInput::Instance().GetPointerWorld().x, 0.0f);
+    Mgr().ShowMergeIndicator(HandCell(0, 0, true), PrefabName::None);
+    Mgr().EnterBoardScene();
+    EXPECT_NE(Ctx().scenes->FindNode("GameCamera"), nullptr);
+    EXPECT_NE(Ctx().scenes->FindNode(MergeEffectCombine::kNodeName), nullptr);
+}
+
+} // namespace
+} // namespace Game
