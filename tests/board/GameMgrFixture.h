@@ -115,7 +115,7 @@ protected:
     }
 
     // A chain of the shipped content whose first `levels` levels are plain items (no components but the
-    // merge one, movable, sellable); (0, 0) when there is none.
+    // merge one, movable, sellable; the lowest without merge outputs); (0, 0) when there is none.
     static std::pair<int, int> PlainChain(int levels = 3) {
         const auto& items = ConfigMgr::Instance().Items;
         if (!items) return {0, 0};
@@ -127,10 +127,11 @@ protected:
                 plain = c.price() > 0 && !c.nomove() && !c.has_creatorcomp() && !c.has_resourcecomp() &&
                         !c.has_boxcomponentcomp() && !c.has_bubblecomp() && !c.has_deformcomp() &&
                         !c.has_boostercomp() && !c.has_mergedividecomp() && !c.has_mergeetowercomp() &&
-                        !c.has_mergetimercomp() && !c.has_mergeupgradecomp() &&
-                        !(c.has_mergedefaultcomp() &&
-                          (c.mergedefaultcomp().universal() || c.mergedefaultcomp().has_extraspawn() ||
-                           c.mergedefaultcomp().has_spawn()));
+                        !c.has_mergetimercomp() && !c.has_mergeupgradecomp();
+                // The lowest level merges in the tests: no wildcard and no outputs of its own.
+                if (i == 0 && plain && c.has_mergedefaultcomp())
+                    plain = !c.mergedefaultcomp().universal() && !c.mergedefaultcomp().has_extraspawn() &&
+                            !c.mergedefaultcomp().has_spawn();
             }
             if (plain) return {group.id(), levels};
         }

@@ -346,6 +346,7 @@ protected:
     void SetUp() override {
         GameMgrFixture::SetUp();
         chain = PlainChain(3);
+        ASSERT_NE(chain.first, 0) << "the shipped content has no plain chain";
         WriteBoard("main", 3, 2);
         WriteBoard("massion", 2, 2);
         Mgr().SwitchBoard("main");
@@ -484,14 +485,14 @@ TEST_F(GameMgrBoardTest, DISABLED_SellingTwiceAndUndoingBringsBackOnlyTheSecond)
     MergeEntity* second = Spawn(chain.first, 1, 1, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    const int price = second->Config()->price();
+    const int prices = first->Config()->price() + second->Config()->price();
     const int coins = PropMgr::Instance().GetProp(ResourceType::Money);
     ASSERT_TRUE(Mgr().Sell(first));
-    ASSERT_TRUE(Mgr().Sell(second));
+    ASSERT_TRUE(Mgr().Sell(second)); // the first goes back to its pool for good
     EXPECT_EQ(Mgr().SoldEntity(), second);
     EXPECT_EQ(Cell(0, 0)->GetEntity(), nullptr);
     EXPECT_EQ(Cell(1, 0)->GetEntity(), nullptr);
-    EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Money), coins + first->Config()->price() + price);
+    EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Money), coins + prices);
 
     Mgr().UndoSell();
     EXPECT_EQ(Cell(1, 0)->GetEntity(), second);
