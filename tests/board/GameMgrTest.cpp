@@ -564,7 +564,7 @@ TEST_F(GameMgrBoardTest, DISABLED_TextsAtTheBoardEdgesCarryASideHint) {
     }
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_TheViewRectFitsBothCameras) {
+TEST_F(GameMgrBoardTest, TheViewRectFitsBothCameras) {
     Mgr().SetBoardViewRect({0, 0.2f, 1, 0.6f});
     EXPECT_TRUE(Logs().Contains("view rect"));
     auto* game = Ctx().scenes->FindNode("GameCamera")->Get<Engine::Camera>();
