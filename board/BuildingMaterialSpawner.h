@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +49,8 @@ public:
         int level = 0; // counted from 1
     };
 
-    // What the spawner reads of the town, the props and the board; app/ (or the board) installs them.
+    // What the spawner reads of the town, the props and the board; app/ installs them. Unset: no town needs,
+    // the props of PropMgr, the items of the manager's current grid.
     struct Sources {
         // The four material costs still needed by the unlocked buildings.
         std::function<std::array<int, 4>()> materialNeeds;
@@ -59,6 +61,8 @@ public:
     };
     static void SetSources(Sources value);
 
+    // Spawn as an optional entry: the board manager's default for its nextMaterialSpawn hook.
+    static std::optional<MergeProto::MergeSpawnInfoConfig> Next(int serial);
     // The next material of generator serial `serial` (0 or 1): Id = series, Lv = level index; the other fields
     // clear. False, with "未找到编号{0}对应的材料组合" logged, for a serial without combinations.
     static bool Spawn(int serial, MergeProto::MergeSpawnInfoConfig& out, Engine::Random* random = nullptr);

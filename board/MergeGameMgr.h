@@ -15,6 +15,7 @@
 #include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "gen/ResName.h"
 #include "proto/merge_config.pb.h"
 
@@ -93,6 +94,8 @@ public:
         std::function<void()> popLimitedBoosterGift;
         // The got-prop presentation of a resource gained from an item, flying from a screen point.
         std::function<void(ResourceType type, int amount, Engine::Vec2 screenPoint)> showGetProp;
+        // The merge play time in seconds (unset: the stored MergeTime).
+        std::function<float()> mergePlayTime;
     };
     static void SetHooks(Hooks value);
     static const Hooks& GetHooks();
@@ -218,22 +221,33 @@ public:
 
 private:
     friend class Singleton<MergeGameMgr>;
+    friend struct MergeGameMgrRoutines;
     MergeGameMgr();
 
     void EndDrag(MergeCell* cell, bool selectAfter);
+    // The drop itself (steps after the drag state has ended); false when the item went into the inventory.
+    bool DropOnCell(MergeEntity* item, MergeCell* cell);
+    void PlaySelectorAnimation();
+    void StopSelectorAnimation();
+    // Gives a held sold item back to its pool and forgets the sale.
+    void DropHeldSale();
+    // The scene position of a cell of the grid (its cells root may be moved).
+    Engine::Vec3 CellWorldPosition(const MergeCell* cell) const;
+    void FindSceneObjects();
 
     std::string boardName;
     std::unique_ptr<MergeGrid> grid;
     Engine::Vec2 inventoryButtonPosition{};
     bool enteringBoard = false;
-    Engine::Node* particleRoot = nullptr;
+    Engine::Ref<Engine::Node> particleRoot;
     bool dragShowsTargets = false;
-    Engine::Camera* gameCamera = nullptr;
-    Engine::Camera* dragCamera = nullptr;
-    Engine::Node* gameCameraNode = nullptr;
-    Engine::Node* dragCameraNode = nullptr;
-    Engine::Node* selector = nullptr;
-    Engine::SpriteVisual* selectorSprite = nullptr;
+    // Scene objects are held weakly: the scene may go before LeaveBoardScene runs.
+    Engine::Ref<Engine::Camera> gameCamera;
+    Engine::Ref<Engine::Camera> dragCamera;
+    Engine::Ref<Engine::Node> gameCameraNode;
+    Engine::Ref<Engine::Node> dragCameraNode;
+    Engine::Ref<Engine::Node> selector;
+    Engine::Ref<Engine::SpriteVisual> selectorSprite;
     MergeEntity* draggedEntity = nullptr;
     MergeCell* hoverCell = nullptr;
     MergeEntity* selectedEntity = nullptr;
@@ -243,10 +257,15 @@ private:
     std::map<std::string, BoardDataKeys, std::less<>> boardKeys;
     MergeEntity* soldEntity = nullptr;
     MergeCell* soldCell = nullptr;
-    MergeEffectCombine* effectCombine = nullptr;
+    Engine::Ref<MergeEffectCombine> effectCombine;
     std::vector<MergeEntity*> guideEntities;
-    // Ends the touch-input registration and the routines with the board scene.
-    Engine::Lifetime sceneLife;
+    // The instance of MERGE_GRID the grid is built on, and the configuration of the board shown (its cells
+    // point into it, so it lives as long as the layout).
+    Engine::Ref<Engine::Node> gridNode;
+    Engine::Ref<Engine::Node> effectCombineNode;
+    std::optional<MergeProto::MergeGridConfig> gridConfig;
+    // Ends the routines with the board scene (a new one for every visit of the scene).
+    std::unique_ptr<Engine::Lifetime> sceneLife;
 
     static inline Hooks hooks;
 };

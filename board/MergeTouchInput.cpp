@@ -1,11 +1,12 @@
-// TODO(board): the touch input (package C):
-// TODO(board): - Update: skip frame, blocked, press (start point, pressed cell), held (drag or drag begin after
-// TODO(board):   DragThreshold, with the cell under the pointer when the press hit none), release (drop or click
-// TODO(board):   on the cell under the release point), Reset; GetPointerWorld through the camera and
-// TODO(board):   Ctx().input; callbacks run through Engine::SafeCall.
 #include "board/MergeTouchInput.h"
 
+#include "engine/app/Context.h"
+#include "engine/base/Fail.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace Game {
@@ -24,11 +25,12 @@ void MergeTouchInput::Start(Engine::Camera* camera, CellAction onClick_, CellAct
 }
 
 void MergeTouchInput::Stop() {
-    inputCamera = nullptr;
+    inputCamera.Reset();
     onClick = nullptr;
     onDragBegin = nullptr;
     onDrag = nullptr;
     onDrop = nullptr;
+    getCell = nullptr;
     Reset();
     TickedSingleton<MergeTouchInput>::Stop();
 }
@@ -48,10 +50,60 @@ void MergeTouchInput::Reset() {
     dragging = false;
 }
 
-void MergeTouchInput::Update() {}
+namespace {
+
+MergeCell* FindCell(const GetMergeCellDelegate& getCell, Engine::Vec2 point) {
+    MergeCell* cell = nullptr;
+    if (getCell) Engine::SafeCall("MergeTouchInput.getCell", [&] { cell = getCell(point); });
+    return cell;
+}
+
+// A copy runs, so that a callback may stop the input (which clears the stored callbacks) while it runs.
+void Run(MergeTouchInput::CellAction action, MergeCell* cell, std::string_view what) {
+    if (action) Engine::SafeCall(what, action, cell);
+}
+
+} // namespace
+
+void MergeTouchInput::Update() {
+    if (skipFrame) {
+        skipFrame = false;
+        return;
+    }
+    if (blockCount > 0) return;
+    if (!Engine::HasContext() || !Engine::Ctx().input) return;
+    const Engine::Input& input = *Engine::Ctx().input;
+
+    if (input.PointerPressed()) {
+        // A press that began before a block and ended while blocked left its state behind.
+        Reset();
+        startPoint = GetPointerWorld();
+        pressedCell = FindCell(getCell, startPoint);
+    } else if (input.PointerHeld()) {
+        const Engine::Vec2 point = GetPointerWorld();
+        if (dragging) {
+            MergeCell* cell = FindCell(getCell, point);
+            DragAction action = onDrag;
+            if (action) Engine::SafeCall("MergeTouchInput.onDrag", action, point, cell);
+        } else if (Engine::Vec2::Distance(startPoint, point) >= DragThreshold) {
+            MergeCell* cell = pressedCell ? pressedCell : FindCell(getCell, point);
+            dragging = true;
+            Run(onDragBegin, cell, "MergeTouchInput.onDragBegin");
+        }
+    } else if (input.PointerReleased()) {
+        MergeCell* cell = FindCell(getCell, GetPointerWorld());
+        const bool wasDragging = dragging;
+        Reset();
+        Run(wasDragging ? onDrop : onClick, cell, wasDragging ? "MergeTouchInput.onDrop" : "MergeTouchInput.onClick");
+    }
+}
 
 Engine::Vec2 MergeTouchInput::GetPointerWorld() const {
-    return {};
+    if (!inputCamera) return {};
+    if (!Engine::HasContext() || !Engine::Ctx().input) return {};
+    const Engine::Vec2 screen = Engine::Ctx().input->PointerPos();
+    const Engine::Vec3 world = inputCamera->ScreenToWorld(Engine::Vec3(screen.x, screen.y, 0));
+    return {world.x, world.y};
 }
 
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "board/BoardTypes.h"
 #include "core/Singleton.h"
 #include "engine/base/Math.h"
+#include "engine/scene/Ref.h"
 
 #include <functional>
 
@@ -58,7 +59,8 @@ private:
     MergeTouchInput() = default;
     using TickedSingleton<MergeTouchInput>::Start;
 
-    Engine::Camera* inputCamera = nullptr;
+    // Held weakly: the board scene (and its camera) may go before Stop runs.
+    Engine::Ref<Engine::Camera> inputCamera;
     CellAction onClick;
     CellAction onDragBegin;
     DragAction onDrag;
