@@ -205,7 +205,7 @@ TEST_F(BoxBubbleTimerTest, ATimerStartsFromItsRecordOrItsConfiguration) {
 class BoxBubbleTimerBoardTest : public BoardComponentFixture {};
 
 // Needs packages A, B, C: ForEachUsableEntity with the inventories, the items' box components.
-TEST_F(BoxBubbleTimerBoardTest, DISABLED_OnlyOneBoxOpensAtATimeInventoriesIncluded) {
+TEST_F(BoxBubbleTimerBoardTest, OnlyOneBoxOpensAtATimeInventoriesIncluded) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* first = Place(BoxChain, 0, 0, 0);
@@ -220,7 +220,7 @@ TEST_F(BoxBubbleTimerBoardTest, DISABLED_OnlyOneBoxOpensAtATimeInventoriesInclud
 }
 
 // Needs packages A, B, C.
-TEST_F(BoxBubbleTimerBoardTest, DISABLED_ABubbleWithoutConfigurationBurstsIntoNothing) {
+TEST_F(BoxBubbleTimerBoardTest, ABubbleWithoutConfigurationBurstsIntoNothing) {
     MergeGrid* grid = LoadBoard(2, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* bubbled = Place(PlainChain, 2, 0, 0, true);

@@ -343,7 +343,7 @@ TEST_F(CreatorTest, TransformingStatusFollowsLockFormulaAndEnergy) {
 class CreatorBoardTest : public BoardComponentFixture {};
 
 // Needs packages A, B, C: SpawnFrom, the item's components and the manager's board.
-TEST_F(CreatorBoardTest, DISABLED_ATapSpendsEnergyAndOneChargeAndThrowsTheOutputNextToIt) {
+TEST_F(CreatorBoardTest, ATapSpendsEnergyAndOneChargeAndThrowsTheOutputNextToIt) {
     MergeGrid* grid = LoadBoard(3, 3);
     ASSERT_NE(grid, nullptr);
     config->Items->mutable_list(1)->mutable_group(0)->mutable_creatorcomp()->set_cost(2); // GeneratorChain 0
@@ -359,7 +359,7 @@ TEST_F(CreatorBoardTest, DISABLED_ATapSpendsEnergyAndOneChargeAndThrowsTheOutput
 }
 
 // Needs packages A, B, C.
-TEST_F(CreatorBoardTest, DISABLED_ATapOnAFullBoardIsGridFullAndCostsNothing) {
+TEST_F(CreatorBoardTest, ATapOnAFullBoardIsGridFullAndCostsNothing) {
     MergeGrid* grid = LoadBoard(2, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* generator = Place(GeneratorChain, 0, 0, 0);
@@ -371,7 +371,7 @@ TEST_F(CreatorBoardTest, DISABLED_ATapOnAFullBoardIsGridFullAndCostsNothing) {
 }
 
 // Needs packages A, B, C.
-TEST_F(CreatorBoardTest, DISABLED_AWornOutGeneratorLeavesItsLastItemOnItsCell) {
+TEST_F(CreatorBoardTest, AWornOutGeneratorLeavesItsLastItemOnItsCell) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     auto* level = config->Items->mutable_list(2)->mutable_group(0); // LifetimeChain level 0
@@ -401,7 +401,7 @@ TEST_F(CreatorBoardTest, DISABLED_AnAutomaticGeneratorFillsItsFreeNeighbours) {
 }
 
 // Needs packages A, B, C.
-TEST_F(CreatorBoardTest, DISABLED_FeedingTheLastIngredientProducesAndEmptiesTheFormula) {
+TEST_F(CreatorBoardTest, FeedingTheLastIngredientProducesAndEmptiesTheFormula) {
     auto* creator = config->Items->mutable_list(1)->mutable_group(0)->mutable_creatorcomp(); // GeneratorChain 0
     auto* need = creator->add_formula();
     need->set_id(PlainChain);
@@ -424,7 +424,7 @@ TEST_F(CreatorBoardTest, DISABLED_FeedingTheLastIngredientProducesAndEmptiesTheF
 }
 
 // Needs packages A, B, C.
-TEST_F(CreatorBoardTest, DISABLED_ATransformReplacesTheItemWithItsPickForEnergyAndSelectsIt) {
+TEST_F(CreatorBoardTest, ATransformReplacesTheItemWithItsPickForEnergyAndSelectsIt) {
     auto* level = config->Items->mutable_list(0)->mutable_group(3); // PlainChain 3 transforms into level 0 of 300
     level->mutable_deformcomp()->set_cost(7);
     AddWeight(level->mutable_deformcomp()->mutable_deformweights(), ResourceChain, 0, 100);

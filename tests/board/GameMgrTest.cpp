@@ -365,7 +365,7 @@ protected:
     std::pair<int, int> chain;
 };
 
-TEST_F(GameMgrBoardTest, DISABLED_DropOnItsOwnCellReturnsAndSelects) {
+TEST_F(GameMgrBoardTest, DropOnItsOwnCellReturnsAndSelects) {
     MergeEntity* item = Spawn(chain.first, 0, 0, 0);
     ASSERT_NE(item, nullptr);
     DragAndDrop(0, 0, 0, 0);
@@ -375,7 +375,7 @@ TEST_F(GameMgrBoardTest, DISABLED_DropOnItsOwnCellReturnsAndSelects) {
     EXPECT_EQ(StopDrags(), 1u);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_DropsOnEmptyCoveredAndOffBoardCells) {
+TEST_F(GameMgrBoardTest, DropsOnEmptyCoveredAndOffBoardCells) {
     WriteBoard("massion", 3, 1, {{2, 0, false, 0}});
     Mgr().SwitchBoard("massion");
     MergeEntity* item = Spawn(chain.first, 0, 0, 0);
@@ -403,7 +403,7 @@ TEST_F(GameMgrBoardTest, DISABLED_AMergeThatDestroysTheDraggedItemEndsTheDragOnc
     EXPECT_EQ(StopDrags(), 1u);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_AMergeOpensOnlyTheNeighbourCoversWithoutAnUnlockLevel) {
+TEST_F(GameMgrBoardTest, AMergeOpensOnlyTheNeighbourCoversWithoutAnUnlockLevel) {
     WriteBoard("massion", 3, 2, {{2, 0, false, 0}, {1, 1, false, 5}});
     Mgr().SwitchBoard("massion");
     ASSERT_NE(Spawn(chain.first, 0, 0, 0), nullptr);
@@ -413,7 +413,7 @@ TEST_F(GameMgrBoardTest, DISABLED_AMergeOpensOnlyTheNeighbourCoversWithoutAnUnlo
     EXPECT_FALSE(Cell(1, 1)->IsOpen());
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_AnUnmergeableDropOnAFullBoardPushesTheTargetIntoTheFreedCell) {
+TEST_F(GameMgrBoardTest, AnUnmergeableDropOnAFullBoardPushesTheTargetIntoTheFreedCell) {
     // Every cell full; the dragged item and the target differ, so they cannot merge.
     MergeEntity* dragged = Spawn(chain.first, 0, 0, 0);
     MergeEntity* target = Spawn(chain.first, 1, 2, 1);
@@ -428,7 +428,7 @@ TEST_F(GameMgrBoardTest, DISABLED_AnUnmergeableDropOnAFullBoardPushesTheTargetIn
     EXPECT_EQ(StopDrags(), 1u);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_ADropOnATargetStillFlyingBackReturnsTheDraggedItem) {
+TEST_F(GameMgrBoardTest, ADropOnATargetStillFlyingBackReturnsTheDraggedItem) {
     MergeEntity* dragged = Spawn(chain.first, 0, 0, 0);
     MergeEntity* target = Spawn(chain.first, 1, 1, 0);
     ASSERT_NE(dragged, nullptr);
@@ -441,7 +441,7 @@ TEST_F(GameMgrBoardTest, DISABLED_ADropOnATargetStillFlyingBackReturnsTheDragged
     EXPECT_EQ(Mgr().SelectedEntity(), dragged);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_OverAFullInventoryTheDropContinuesOnTheCell) {
+TEST_F(GameMgrBoardTest, OverAFullInventoryTheDropContinuesOnTheCell) {
     MergeGrid* grid = Mgr().Grid();
     std::vector<MergeEntity*> stored;
     while (static_cast<int>(grid->Inventory().size()) < grid->GetInventoryCapacity())
@@ -465,7 +465,7 @@ TEST_F(GameMgrBoardTest, DISABLED_OverAFullInventoryTheDropContinuesOnTheCell) {
     EXPECT_EQ(Mgr().DraggedEntity(), nullptr);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_TapAndDragThroughTheTouchInput) {
+TEST_F(GameMgrBoardTest, TapAndDragThroughTheTouchInput) {
     MergeEntity* item = Spawn(chain.first, 0, 0, 0);
     ASSERT_NE(item, nullptr);
     StepFrames(2);
@@ -480,7 +480,7 @@ TEST_F(GameMgrBoardTest, DISABLED_TapAndDragThroughTheTouchInput) {
     EXPECT_EQ(StopDrags(), 1u);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_SellingTwiceAndUndoingBringsBackOnlyTheSecond) {
+TEST_F(GameMgrBoardTest, SellingTwiceAndUndoingBringsBackOnlyTheSecond) {
     MergeEntity* first = Spawn(chain.first, 0, 0, 0);
     MergeEntity* second = Spawn(chain.first, 1, 1, 0);
     ASSERT_NE(first, nullptr);
@@ -502,7 +502,7 @@ TEST_F(GameMgrBoardTest, DISABLED_SellingTwiceAndUndoingBringsBackOnlyTheSecond)
     EXPECT_EQ(Cell(0, 0)->GetEntity(), nullptr);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_AnUndoThatCannotBePaidKeepsTheSaleForLater) {
+TEST_F(GameMgrBoardTest, AnUndoThatCannotBePaidKeepsTheSaleForLater) {
     MergeEntity* item = Spawn(chain.first, 0, 0, 0);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(Mgr().Sell(item));
@@ -522,7 +522,7 @@ TEST_F(GameMgrBoardTest, DISABLED_AnUndoThatCannotBePaidKeepsTheSaleForLater) {
     EXPECT_EQ(Mgr().Grid()->Cache().back(), item);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_SwitchingBoardsSavesTheBoardBeingLeft) {
+TEST_F(GameMgrBoardTest, SwitchingBoardsSavesTheBoardBeingLeft) {
     MergeEntity* item = Spawn(chain.first, 0, 1, 1);
     ASSERT_NE(item, nullptr);
     Mgr().SwitchBoard("massion"); // no frame ran: the grid had not saved the new item yet
@@ -536,7 +536,7 @@ TEST_F(GameMgrBoardTest, DISABLED_SwitchingBoardsSavesTheBoardBeingLeft) {
     EXPECT_EQ(Cell(1, 1)->GetEntity()->Id(), chain.first);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_RewardsGoToTheMainCacheOrWaitOnTheMissionBoard) {
+TEST_F(GameMgrBoardTest, RewardsGoToTheMainCacheOrWaitOnTheMissionBoard) {
     MergeProto::MergeOrderEntity entity;
     entity.set_id(chain.first);
     entity.set_lv(0);
@@ -552,7 +552,7 @@ TEST_F(GameMgrBoardTest, DISABLED_RewardsGoToTheMainCacheOrWaitOnTheMissionBoard
     EXPECT_EQ(Mgr().GetCache()->size(), 4u);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_TextsAtTheBoardEdgesCarryASideHint) {
+TEST_F(GameMgrBoardTest, TextsAtTheBoardEdgesCarryASideHint) {
     for (auto [x, hint] : std::vector<std::pair<int, int>>{{0, 0}, {1, -1}, {2, 1}}) {
         events.clear();
         Mgr().ShowTextAtCell(Cell(x, 0), BoardTextColour::Normal, "Key");

@@ -132,7 +132,7 @@ TEST_F(MergeComponentTest, MergedGeneratorsPassOnTheirOutputs) {
 class MergeBoardTest : public BoardComponentFixture {};
 
 // Needs packages A, B, C: SpawnAt/SpawnFrom, the items' components, the manager's board.
-TEST_F(MergeBoardTest, DISABLED_AMergeReplacesBothWithTheNextLevelAndThrowsItsExtraOutputAround) {
+TEST_F(MergeBoardTest, AMergeReplacesBothWithTheNextLevelAndThrowsItsExtraOutputAround) {
     MergeGrid* grid = LoadBoard(3, 3);
     ASSERT_NE(grid, nullptr);
     MergeEntity* target = Place(PlainChain, 1, 1, 1);
@@ -167,7 +167,7 @@ TEST_F(MergeBoardTest, DISABLED_OnAFullBoardTheFirstExtraOutputTakesTheDraggedIt
 }
 
 // Needs packages A, B, C. Without UnlockBubble an extra output in a bubble never comes.
-TEST_F(MergeBoardTest, DISABLED_ExtraOutputsInABubbleNeedTheBubbleUnlock) {
+TEST_F(MergeBoardTest, ExtraOutputsInABubbleNeedTheBubbleUnlock) {
     auto* extra = config->Items->mutable_list(0)->mutable_group(1)->mutable_mergedefaultcomp()->mutable_extraspawn();
     extra->mutable_weights(0)->mutable_spawninfo()->set_hasbubble(true);
     MergeGrid* grid = LoadBoard(4, 4);

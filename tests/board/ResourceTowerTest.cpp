@@ -122,7 +122,7 @@ TEST_F(ResourceTowerBoardTest, DISABLED_TwoTowersOfSpeedTwoAndThreeMakeAGenerato
 }
 
 // Needs packages A, B, C: the item's tap, Destroy with the shrink.
-TEST_F(ResourceTowerBoardTest, DISABLED_TappingACoinItemOnTheBoardAddsFiftyCoinsAndRemovesIt) {
+TEST_F(ResourceTowerBoardTest, TappingACoinItemOnTheBoardAddsFiftyCoinsAndRemovesIt) {
     MergeGrid* grid = LoadBoard(2, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* coins = Place(ResourceChain, 0, 0, 0);

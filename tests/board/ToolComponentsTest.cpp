@@ -119,7 +119,7 @@ TEST_F(ToolComponentsTest, ToolsOfTheSameKindAndLevelStackTheirSecondsOrUses) {
 class ToolBoardTest : public BoardComponentFixture {};
 
 // Needs packages A, B, C: the items' SpeedUp, ReturnToCell, Destroy, the manager's board.
-TEST_F(ToolBoardTest, DISABLED_APlainBoosterOpensABoxReturnsWithTheRestThenShortensARestAndVanishes) {
+TEST_F(ToolBoardTest, APlainBoosterOpensABoxReturnsWithTheRestThenShortensARestAndVanishes) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* booster = Place(BoosterChain, 0, 0, 0);
@@ -145,7 +145,7 @@ TEST_F(ToolBoardTest, DISABLED_APlainBoosterOpensABoxReturnsWithTheRestThenShort
 }
 
 // Needs packages A, B, C.
-TEST_F(ToolBoardTest, DISABLED_AnAddingBoosterIsRefusedByAGeneratorWithoutAddTimes) {
+TEST_F(ToolBoardTest, AnAddingBoosterIsRefusedByAGeneratorWithoutAddTimes) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* booster = Place(BoosterChain, 1, 0, 0);
@@ -163,7 +163,7 @@ TEST_F(ToolBoardTest, DISABLED_AnAddingBoosterIsRefusedByAGeneratorWithoutAddTim
 }
 
 // Needs packages A, B, C.
-TEST_F(ToolBoardTest, DISABLED_AGlobalBoosterOnABoardWithoutCountdownsIsUsedUpAndAnswersFalse) {
+TEST_F(ToolBoardTest, AGlobalBoosterOnABoardWithoutCountdownsIsUsedUpAndAnswersFalse) {
     MergeGrid* grid = LoadBoard(3, 3);
     ASSERT_NE(grid, nullptr);
     MergeEntity* booster = Place(BoosterChain, 2, 1, 1);
@@ -177,7 +177,7 @@ TEST_F(ToolBoardTest, DISABLED_AGlobalBoosterOnABoardWithoutCountdownsIsUsedUpAn
 }
 
 // Needs packages A, B, C.
-TEST_F(ToolBoardTest, DISABLED_OneUseScissorsSplitALevelThreeIntoTwoLevelTwosAndVanish) {
+TEST_F(ToolBoardTest, OneUseScissorsSplitALevelThreeIntoTwoLevelTwosAndVanish) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* scissors = Place(ScissorsChain, 0, 0, 0);
@@ -194,7 +194,7 @@ TEST_F(ToolBoardTest, DISABLED_OneUseScissorsSplitALevelThreeIntoTwoLevelTwosAnd
 }
 
 // Needs packages A, B, C.
-TEST_F(ToolBoardTest, DISABLED_UnlimitedScissorsOnAFullBoardGoToTheRewardCache) {
+TEST_F(ToolBoardTest, UnlimitedScissorsOnAFullBoardGoToTheRewardCache) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* scissors = Place(ScissorsChain, 1, 0, 0);
@@ -208,7 +208,7 @@ TEST_F(ToolBoardTest, DISABLED_UnlimitedScissorsOnAFullBoardGoToTheRewardCache) 
 }
 
 // Needs packages A, B, C.
-TEST_F(ToolBoardTest, DISABLED_ACardRaisesAnItemAndIsRefusedOnTheLastLevel) {
+TEST_F(ToolBoardTest, ACardRaisesAnItemAndIsRefusedOnTheLastLevel) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* card = Place(CardItem, 0, 0, 0);
