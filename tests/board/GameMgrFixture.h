@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ class GameMgrFixture : public Engine::Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        // The configuration folder is relative ("./Config/"): each test writes its boards in its own folder,
+        // so that tests running side by side never share a board file.
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(DataDir());
         Engine::Scene* scene = Ctx().scenes->CreateEmpty("Game");
         Ctx().scenes->SetCurrent(scene);
         scene->CreateNode("res_mgr")->Add<ResMgr>();
@@ -53,6 +58,7 @@ protected:
         ZEventSystem::Reset();
         for (MergeCell* cell : handCells)
             MergeCell::Release(cell);
+        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
         EngineFixture::TearDown();
     }
 
@@ -148,6 +154,7 @@ protected:
 
     std::vector<std::pair<ZEventType, EventArgs>> events;
     std::deque<MergeProto::MergeCellConfig> cellConfigs; // cells keep pointers into it
+    std::filesystem::path previousFolder;
     std::vector<MergeCell*> handCells;
 };
 
