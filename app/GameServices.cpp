@@ -1,5 +1,10 @@
 #include "app/GameServices.h"
 
+#include "board/MergeCell.h"
+#include "board/MergeGameMgr.h"
+#include "board/MergeGrid.h"
+#include "core/ParticleMgr.h"
+
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
@@ -38,6 +43,36 @@ void AddStartResource(std::string_view resource, int amount) {
 
 } // namespace
 
+void InstallBoardServices() {
+    // The player data and the particles follow the board being shown.
+    PlayerDataMgr::SetCurrentBoardHook([] {
+        const std::string& name = MergeGameMgr::Instance().BoardName();
+        return name.empty() ? std::string("main") : name;
+    });
+    ParticleMgr::SetParticleRootHook([]() -> Engine::Node* {
+        MergeGrid* grid = MergeGameMgr::Instance().Grid();
+        return grid ? grid->ParticleRoot() : nullptr;
+    });
+    ParticleMgr::SetCellPositionHook([](const MergeCell& cell) { return cell.Position(); });
+
+    // A level-up gives its items to the board and opens the covers the new level allows.
+    GameUtil::Hooks util = GameUtil::GetHooks();
+    util.giveLevelUpItem = [](int id, int level, int count) {
+        MergeProto::MergeOrderEntity award;
+        award.set_id(id);
+        award.set_lv(level);
+        award.set_count(count);
+        MergeGameMgr::Instance().GiveReward(&award, EntityCreateReason::LevelUpAward);
+    };
+    util.refreshBoardCovers = [] {
+        if (MergeGrid* grid = MergeGameMgr::Instance().Grid())
+            grid->ForEachCell([](MergeCell* cell) {
+                if (cell && !cell->IsBlocked()) cell->RefreshCover();
+            });
+    };
+    GameUtil::SetHooks(std::move(util));
+}
+
 void InstallGameServices() {
     // systemLanguage, appVersion, deviceInfo, systemMemory and oaid belong to the native bridge: unset until
     // it exists. (A made-up version would be stored as the save's version and later read as an old save.)
@@ -75,6 +110,7 @@ void InstallGameServices() {
         if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
     });
     UISound::SetClickPlayer([] { GameUtil::PlayClickSound(); });
+    InstallBoardServices();
     GameUtil::Install();
 }
 

@@ -6,5 +6,8 @@ namespace Game {
 
 // Installs the hooks. Members whose service does not exist yet stay unset (the core skips them).
 void InstallGameServices();
+// The board's part: the current board for the player data, the particle root and cell positions for the
+// particles, level-up items and covers for the game utilities (called by InstallGameServices).
+void InstallBoardServices();
 
 } // namespace Game

@@ -1,8 +1,11 @@
 #include "app/Launcher.h"
 
+#include "app/BoardMode.h"
 #include "app/GameServices.h"
 #include "app/PlayScript.h"
 #include "app/Registration.h"
+#include "board/MergeGameMgr.h"
+#include "board/MergeGrid.h"
 #include "core/Log.h"
 #include "core/ParamDocumentStore.h"
 #include "engine/app/App.h"
@@ -47,7 +50,14 @@ bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::st
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--play") {
+        if (a == "--board") {
+            if (i + 1 >= args.size()) {
+                error = "--board needs a board name";
+                return false;
+            }
+            options.board = args[++i];
+            options.showBoard = true;
+        } else if (a == "--play") {
             if (i + 1 >= args.size()) {
                 error = "--play needs a file";
                 return false;
@@ -103,9 +113,21 @@ int Launch(const std::vector<std::string>& argv) {
         ContextScope scope(app.Ctx());
         RegisterComponents(*app.Ctx().components);
         if (!StartGame(app.Ctx())) return 1;
+        if (options.showBoard && !StartBoard(app.Ctx(), options.board)) return 1;
         if (!options.playScript.empty() && !StartPlayScript(app.Ctx(), options.playScript)) return 1;
     }
-    return app.Run();
+    const int code = app.Run();
+    {
+        // The board leaves while its scene and the engine still exist: its grid gives its views back to the
+        // pools and writes its file, which cannot happen once the process is tearing its statics down.
+        ContextScope scope(app.Ctx());
+        StopGame();
+    }
+    return code;
+}
+
+void StopGame() {
+    if (MergeGameMgr::HasInstance()) MergeGameMgr::Instance().LeaveBoardScene();
 }
 
 } // namespace Game

@@ -15,8 +15,11 @@ namespace Game {
 // The game's own command-line options, taken out before the engine's are parsed.
 struct GameOptions {
     std::string playScript; // --play FILE: a scripted series of taps and drags (app/PlayScript.h)
+    bool showBoard = false; // --board NAME: the board on its own (app/BoardMode.h)
+    std::string board;
 };
 inline constexpr const char* GameUsage =
+    "  --board NAME        show the board NAME (main, massion) on its own\n"
     "  --play FILE         play a script of taps and drags (see app/PlayScript.h)\n";
 bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error);
 // Starts the script of that file on a kept node; false (logged) when it cannot be read.
@@ -30,5 +33,7 @@ int Launch(const std::vector<std::string>& args);
 std::unique_ptr<Engine::IBackend> MakeBackend(const Engine::AppConfig& cfg);
 // Loads the first scene. Components must be registered first.
 bool StartGame(Engine::Context& ctx);
+// What must end while the engine is still up (the board's scene objects); the context must be installed.
+void StopGame();
 
 } // namespace Game

@@ -204,6 +204,7 @@ public:
         std::function<void(Engine::Vec2 screenPos, ResourceType resource, int amount)> presentPropChange;
     };
     static void SetHooks(Hooks value) { hooks = std::move(value); }
+    static const Hooks& GetHooks() { return hooks; }
 
     // Installs what the services below the interface need of it (the props' change display). Called once by
     // the app before the first scene loads.

@@ -1,0 +1,50 @@
+#include "app/BoardMode.h"
+
+#include "app/PlayScript.h"
+#include "board/MergeCell.h"
+#include "board/MergeGameMgr.h"
+#include "board/MergeGrid.h"
+#include "core/Log.h"
+#include "core/ResMgr.h"
+#include "core/SaveMgr.h"
+#include "engine/app/Context.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace Game {
+
+namespace {
+// The screen fraction the board uses without its screen: what the board screen leaves free between its bars.
+constexpr Engine::Rect BoardViewRect{0.f, 0.12f, 1.f, 0.76f};
+} // namespace
+
+bool StartBoard(Engine::Context& ctx, const std::string& name) {
+    if (Engine::Scene* shown = ctx.scenes->Current()) ctx.scenes->Unload(shown);
+    Engine::Scene* scene = ctx.scenes->CreateEmpty("Game");
+    ctx.scenes->SetCurrent(scene);
+    if (!ResMgr::Instance()) scene->CreateNode("res_mgr")->Add<ResMgr>();
+    SaveMgr::Init();
+    SaveMgr::InitPlayerData();
+
+    MergeGameMgr& mgr = MergeGameMgr::Instance();
+    mgr.EnterBoardScene();
+    mgr.SwitchBoard(name);
+    if (!mgr.Grid()) {
+        Log::Error("board {0} could not be laid out", name);
+        return false;
+    }
+    mgr.SetBoardViewRect(BoardViewRect);
+    mgr.ShowBoardCamera(true);
+    PlayScriptRunner::SetCellLocator([](int column, int row) -> std::optional<Engine::Vec2> {
+        MergeGrid* grid = MergeGameMgr::Instance().Grid();
+        if (!grid || !grid->Root() || column < 0 || row < 0 || column >= grid->Width() || row >= grid->Height())
+            return std::nullopt;
+        const Engine::Vec2 local = grid->GetCellPosition(column, row);
+        const Engine::Vec3 world = grid->Root()->LocalToWorld({local.x, local.y, 0});
+        return MergeGameMgr::Instance().WorldToScreen({world.x, world.y});
+    });
+    Log::Info("board {0} laid out ({1} x {2})", mgr.BoardName(), mgr.Grid()->Width(), mgr.Grid()->Height());
+    return true;
+}
+
+} // namespace Game
