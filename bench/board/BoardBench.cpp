@@ -65,6 +65,11 @@ namespace fs = std::filesystem;
 constexpr int BoardWidth = 7;
 constexpr int BoardHeight = 9;
 constexpr int WarmUpFrames = 120;
+// Frames of BM_FullBoardFrame (100 s of the fake clock), generators re-armed every 20 s; merges of
+// BM_MergeToSavedFile (each runs some 32 frames).
+constexpr int FrameIterations = 6000;
+constexpr int RearmFrames = 1200;
+constexpr int MergeIterations = 100;
 // The shipped content has no speed-up tower: the bench adds one item group with a tower of speed 2.
 constexpr int TowerId = 99001;
 // The pair merged by BM_MergeToSavedFile: the first level of the bakery chain (no outputs of its own), on the
@@ -234,6 +239,19 @@ public:
         return n;
     }
 
+    // Uses half the charges of every full generator again, so that it keeps recharging however long the bench
+    // runs (the boxes and timers last minutes of the fake clock: the benchmarks' iterations are fixed).
+    void RearmGenerators() {
+        Grid()->ForEachCell([](MergeCell* cell) {
+            MergeEntity* item = cell->GetEntity();
+            MergeCreatorComponent* creator = item != nullptr ? item->CreatorComp() : nullptr;
+            const auto* config = item != nullptr ? item->Config() : nullptr;
+            if (creator != nullptr && config != nullptr && config->has_creatorcomp() &&
+                creator->Count() >= config->creatorcomp().count())
+                creator->SetCount(config->creatorcomp().count() / 2);
+        });
+    }
+
     MergeEntity* Place(int id, int level, int x, int y) {
         return Grid()->SpawnAt(SpawnInfo(id, level), x, y, EntityCreateReason::Debug, 0);
     }
@@ -369,8 +387,15 @@ void BM_FullBoardFrame(benchmark::State& state) {
     board.Logs().Clear();
     const std::uint64_t allocations = Bench::AllocationCount();
     const std::uint64_t bytes = Bench::AllocatedBytes();
-    for (auto _ : state)
+    std::int64_t frame = 0;
+    for (auto _ : state) {
         board.Frame();
+        if (++frame % RearmFrames == 0) {
+            state.PauseTiming();
+            board.RearmGenerators();
+            state.ResumeTiming();
+        }
+    }
     state.counters["allocs"] = PerIteration(static_cast<double>(Bench::AllocationCount() - allocations));
     state.counters["allocBytes"] = PerIteration(static_cast<double>(Bench::AllocatedBytes() - bytes));
     ReportBoard(state, board);
@@ -385,6 +410,7 @@ void BM_FullBoardFrame(benchmark::State& state) {
 // has saved.
 bool PlacePair(BoardApp& board) {
     MergeGrid* grid = board.Grid();
+    board.RearmGenerators();
     for (int x : {MergeFromX, MergeToX})
         if (MergeEntity* item = grid->GetCell(x, MergeY)->GetEntity()) item->Destroy(false);
     if (board.Place(MergeId, 0, MergeFromX, MergeY) == nullptr || board.Place(MergeId, 0, MergeToX, MergeY) == nullptr)
@@ -441,8 +467,13 @@ void BM_MergeToSavedFile(benchmark::State& state) {
     ReportBoard(state, board);
 }
 
-BENCHMARK(BM_FullBoardFrame)->ArgName("recording")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MergeToSavedFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullBoardFrame)
+    ->ArgName("recording")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(FrameIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeToSavedFile)->Iterations(MergeIterations)->Unit(benchmark::kMicrosecond);
 
 // The phases of one engine frame (the order of Engine::StepFrame, with exact 1/60 s steps), each with the
 // allocations it made added to `counts`.
