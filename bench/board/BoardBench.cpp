@@ -584,6 +584,10 @@ int AllocCheck(int frames, bool recording) {
         PhasedFrame(board.App().Ctx(), phases);
     }
     BoardBenchSteadyFramesEnd();
+    // One save of the full board (what a merge writes on the frame after the drop).
+    const std::uint64_t beforeSave = Bench::AllocationCount();
+    board.Grid()->Save();
+    const std::uint64_t saveAllocations = Bench::AllocationCount() - beforeSave;
     ctx.renderer = own;
     const BoardCounts& c = board.Counts();
     std::printf("board %dx%d: %d generators (%d recharging), %d timers, %d boxes (%d opening), %d tower, %d "
@@ -602,6 +606,7 @@ int AllocCheck(int frames, bool recording) {
     for (std::size_t p = 0; p < PhaseCount; ++p)
         if (phases[p] > 0) std::printf(" %s %.2f;", PhaseNames[p], static_cast<double>(phases[p]) / frames);
     std::printf("\n");
+    std::printf("one save of the board: %llu allocations\n", static_cast<unsigned long long>(saveAllocations));
     std::printf("log lines during the frames: %zu\n", logLines);
     if (logLines > 0) std::printf("%s\n", board.Logs().Dump().c_str());
     return total == 0 ? 0 : 1;
