@@ -624,8 +624,13 @@ void Tweens::PlaceSequence(TweenCore& c, double s) {
         if (s - c.items[i].time - child->delay >= 0) order.push_back(static_cast<std::uint32_t>(i));
     }
     auto lastWrite = [&](std::uint32_t i) { return std::min(s, c.items[i].time + c.items[i].child->Total()); };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t x, std::uint32_t y) { return lastWrite(x) < lastWrite(y); });
+    // Ties keep the children's order (their index); a plain sort on (last write, index) gives the stable
+    // order without the temporary buffer a stable sort takes on every call.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const double wx = lastWrite(x);
+        const double wy = lastWrite(y);
+        return wx < wy || (wx == wy && x < y);
+    });
     for (std::uint32_t i : order) {
         TweenCore& child = *c.items[i].child;
         double play = s - c.items[i].time - child.delay;
