@@ -285,6 +285,11 @@ void MergeEntity::Dispose() {
     SetGrey(false);
     ReleaseView();
     RenewLife();
+    // A pooled item may outlive the tween service its handles came from (the pool is static); an old handle
+    // must never name a later tween, or Destroy would take the item for one already on its way to the pool.
+    for (Engine::Tween* handle : {&popIn, &returnMove, &flySequence, &hintLoop, &selectPulse, &breathing, &shake,
+                                  &bounce, &destroyScale, &glowTimer})
+        *handle = Engine::Tween{};
 }
 
 void MergeEntity::ReleaseComponents() {
