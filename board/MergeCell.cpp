@@ -279,6 +279,7 @@ void MergeCell::FadeOutCover(Engine::Tween& sequence, float atTime) {
 
 void MergeCell::Dispose() {
     shakeSequence.Kill();
+    shakeSequence = Engine::Tween{}; // a pooled cell may outlive the tween service of its handle
     SetDimState(DisplayState::Normal);
     MergeEntity* item = entity;
     SetEntity(nullptr);

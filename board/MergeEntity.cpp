@@ -261,6 +261,7 @@ void MergeEntity::Dispose() {
     placedFromInventory = false;
     ReleaseComponents();
     SetCell(nullptr);
+    if (grid) grid->RemoveLeaving(this);
     grid = nullptr;
     StopAnimations();
     destroyScale.Kill();
@@ -285,6 +286,11 @@ void MergeEntity::Dispose() {
     SetGrey(false);
     ReleaseView();
     RenewLife();
+    // A pooled item may outlive the tween service its handles came from (the pool is static); an old handle
+    // must never name a later tween, or Destroy would take the item for one already on its way to the pool.
+    for (Engine::Tween* handle : {&popIn, &returnMove, &flySequence, &hintLoop, &selectPulse, &breathing, &shake,
+                                  &bounce, &destroyScale, &glowTimer})
+        *handle = Engine::Tween{};
 }
 
 void MergeEntity::ReleaseComponents() {
@@ -1224,8 +1230,20 @@ void MergeEntity::Destroy(bool animated) {
     destroyScale = Engine::Tweens::Scale(root, 0.0f, 0.2f).Ease(Engine::Ease::InBack);
     destroyScale.BindTo(life.Token()).AtComplete([this] {
         if (busyCount > 0) --busyCount;
+        if (grid) grid->RemoveLeaving(this);
         ObjectPool::Release(this);
     });
+    if (grid) grid->AddLeaving(this);
+}
+
+void MergeEntity::FinishDestroy() {
+    if (destroyScale.IsActive()) {
+        destroyScale.Complete();
+        return;
+    }
+    // The tween is gone without its end (its service ended first): the item still goes back.
+    if (grid) grid->RemoveLeaving(this);
+    ObjectPool::Release(this);
 }
 
 const MergeProto::MergeEntityConfig* MergeEntity::Config() const {

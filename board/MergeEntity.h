@@ -171,6 +171,8 @@ public:
     void StopAnimations();
     // Leaves the cell, tells the grid and manager, then back to the pool (after the shrink when animated).
     void Destroy(bool animated);
+    // Ends a running animated destroy at once: the item goes back to the pool now.
+    void FinishDestroy();
 
     // --- state ---
 

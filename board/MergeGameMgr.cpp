@@ -258,6 +258,7 @@ void MergeGameMgr::EnterBoardScene() {
 void MergeGameMgr::LeaveBoardScene() {
     boardName.clear();
     indicatorTween.Kill();
+    indicatorTween = Engine::Tween{};
     StopSelectorAnimation();
     draggedEntity = nullptr;
     hoverCell = nullptr;
@@ -607,8 +608,12 @@ void MergeGameMgr::Select(MergeEntity* item) {
 }
 
 void MergeGameMgr::StopSelectorAnimation() {
+    // Ended handles are dropped: the manager outlives the tween service they came from, and an old handle must
+    // never stop a later tween.
     selectorIntro.Kill();
+    selectorIntro = Engine::Tween{};
     selectorLoop.Kill();
+    selectorLoop = Engine::Tween{};
 }
 
 void MergeGameMgr::PlaySelectorAnimation() {

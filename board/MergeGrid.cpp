@@ -91,7 +91,21 @@ void MergeGrid::LoadForEditor(const MergeProto::MergeGridConfig& gridConfig, std
     editorMode = true;
 }
 
+void MergeGrid::AddLeaving(MergeEntity* item) {
+    if (item != nullptr && std::find(leaving.begin(), leaving.end(), item) == leaving.end()) leaving.push_back(item);
+}
+
+void MergeGrid::RemoveLeaving(MergeEntity* item) {
+    std::erase(leaving, item);
+}
+
 void MergeGrid::Clear() {
+    // An item still shrinking away would never reach the pool once the board is gone: it finishes now.
+    while (!leaving.empty()) {
+        MergeEntity* item = leaving.back();
+        leaving.pop_back();
+        item->FinishDestroy();
+    }
     // A cell gives its item back with it.
     for (MergeCell* cell : cells)
         ObjectPool::Release(cell);

@@ -56,6 +56,9 @@ public:
     void LoadForEditor(const MergeProto::MergeGridConfig& gridConfig, std::string_view name);
     // Gives back every cell and item, empties the lists and the hint, stops ticking, resets nextEntityId.
     void Clear();
+    // Items shrinking away on their way back to the pool (Destroy with animation); Clear finishes them at once.
+    void AddLeaving(MergeEntity* item);
+    void RemoveLeaving(MergeEntity* item);
     // Writes the save record to the file named after the board.
     void Save();
     // Records a change that must persist; the grid saves on its next tick.
@@ -203,6 +206,7 @@ private:
     std::vector<MergeEntity*> scratchEntities;
     // Reused list of the off-board items advanced by Tick (an item may leave its list while it ticks).
     std::vector<MergeEntity*> scratchTicked;
+    std::vector<MergeEntity*> leaving;
     // Ends the frame-ticker registration with the grid.
     Engine::Lifetime life;
 };

@@ -234,7 +234,7 @@ TEST_F(BoxBubbleTimerBoardTest, ABubbleWithoutConfigurationBurstsIntoNothing) {
 }
 
 // Needs packages A, B, C.
-TEST_F(BoxBubbleTimerBoardTest, DISABLED_ABubbleBurstsIntoItsPickUnlessHeldAndBuyingOpenFreesTheItem) {
+TEST_F(BoxBubbleTimerBoardTest, ABubbleBurstsIntoItsPickUnlessHeldAndBuyingOpenFreesTheItem) {
     auto* level = config->Items->mutable_list(0)->mutable_group(2);
     level->mutable_bubblecomp()->set_time(60);
     AddWeight(level->mutable_bubblecomp()->mutable_spawnweights(), ResourceChain, 0, 100);
@@ -261,7 +261,7 @@ TEST_F(BoxBubbleTimerBoardTest, DISABLED_ABubbleBurstsIntoItsPickUnlessHeldAndBu
 }
 
 // Needs packages A, B, C: the item's timer runs only while it is neither disabled, in a bubble nor locked.
-TEST_F(BoxBubbleTimerBoardTest, DISABLED_ATimedItemVanishesAndLeavesItsPick) {
+TEST_F(BoxBubbleTimerBoardTest, ATimedItemVanishesAndLeavesItsPick) {
     MergeGrid* grid = LoadBoard(2, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* timed = Place(TimerChain, 0, 0, 0);

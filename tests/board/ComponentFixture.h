@@ -6,6 +6,7 @@
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "core/GameClock.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
 #include "core/SaveMgr.h"
@@ -13,6 +14,7 @@
 #include "core/config/ConfigMgr.h"
 #include "engine/app/Context.h"
 #include "engine/app/EngineComponents.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "systems/props/PropMgr.h"
@@ -142,6 +144,18 @@ inline MergeProto::MergeEntityConfigGroupList MakeTestItems() {
     return list;
 }
 
+// The device's calendar time follows the headless game time, so that RunFor moves the boards' clocks (they
+// advance by calendar time) as far as it moves everything else.
+class GameTimeWallClock : public Engine::WallClock {
+public:
+    static constexpr std::int64_t StartMillis = 1767000000000;
+    std::int64_t UtcMillis() const override {
+        const double seconds = Engine::HasContext() && Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0.0;
+        return StartMillis + static_cast<std::int64_t>(seconds * 1000.0);
+    }
+    int LocalOffsetMinutes() const override { return 0; }
+};
+
 class ComponentFixture : public Engine::Testing::EngineFixture {
 protected:
     ComponentFixture() {
@@ -150,6 +164,8 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
+        Ctx().wallClock = std::make_unique<GameTimeWallClock>();
+        GameClock::ResetAnchor();
         scene = Ctx().scenes->CreateEmpty("Main");
         scene->CreateNode("res_mgr")->Add<ResMgr>();
         SaveMgr::Init();

@@ -389,7 +389,7 @@ TEST_F(CreatorBoardTest, AWornOutGeneratorLeavesItsLastItemOnItsCell) {
 }
 
 // Needs packages A, B, C.
-TEST_F(CreatorBoardTest, DISABLED_AnAutomaticGeneratorFillsItsFreeNeighbours) {
+TEST_F(CreatorBoardTest, AnAutomaticGeneratorFillsItsFreeNeighbours) {
     MergeGrid* grid = LoadBoard(3, 3);
     ASSERT_NE(grid, nullptr);
     config->Items->mutable_list(1)->mutable_group(0)->mutable_creatorcomp()->set_autospawn(true);

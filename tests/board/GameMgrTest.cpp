@@ -390,7 +390,7 @@ TEST_F(GameMgrBoardTest, DropsOnEmptyCoveredAndOffBoardCells) {
     EXPECT_EQ(StopDrags(), 3u);
 }
 
-TEST_F(GameMgrBoardTest, DISABLED_AMergeThatDestroysTheDraggedItemEndsTheDragOnce) {
+TEST_F(GameMgrBoardTest, AMergeThatDestroysTheDraggedItemEndsTheDragOnce) {
     ASSERT_NE(Spawn(chain.first, 0, 0, 0), nullptr);
     ASSERT_NE(Spawn(chain.first, 0, 1, 0), nullptr);
     DragAndDrop(0, 0, 1, 0);

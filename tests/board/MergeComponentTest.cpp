@@ -150,7 +150,7 @@ TEST_F(MergeBoardTest, AMergeReplacesBothWithTheNextLevelAndThrowsItsExtraOutput
 }
 
 // Needs packages A, B, C. On a full board the dragged item's cell is freed first: the extra output lands there.
-TEST_F(MergeBoardTest, DISABLED_OnAFullBoardTheFirstExtraOutputTakesTheDraggedItemsCell) {
+TEST_F(MergeBoardTest, OnAFullBoardTheFirstExtraOutputTakesTheDraggedItemsCell) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     MergeEntity* target = Place(PlainChain, 1, 0, 0);

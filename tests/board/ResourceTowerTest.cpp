@@ -107,7 +107,7 @@ TEST_F(ResourceTowerTest, ATowerGivesItsConfiguredSpeedOrOne) {
 class ResourceTowerBoardTest : public BoardComponentFixture {};
 
 // Needs packages A, B, C: GetSpeedFactorAround and the item's Tick with the tower factor.
-TEST_F(ResourceTowerBoardTest, DISABLED_TwoTowersOfSpeedTwoAndThreeMakeAGeneratorRunThreeTimesAsFast) {
+TEST_F(ResourceTowerBoardTest, TwoTowersOfSpeedTwoAndThreeMakeAGeneratorRunThreeTimesAsFast) {
     MergeGrid* grid = LoadBoard(3, 1);
     ASSERT_NE(grid, nullptr);
     Place(TowerChain, 0, 0, 0);
