@@ -209,7 +209,7 @@ TEST_F(ShippedContentTest, OrdersAskForItemsThatExist) {
         const char* name;
         int first, count;
     };
-    for (auto [name, first, count] : {Board{"main", 90001, 40}, {"massion", 92001, 12}}) {
+    for (auto [name, first, count] : {Board{"main", 90001, 40}, {"massion", 92001, 40}}) {
         const auto* orders = mgr->GetOrderList(name);
         ASSERT_NE(orders, nullptr) << name;
         ASSERT_EQ(orders->size(), count) << name;
