@@ -7,28 +7,17 @@
 #include "core/PlayerDataKey.h"
 #include "core/SaveRecords.h"
 
+#include "core/Types.h"
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Game {
-
-enum class GameLanguage : std::int32_t {
-    English = 0,
-    French = 1,
-    Russian = 2,
-    SimplifiedChinese = 3,
-    German = 4,
-    Italian = 5,
-    Spanish = 6,
-    TraditionalChinese = 7,
-    Japanese = 8,
-    Korean = 9,
-};
 
 // The player's knowledge of one item level; it only rises.
 enum class KnowState : std::int32_t {

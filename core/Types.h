@@ -82,6 +82,21 @@ enum class EntityCreateReason : std::int32_t {
 using EntityGainSource = EntityCreateReason;
 using SpawnReason = EntityCreateReason;
 
+// The game's languages (owned by the player data, core/; the localisation calls them LanguageType). The number is
+// the language's column in the text table and its index in the font lists.
+enum class GameLanguage : std::int32_t {
+    English = 0,
+    French = 1,
+    Russian = 2,
+    SimplifiedChinese = 3,
+    German = 4,
+    Italian = 5,
+    Spanish = 6,
+    TraditionalChinese = 7,
+    Japanese = 8,
+    Korean = 9,
+};
+
 // Screen identifiers: declared here so that core records can name a screen; core/UIId.h gives the values.
 enum class UIId : std::int32_t;
 

@@ -24,6 +24,7 @@
 // in "_tmpu": the screens' rich text elements, whose font is never changed here. An Engine::WorldLabel is a
 // rich text element in the world. Applying a text also runs EnsureTextSingle::Fit when the label's node has one.
 #include "core/Singleton.h"
+#include "core/Types.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -44,20 +45,8 @@ struct FontAsset;
 
 namespace Game {
 
-// The languages; the number is the column of the language in the text table and the index into the font lists
-// (the same numbers as the player data's GameLanguage).
-enum class LanguageType : std::int32_t {
-    English = 0,
-    French = 1,
-    Russian = 2,
-    SimplifiedChinese = 3,
-    German = 4,
-    Italian = 5,
-    Spanish = 6,
-    TraditionalChinese = 7,
-    Japanese = 8,
-    Korean = 9,
-};
+// The localisation's name for the player data's languages.
+using LanguageType = GameLanguage;
 inline constexpr int kLanguageTypeCount = 10;
 
 class LanguageMgr : public Singleton<LanguageMgr> {
