@@ -53,4 +53,52 @@ enum class InventoryTakeResult : std::int32_t { Success = 0, Fail = 1, GridFull 
 // The colours of the texts shown over cells (the board text screen draws them).
 enum class BoardTextColour : std::int32_t { Normal = 0, Purple = 1, Blue = 2, Yellow = 3 };
 
+// --- orders ---
+
+// What unlocks or activates an order (the UnlockType and ActivateType of an order configuration).
+enum class OrderConditionType : std::int32_t {
+    None = 0,
+    Level = 1,
+    FinishOrder = 2,
+    OverEntity = 3,
+    Task = 4,
+    NewEntity = 5
+};
+
+// The kind of a dynamic order (0 for a fixed order); kinds 1 to 4 pay coins, 5 a building material.
+enum class OrderDifficulty : std::int32_t {
+    None = 0,
+    CoinSimple = 1,
+    CoinNormal = 2,
+    CoinHard = 3,
+    CoinSuperHard = 4,
+    MaterialNormal = 5,
+};
+// The order generator's name for the same values.
+using DynamicOrderType = OrderDifficulty;
+
+// The customer shown with an order; 1 to Count - 1 are pictures.
+enum class OrderPortrait : std::int32_t {
+    None = 0,
+    Chef = 1,
+    Modle = 2,
+    Carlo = 3,
+    Chloe = 4,
+    Leon = 5,
+    Anne = 6,
+    Ella = 7
+};
+inline constexpr int OrderPortraitCount = 8;
+
+// Orders above this id were made by the order generator; fixed orders are at or below it.
+inline constexpr std::int32_t DynamicOrderIdFloor = 910000;
+
+// One item handed in for an order, for the board screen's fly animation.
+struct OrderFlyRecord {
+    int id = 0;
+    int level = 0;
+    float screenX = 0;
+    float screenY = 0;
+};
+
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "board/BoardSaveData.h"
 #include "board/BoardTypes.h"
 #include "core/PlayerDataKey.h"
+#include "core/SaveRecords.h"
 #include "core/Singleton.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Lifetime.h"
@@ -177,6 +178,39 @@ public:
     void OnEntityRemoved(MergeEntity* item);
     void OnDraggedEntityRemoved(MergeEntity* item);
     void OnEntityFormulaChanged(MergeEntity* item);
+
+    // --- orders ---
+
+    // The fixed order list of the board shown (its order table), or null.
+    const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderConfig>* GetOrderConfigs() const;
+    // Writes the board's order table back (the editor).
+    void SaveOrderConfigs();
+    // The first configuration with that id in the fixed list, else in the board's dynamic list; null when none.
+    const MergeProto::MergeOrderConfig* FindOrderConfig(int id) const;
+    // Whether an unlock or activation condition holds (whenNone answers the type None).
+    bool CheckOrderCondition(OrderConditionType type, int param, int param2,
+                             const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>& demands,
+                             bool whenNone);
+    // Activates due fixed orders and adds the generator's dynamic ones; the new ids go to newIds when given.
+    // Returns the number of orders added.
+    int RefreshOrders(std::vector<int>* newIds = nullptr);
+    // Appends a new active order record (the caller saves).
+    MergeOrderData& CreateOrderRecord(int id, OrderDifficulty difficulty);
+    void ActivateOrder(const MergeProto::MergeOrderConfig& config, OrderDifficulty difficulty);
+    int PickPortrait(std::string_view board);
+    // How many items of each non-empty demand of the order lie on the board.
+    void GetOrderProgress(int id, std::vector<int>* counts);
+    // Completes an active order: takes its items off the board (none with force), pays and records it. The fly
+    // records of the items handed in when it completed, nullopt otherwise.
+    std::optional<std::vector<OrderFlyRecord>> CompleteOrder(int id, MergeEntity* preferredItem = nullptr,
+                                                             bool force = false);
+    // The board screen's order states: (order id, demands, state) for each shown order.
+    struct OrderMarkRecord {
+        int orderId = 0;
+        const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>* demands = nullptr;
+        OrderState state = OrderState::InActive;
+    };
+    void RefreshOrderMarks(const std::vector<OrderMarkRecord>& states);
 
     // --- queries ---
 

@@ -15,4 +15,6 @@ void DailyTaskMgr::AddProgress(DailyTaskType type, int amount) {
     // The goals and their awards are counted from the opening level on.
 }
 
+void DailyTaskMgr::Tick() {}
+
 } // namespace Game
