@@ -211,6 +211,11 @@ public:
         OrderState state = OrderState::InActive;
     };
     void RefreshOrderMarks(const std::vector<OrderMarkRecord>& states);
+    // Where RefreshOrders takes the dynamic orders to add from: appends (kind, configuration) pairs. Unset: the
+    // dynamic order generator.
+    using DynamicOrderSource =
+        std::function<void(std::vector<std::pair<OrderDifficulty, MergeProto::MergeOrderConfig>>& out)>;
+    static void SetDynamicOrderSource(DynamicOrderSource source) { dynamicOrderSource = std::move(source); }
 
     // --- queries ---
 
@@ -302,6 +307,21 @@ private:
     std::unique_ptr<Engine::Lifetime> sceneLife;
 
     static inline Hooks hooks;
+
+    // --- orders ---
+    // The demands of one order with the counts still open, taken down by the usable items of the board (and
+    // its inventories when asked); the items that took a count off when `chosen` is given.
+    struct OpenDemand {
+        int id = 0;
+        int level = 0;
+        int count = 0;
+    };
+    static std::vector<OpenDemand>
+    CopyDemands(const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>& demands);
+    void MatchUsableItems(std::vector<OpenDemand>& open, bool withInventories, std::vector<MergeEntity*>* chosen) const;
+    static bool AllMet(const std::vector<OpenDemand>& open);
+    void SendOrderFinishEvent(int orderId);
+    static inline DynamicOrderSource dynamicOrderSource;
 };
 
 } // namespace Game

@@ -270,6 +270,16 @@ void ConfigMgr::ReloadOrders(std::string_view listName) {
     if (it != orderLists.end()) it->second = ReadOrderList(listName);
 }
 
+void ConfigMgr::SaveOrderList(std::string_view listName) {
+    if (!SafeName("SaveOrderList", listName)) return;
+    auto it = orderLists.find(listName);
+    if (it == orderLists.end() || !it->second) {
+        Log::Error("ConfigMgr.SaveOrderList failed, no order list {0}", listName);
+        return;
+    }
+    WriteConfigBytes(OrderFile(listName), MergeProtoUtils::Serialize(*it->second));
+}
+
 const std::vector<IntPoint2>& ConfigMgr::GetOrderDemandItems(std::string_view listName) {
     if (auto it = orderDemandItems.find(listName); it != orderDemandItems.end()) return it->second;
     std::vector<IntPoint2> items;

@@ -107,6 +107,9 @@ public:
     // ---- Orders
     const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderConfig>* GetOrderList(std::string_view listName);
     void ReloadOrders(std::string_view listName);
+    // Writes the order list as kept in memory back to its file (the editor); nothing for a list never read or
+    // missing.
+    void SaveOrderList(std::string_view listName);
     const std::vector<IntPoint2>& GetOrderDemandItems(std::string_view listName);
 
     // ---- Items

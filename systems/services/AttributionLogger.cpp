@@ -1,6 +1,7 @@
 #include "systems/services/AttributionLogger.h"
 
 #include "core/Log.h"
+#include "core/SaveMgr.h"
 
 #include <fmt/format.h>
 
@@ -26,6 +27,12 @@ void AttributionLogger::LogDaily(std::string_view name) {
 void AttributionLogger::OnLevelReached(int level) {
     if (level < 1 || level > MaxLevelEvent) return;
     LogSingle(fmt::format("1_reach_level{0}_act", level));
+}
+
+void AttributionLogger::LogOrderFinished() {
+    LogRepeat("2_complete_merge_act");
+    const int count = SaveMgr::GetInt(PlayerDataKey::CompleteOrderCount);
+    if (count >= 1 && count <= MaxOrderEvent) LogSingle(fmt::format("1_complete_mergeorder{0}_act", count));
 }
 
 } // namespace Game

@@ -20,6 +20,11 @@ public:
     void LogDaily(std::string_view name);
     // The level milestone "1_reach_level{0}_act", once per install, for levels 1 to MaxLevelEvent.
     void OnLevelReached(int level);
+    // The events of a finished order: "2_complete_merge_act" every time, and "1_complete_mergeorder{0}_act"
+    // once per install while the completed-order count (CompleteOrderCount, raised before the call) is 1 to
+    // MaxOrderEvent.
+    void LogOrderFinished();
+    static constexpr int MaxOrderEvent = 15;
 
 private:
     AttributionLogger() = default;
