@@ -322,6 +322,8 @@ private:
     static bool AllMet(const std::vector<OpenDemand>& open);
     void SendOrderFinishEvent(int orderId);
     static inline DynamicOrderSource dynamicOrderSource;
+    // Set while CompleteOrder runs: the events it raises may reach handlers that ask again.
+    bool completingOrder = false;
 };
 
 } // namespace Game

@@ -206,7 +206,8 @@ int MergeGameMgr::PickPortrait(std::string_view board) {
                                       [portrait](const MergeOrderData& o) { return o.Portrait == portrait; });
         if (!used) return portrait;
     }
-    return Engine::Ctx().random->Int(1, OrderPortraitCount);
+    Engine::Random* random = Engine::Ctx().random.get();
+    return random ? random->Int(1, OrderPortraitCount) : 1;
 }
 
 // --- progress and completion ---
@@ -240,12 +241,20 @@ void MergeGameMgr::SendOrderFinishEvent(int orderId) {
 }
 
 std::optional<std::vector<OrderFlyRecord>> MergeGameMgr::CompleteOrder(int id, MergeEntity* preferredItem, bool force) {
-    if (boardName.empty() || !grid) return std::nullopt;
+    // A handler of the events raised below (an item leaving the board, the coins) cannot complete an order
+    // again before this one is paid and recorded.
+    if (completingOrder || boardName.empty() || !grid) return std::nullopt;
     if (!PlayerDataMgr::FindOrder(id, boardName)) return std::nullopt;
     const MergeProto::MergeOrderConfig* found = FindOrderConfig(id);
     if (!found) return std::nullopt;
     // A copy: the configuration of a dynamic order leaves the dynamic list below.
     const MergeProto::MergeOrderConfig config = *found;
+
+    completingOrder = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{completingOrder};
 
     std::vector<OpenDemand> open = CopyDemands(config.demands());
     std::vector<MergeEntity*> chosen;

@@ -334,6 +334,22 @@ TEST_F(OrderCompletionTest, AnItemOutsideTheBoardIsNeverHandedInForTheTappedOne)
     EXPECT_EQ(Cell(1, 0)->GetEntity(), nullptr);
 }
 
+TEST_F(OrderCompletionTest, AHandlerAskingAgainWhileItemsLeaveIsRefused) {
+    ASSERT_NE(Spawn(id, 0, 0, 0), nullptr);
+    ASSERT_NE(Spawn(id, 0, 1, 0), nullptr);
+    std::vector<bool> nested;
+    int owner = 0;
+    ZEventSystem::Regist(ZEventType::RequestCheckOrdersState, &owner, ZeventHandler::For(&owner, [&](const EventArgs&) {
+                             nested.push_back(Mgr().CompleteOrder(300, nullptr, true).has_value());
+                         }));
+    ASSERT_TRUE(Mgr().CompleteOrder(300).has_value());
+    ZEventSystem::Unregist(ZEventType::RequestCheckOrdersState, &owner);
+    EXPECT_FALSE(nested.empty());
+    EXPECT_EQ(std::count(nested.begin(), nested.end(), true), 0);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), moneyBefore + 25); // paid once
+    EXPECT_EQ(SaveMgr::GetInt(PlayerDataKey::CompleteOrderCount), 1);
+}
+
 TEST_F(OrderCompletionTest, ForcePaysWithoutTouchingTheBoard) {
     MergeEntity* item = Spawn(id, 0, 0, 0);
     const auto flights = Mgr().CompleteOrder(300, item, true);
