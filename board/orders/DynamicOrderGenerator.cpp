@@ -11,6 +11,7 @@
 #include "core/config/ConfigMgr.h"
 #include "core/config/MergeProtoUtils.h"
 #include "engine/app/Context.h"
+#include "engine/base/Fail.h"
 #include "engine/base/Random.h"
 
 #include <fmt/format.h>
@@ -367,7 +368,12 @@ bool DynamicOrderGenerator::IsOrderTypeOpen(DynamicOrderType type) {
         for (const MergeOrderData& order : PlayerDataMgr::GetOrders(board))
             if (!IsDynamicId(order.ID)) ++fixed;
         if (fixed > MaxFixedOrdersForCoins) return false;
-        return !buildingUnlocked || buildingUnlocked(MaterialBuildingGroup);
+        if (!buildingUnlocked) return true;
+        // A hook that fails keeps the coin orders closed.
+        bool unlocked = false;
+        Engine::SafeCall("DynamicOrderGenerator.buildingUnlocked",
+                         [&] { unlocked = buildingUnlocked(MaterialBuildingGroup); });
+        return unlocked;
     }
     if (type == Type::MaterialNormal) {
         const auto& past = PlayerDataMgr::GetPastOrders(board);

@@ -19,6 +19,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -299,6 +300,11 @@ TEST_F(DynamicOrderTest, OpenKinds) {
     Gen::SetBuildingUnlockedHook({});
     PlayerDataMgr::GetOrders("main").clear();
     EXPECT_TRUE(Gen::IsOrderTypeOpen(Type::CoinSimple));
+    // A hook that throws keeps the coin orders closed and is logged.
+    Gen::SetBuildingUnlockedHook([](int) -> bool { throw std::runtime_error("map not ready"); });
+    Engine::LogCapture logs;
+    EXPECT_FALSE(Gen::IsOrderTypeOpen(Type::CoinSimple));
+    EXPECT_TRUE(logs.Contains("map not ready", Engine::LogLevel::Error));
 }
 
 TEST_F(DynamicOrderTest, FillGeneratesWhatTheBandStillNeeds) {
