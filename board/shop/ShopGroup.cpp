@@ -109,7 +109,7 @@ void ShopGroup::Tick() {
         Refresh();
         ShopMgr::Instance().MarkDirty();
     }
-    // The refresh may have re-pointed nothing, but read the record afresh all the same.
+    // Read through the member again: a handler run by the refresh may have made groups, which re-points records.
     if (record) record->LastUpdateTime = now;
     if (refreshed) ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(kind));
 }
