@@ -67,7 +67,8 @@ protected:
         config.Items = items;
         config.InvalidateItemIndex();
 
-        for (ZEventType type : {ZEventType::OnShopRefresh, ZEventType::OnGetShopAwards}) {
+        for (ZEventType type :
+             {ZEventType::OnShopRefresh, ZEventType::OnGetShopAwards, ZEventType::OnRefreshCacheList}) {
             ZEventSystem::Regist(type, this, ZeventHandler::For(this, [this, type](const EventArgs& args) {
                                      events.emplace_back(type, args);
                                  }));
@@ -172,6 +173,23 @@ TEST_F(ShopTest, FirstStartMakesOneRecordPerGroupAndSavesOnTheNextFrame) {
     for (const EventArgs& args : EventsOf(ZEventType::OnShopRefresh))
         refreshed.push_back(ArgAt<int>(args, 0));
     EXPECT_EQ(refreshed, (std::vector<int>{2}));
+}
+
+TEST_F(ShopTest, GroupsCheckTheirTimesOnceASecondAndChangesAreSavedOnTheNextFrame) {
+    Shop().Start();
+    const ShopGroupData* energy = Shop().GetGroup(ShopGroupKind::Energy)->Record();
+    Step(0.25, 3);
+    EXPECT_EQ(energy->LastUpdateTime, 0);
+    Step(0.25, 2);
+    EXPECT_DOUBLE_EQ(energy->LastUpdateTime, GameClock::LocalEpochSeconds());
+
+    ASSERT_TRUE(Shop().Buy(ShopGroupKind::Energy, EnergyBox(), ShopBuySource::Shop, false));
+    EXPECT_GT(Shop().DirtyCount(), 0);
+    Step(1.0 / 60);
+    EXPECT_EQ(Shop().DirtyCount(), 0);
+    ShopData stored;
+    ASSERT_TRUE(RecordFromText(SaveMgr::GetString(Key::ShopData), stored));
+    EXPECT_EQ(stored.Groups[1].Products[2].BuyCount, 1);
 }
 
 TEST_F(ShopTest, UnreadableStoredTextIsKeptAsideAndTheShopStartsEmpty) {
@@ -388,6 +406,7 @@ TEST_F(ShopTest, APurchaseUnderWayReadsFreeUntilItIsGranted) {
     EXPECT_EQ(*granted, std::vector<ShopProduct*>{EnergyBox()});
     EXPECT_EQ(EnergyBox()->GetPrice(), 48);
     EXPECT_EQ(SaveMgr::GetInt(Key::ShopBuyTimes), 1);
+    EXPECT_EQ(EventsOf(ZEventType::OnRefreshCacheList).size(), 1u); // an item was given, with notify
 
     ShopProduct::AddPending(ShopProductType::Entity, ShopProduct::EnergyBoxId, 0);
     ShopProduct::ClearPending();
