@@ -41,4 +41,39 @@ void AnalyticsMgr::UserSetOnce(std::string_view name, const Params& value) {
     UserSetOnce(One(name, value));
 }
 
+void AnalyticsMgr::LogDiamondChange(int amount, DiamondChangeKind kind) {
+    if (amount == 0) return;
+    Params params = Params::object();
+    params["change_type"] = amount > 0 ? "获得" : "消耗";
+    params["change_num"] = amount > 0 ? static_cast<std::int64_t>(amount) : -static_cast<std::int64_t>(amount);
+    params["change_reason"] = std::string(DiamondChangeKindName(kind));
+    TrackEvent("diamonds_change", params);
+}
+
+std::string_view AnalyticsMgr::DiamondChangeKindName(DiamondChangeKind kind) {
+    switch (kind) {
+    case DiamondChangeKind::PayGift:
+        return "PayGift";
+    case DiamondChangeKind::ShopBuy:
+        return "ShopBuy";
+    case DiamondChangeKind::MergeResource:
+        return "MergeResource";
+    case DiamondChangeKind::FlashSale:
+        return "FlashSale";
+    case DiamondChangeKind::ShopEnergy:
+        return "ShopEnergy";
+    case DiamondChangeKind::ShopEnergyBox:
+        return "ShopEnergyBox";
+    case DiamondChangeKind::MergeSpeedUp:
+        return "MergeSpeedUp";
+    case DiamondChangeKind::MergeUnlockBubble:
+        return "MergeUnlockBubble";
+    case DiamondChangeKind::UnlockInventorySlot:
+        return "UnlockInventorySlot";
+    case DiamondChangeKind::PopEnergy:
+        return "PopEnergy";
+    }
+    return {};
+}
+
 } // namespace Game

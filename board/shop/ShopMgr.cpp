@@ -1,0 +1,263 @@
+#include "board/shop/ShopMgr.h"
+
+#include "board/MergeGameMgr.h"
+#include "board/MergeGrid.h"
+#include "board/shop/ShopGroupKinds.h"
+#include "core/GameClock.h"
+#include "core/Log.h"
+#include "core/ParamDocumentStore.h"
+#include "core/PlayerDataMgr.h"
+#include "core/SaveMgr.h"
+#include "core/ZEventSystem.h"
+#include "engine/app/Context.h"
+#include "engine/io/PrefStore.h"
+#include "engine/platform/Clock.h"
+#include "systems/props/PropMgr.h"
+#include "systems/services/AnalyticsMgr.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+
+namespace Game {
+
+using Key = PlayerDataKey;
+
+namespace {
+
+double EngineTime() {
+    return Engine::HasContext() && Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0.0;
+}
+
+// The player's text is about to be written over by the default: keep it beside the key first.
+void KeepUnreadableText(const std::string& text) {
+    if (!Engine::HasContext() || !Engine::Ctx().prefs) return;
+    const std::string& name = SaveMgr::KeyName(Key::ShopData);
+    std::string side = name + ".bad";
+    for (int n = 2; Engine::Ctx().prefs->Contains(side) && Engine::Ctx().prefs->ReadString(side) != text; ++n)
+        side = fmt::format("{0}.bad.{1}", name, n);
+    Engine::Ctx().prefs->WriteString(side, text);
+    Log::Warn("unreadable record {0} kept as {1}", name, side);
+}
+
+} // namespace
+
+void ShopMgr::Start() {
+    TickedSingleton::Start();
+    if (loaded) return;
+    loaded = true;
+    lastTickTime = EngineTime();
+    Load();
+    EnsureGroups();
+}
+
+void ShopMgr::Reset() {
+    Stop();
+    groups.clear();
+    recordIndex.clear();
+    record = ShopData{};
+    dirtyCount = 0;
+    lastTickTime = 0;
+    loaded = false;
+}
+
+void ShopMgr::Load() {
+    ShopData loadedRecord;
+    const std::string text = SaveMgr::GetString(Key::ShopData);
+    if (!text.empty()) {
+        std::string error;
+        try {
+            if (!RecordFromText(text, loadedRecord)) error = "not a JSON object";
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!error.empty()) {
+            Log::Error("加载商店数据失败，msg:{0}", error);
+            KeepUnreadableText(text);
+            loadedRecord = ShopData{};
+        }
+    }
+    record = std::move(loadedRecord);
+    RepointGroups();
+}
+
+void ShopMgr::Save() {
+    for (const auto& group : groups)
+        group->SyncRecords();
+    SaveMgr::SetString(Key::ShopData, RecordToText(record));
+}
+
+void ShopMgr::RepointGroups() {
+    for (std::size_t i = 0; i < groups.size() && i < recordIndex.size(); ++i)
+        groups[i]->Repoint(recordIndex[i] < record.Groups.size() ? &record.Groups[recordIndex[i]] : nullptr);
+}
+
+void ShopMgr::OnTick() {
+    const double now = EngineTime();
+    if (now - lastTickTime >= TickInterval) {
+        // By index: a group's tick may make new groups (their handlers run inside it).
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            groups[i]->Tick();
+        lastTickTime = now;
+    }
+    if (dirtyCount > 0) {
+        Save();
+        dirtyCount = 0;
+    }
+}
+
+void ShopMgr::EnsureGroups() {
+    EnsureGroup<DiamondShopGroup>(ShopGroupKind::Diamond);
+    EnsureGroup<EnergyShopGroup>(ShopGroupKind::Energy);
+    if (SaveMgr::GetInt(Key::UnlockShopEntry) > 0) EnsureGroup<FlashSaleShopGroup>(ShopGroupKind::FlashSale);
+    if (!GetGroup(ShopGroupKind::NewbieShop)) {
+        std::optional<ShopOffer> energy = EnergyProduct(GameUtil::EnergyProductName);
+        if (energy && energy->price > 0) EnsureGroup<NewbieShopGroup>(ShopGroupKind::NewbieShop);
+    }
+    EnsureGroup<DiamondGiftShopGroup>(ShopGroupKind::DiamondGiftShop);
+    EnsureGroup<BoosterGiftShopGroup>(ShopGroupKind::BoosterGiftShop);
+    EnsureGroup<LimitedBoosterGiftShopGroup>(ShopGroupKind::LimitedBoosterGiftShop);
+}
+
+void ShopMgr::RefreshAll() {
+    EnsureGroups();
+}
+
+ShopGroup* ShopMgr::GetGroup(ShopGroupKind kind) const {
+    for (const auto& group : groups)
+        if (group->kind == kind) return group.get();
+    return nullptr;
+}
+
+bool ShopMgr::IsGroupAvailable(ShopGroupKind kind) const {
+    const ShopGroup* group = GetGroup(kind);
+    switch (kind) {
+    case ShopGroupKind::DailyGift:
+        return group && group->RemainingBuys() > 0;
+    case ShopGroupKind::NewbieShop:
+        return SaveMgr::GetInt(Key::UnlockNewbieGift) != 0 && group && group->RemainingBuys() > 0 &&
+               GameClock::DeviceUtcNow() <= SaveMgr::GetDateTime(Key::NewbieGiftHideTime);
+    case ShopGroupKind::RemoveAdsShop:
+        return ParamDocumentStore::Instance().GetValue(ParamDocument::ads_interstitial, {"enable"}).AsBool() &&
+               SaveMgr::GetInt(Key::HasRemoveAds) <= 0 && SaveMgr::GetInt(Key::HasPopRemoveAds) != 0;
+    case ShopGroupKind::CombineGift:
+        return true;
+    default:
+        return group != nullptr;
+    }
+}
+
+bool ShopMgr::CanBuyNow(ShopGroupKind kind, const ShopProduct* product) const {
+    if (!IsGroupAvailable(kind)) return false;
+    for (const auto& group : groups) {
+        if (group->kind != kind) continue;
+        if (product && !group->Owns(product)) continue;
+        if (group->CanBuyNow(product)) return true;
+    }
+    return false;
+}
+
+bool ShopMgr::Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify) {
+    bool fromLifetimePrice = false;
+    ShopProductData bought;
+    if (product) {
+        // A product that no group of the kind holds is compared, never read: it may be one of a catalogue that
+        // has been rebuilt since.
+        bool owned = false;
+        for (const auto& group : groups)
+            if (group->kind == kind && group->Owns(product)) owned = true;
+        if (!owned) {
+            Log::Info("ShopMgr.Buy: the product is not offered by the group {0}", EnumName(kind));
+            return false;
+        }
+        ShopProduct::RemovePending(product->Type(), product->ID(), product->Lv());
+        fromLifetimePrice = product->HasLifetimePriceLeft();
+        bought = product->record;
+    }
+    bool success = false;
+    // By index: the energy group's purchase makes the groups that became due.
+    for (std::size_t i = 0; i < groups.size() && !success; ++i) {
+        if (groups[i]->kind != kind) continue;
+        success = groups[i]->Buy(product, fromLifetimePrice, source, notify);
+    }
+    if (!success) return false;
+    if (fromLifetimePrice) PlayerDataMgr::AddLifetimeBuy(bought);
+    ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(kind));
+    return true;
+}
+
+void ShopMgr::GiveProducts(const std::vector<ShopProduct*>& products, int price, PurchaseProductId purchaseId,
+                           ShopBuySource source, bool notify) {
+    const std::string reasonText =
+        purchaseId != PurchaseProductId::None ? GameUtil::GetStoreProductId(purchaseId) : std::string();
+    bool gaveItems = false;
+    for (const ShopProduct* product : products) {
+        if (!product) continue;
+        switch (product->Type()) {
+        case ShopProductType::Entity: {
+            MergeProto::MergePropConfig reward;
+            reward.set_isprop(false);
+            reward.set_entityid(product->ID());
+            reward.set_entitylv(product->Lv());
+            reward.set_count(product->count);
+            MergeGameMgr::Instance().GiveReward(&reward, EntityCreateReason::Shop);
+            gaveItems = true;
+            break;
+        }
+        case ShopProductType::Prop: {
+            const std::string reason = reasonText.empty() ? product->GetReasonName() : reasonText;
+            PropMgr::Instance().AddProp(static_cast<PropType>(product->ID()), product->count, reason, notify, true);
+            break;
+        }
+        case ShopProductType::Privilege:
+        case ShopProductType::None:
+            break;
+        }
+    }
+    if (gaveItems && notify) ZEventSystem::Dispatch(ZEventType::OnRefreshCacheList);
+    ZEventSystem::Dispatch(ZEventType::OnGetShopAwards, Args(products, source, price));
+    const int buyTimes = SaveMgr::GetInt(Key::ShopBuyTimes) + 1;
+    SaveMgr::SetInt(Key::ShopBuyTimes, buyTimes);
+    AnalyticsMgr::UserSet("total_buy_time", buyTimes);
+}
+
+void ShopMgr::OnPaySuccess() {
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        groups[i]->OnPaySuccess();
+}
+
+// --- offers ---
+
+bool ShopMgr::HasNewbieGiftLeft() const {
+    const ShopGroup* group = GetGroup(ShopGroupKind::NewbieShop);
+    return group && group->RemainingBuys() > 0;
+}
+
+bool ShopMgr::NewbieGiftSoldOut() const {
+    const ShopGroup* group = GetGroup(ShopGroupKind::NewbieShop);
+    return group && group->RemainingBuys() <= 0;
+}
+
+std::optional<ShopOffer> ShopMgr::EnergyProduct(std::string_view productName) const {
+    const ShopGroup* group = GetGroup(ShopGroupKind::Energy);
+    if (!group || productName.empty()) return std::nullopt;
+    for (const ShopProduct* product : group->GetProducts()) {
+        if (product->nameKey != productName && product->ProductName() != productName) continue;
+        return ShopOffer{product->record, product->GetPrice()};
+    }
+    return std::nullopt;
+}
+
+void ShopMgr::RenewFlashSale(int) {
+    if (auto* flash = dynamic_cast<FlashSaleShopGroup*>(GetGroup(ShopGroupKind::FlashSale))) flash->Rebuild();
+}
+
+bool ShopMgr::HasEnergySpecialPrice() const {
+    const ShopGroup* group = GetGroup(ShopGroupKind::Energy);
+    if (!group) return false;
+    for (const ShopProduct* product : group->GetProducts())
+        if (product->Type() == ShopProductType::Prop && product->HasLifetimePriceLeft()) return true;
+    return false;
+}
+
+} // namespace Game

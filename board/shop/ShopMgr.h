@@ -1,0 +1,124 @@
+#pragma once
+// The shop: one group per kind (diamond packs, energy, flash sale, gift packs), their refresh times, the grant of
+// a purchase and its record. The stored record is one JSON text under the player data key ShopData, written on
+// the frame after any change.
+//
+//   ShopMgr::Instance().Start();                          // once, when the game scene starts
+//   ShopGroup* energy = ShopMgr::Instance().GetGroup(ShopGroupKind::Energy);
+//   ShopProduct* box = ...;                               // one of energy->GetProducts()
+//   if (ShopMgr::Instance().CanBuyNow(ShopGroupKind::Energy, box)) {
+//       // charge box->GetPrice() diamonds, watch the advert or complete the store purchase, then:
+//       ShopMgr::Instance().Buy(ShopGroupKind::Energy, box, ShopBuySource::Shop, true);
+//   }
+//
+// A purchase is paid before it is granted, so a caller asks CanBuyNow before it charges anything; Buy checks the
+// same limits again and refuses (false, nothing granted, nothing counted) when they no longer hold.
+// Main thread only.
+#include "board/shop/ShopGroup.h"
+#include "board/shop/ShopTypes.h"
+#include "core/SaveRecords.h"
+#include "core/Singleton.h"
+#include "ui/GameUtil.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Game {
+
+class ShopMgr : public TickedSingleton<ShopMgr> {
+    friend class Singleton<ShopMgr>;
+
+public:
+    static constexpr double TickInterval = 1.0;
+
+    // Registers for frame ticks; the first start of the process (or after Reset) also loads the record and
+    // creates the groups that are due.
+    void Start() override;
+    void Load();
+    void Save();
+    // Creates the groups whose condition holds now, in their fixed order; existing groups stay.
+    void EnsureGroups();
+    // A group of class G for the kind unless one exists; bound to its stored record (made when missing). Null
+    // when the kind has a group of another class.
+    template <class G> G* EnsureGroup(ShopGroupKind kind);
+    // The first group of the kind, or null.
+    ShopGroup* GetGroup(ShopGroupKind kind) const;
+    bool IsGroupAvailable(ShopGroupKind kind) const;
+    // The product (none for the gift packs) is still offered by a group of the kind, within its own limit and
+    // the group's: what a screen asks before it charges the price.
+    bool CanBuyNow(ShopGroupKind kind, const ShopProduct* product) const;
+    // Grants a purchase whose price has been settled, records it and dispatches OnShopRefresh. False when
+    // refused: no group of the kind, a product that is not one of the group's, or a limit reached; a refused
+    // purchase uses up no lifetime price.
+    bool Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify);
+    // Items into the main board's reward cache, resources to the props; OnGetShopAwards; the purchase count.
+    void GiveProducts(const std::vector<ShopProduct*>& products, int price, PurchaseProductId purchaseId,
+                      ShopBuySource source, bool notify);
+    void MarkDirty() { ++dirtyCount; }
+    int DirtyCount() const { return dirtyCount; }
+    // After every successful real-money payment.
+    void OnPaySuccess();
+    // The product lists follow the current state: the groups that are due now are made.
+    void RefreshAll();
+    const ShopData& GetRecord() const { return record; }
+    const std::vector<std::unique_ptr<ShopGroup>>& Groups() const { return groups; }
+    // Stops and forgets the groups and the record (a restarted game, tests); the next Start loads again.
+    void Reset();
+
+    // --- offers for the services below the shop (the app installs them into their hooks) ---
+    // GameUtil: the beginner group exists and has purchases left / none left.
+    bool HasNewbieGiftLeft() const;
+    bool NewbieGiftSoldOut() const;
+    // GameUtil: the energy group's product of that name (its name key or its product name), or none.
+    std::optional<ShopOffer> EnergyProduct(std::string_view productName) const;
+    // GameUtil: the player reached a level: the flash sale renews its offers.
+    void RenewFlashSale(int level);
+    // PropMgr: the energy group offers an energy product whose lifetime special price is still open.
+    bool HasEnergySpecialPrice() const;
+
+protected:
+    void OnTick() override;
+
+private:
+    ShopMgr() = default;
+    // The stored records moved (a record was appended): every group points at its own again.
+    void RepointGroups();
+
+    double lastTickTime = 0;
+    std::vector<std::unique_ptr<ShopGroup>> groups;
+    // Index of each group's record in record.Groups, by position in groups.
+    std::vector<std::size_t> recordIndex;
+    ShopData record;
+    int dirtyCount = 0;
+    bool loaded = false;
+};
+
+template <class G> G* ShopMgr::EnsureGroup(ShopGroupKind kind) {
+    for (const auto& group : groups)
+        if (group->kind == kind) return dynamic_cast<G*>(group.get());
+    auto created = std::make_unique<G>();
+    G& group = *created;
+    group.kind = kind;
+    groups.push_back(std::move(created));
+    std::size_t index = record.Groups.size();
+    for (std::size_t i = 0; i < record.Groups.size(); ++i) {
+        if (record.Groups[i].Type == static_cast<int>(kind)) {
+            index = i;
+            break;
+        }
+    }
+    if (index == record.Groups.size()) {
+        ShopGroupData data;
+        data.Type = static_cast<int>(kind);
+        record.Groups.push_back(std::move(data));
+        MarkDirty();
+    }
+    recordIndex.push_back(index);
+    RepointGroups();
+    group.Bind(record.Groups[index]);
+    return &group;
+}
+
+} // namespace Game
