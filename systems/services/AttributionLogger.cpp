@@ -28,4 +28,8 @@ void AttributionLogger::OnLevelReached(int level) {
     LogSingle(fmt::format("1_reach_level{0}_act", level));
 }
 
+void AttributionLogger::ResetDailyCounter() {
+    Log::Debug("AttributionLogger.ResetDailyCounter");
+}
+
 } // namespace Game

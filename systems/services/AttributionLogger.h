@@ -20,6 +20,8 @@ public:
     void LogDaily(std::string_view name);
     // The level milestone "1_reach_level{0}_act", once per install, for levels 1 to MaxLevelEvent.
     void OnLevelReached(int level);
+    // The daily reset: the attribution service's count of today's events starts again at 0.
+    void ResetDailyCounter();
 
 private:
     AttributionLogger() = default;
