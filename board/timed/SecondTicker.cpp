@@ -22,25 +22,41 @@ void SecondTicker::Start() {
     TickedSingleton::Start();
     // A new app starts its game time at 0 again: count from there rather than from the old app's time.
     if (GameTime() < lastTime) lastTime = 0;
-    // The fixed members, in their order, first; members added by others stay after them.
-    const std::vector<SecondTickable*> fixed = {
+    // The fixed members, in their order, first (singletons that live for the process); members added by
+    // others stay after them.
+    SecondTickable* const fixed[] = {
         &DailyTaskMgr::Instance(),         &GrowUpMgr::Instance(),          &EndlessTreasureMgr::Instance(),
         &DailyEnergyPrivilege::Instance(), &InventoryPrivilege::Instance(), &SkipBubblePrivilege::Instance(),
     };
-    std::vector<SecondTickable*> extra;
-    for (SecondTickable* member : features)
-        if (std::find(fixed.begin(), fixed.end(), member) == fixed.end()) extra.push_back(member);
-    features = fixed;
+    std::vector<Member> extra;
+    for (const Member& m : features)
+        if (std::find(std::begin(fixed), std::end(fixed), m.member) == std::end(fixed)) extra.push_back(m);
+    features.clear();
+    for (SecondTickable* member : fixed)
+        features.push_back({member, Engine::LifetimeToken::Forever()});
     features.insert(features.end(), extra.begin(), extra.end());
 }
 
-void SecondTicker::Add(SecondTickable* member) {
-    if (!member || std::find(features.begin(), features.end(), member) != features.end()) return;
-    features.push_back(member);
+bool SecondTicker::Listed(const SecondTickable* member) const {
+    return std::any_of(features.begin(), features.end(),
+                       [member](const Member& m) { return m.member == member && m.life.Alive(); });
+}
+
+void SecondTicker::Add(SecondTickable* member, Engine::LifetimeToken owner) {
+    if (!member || !owner.Alive() || Listed(member)) return;
+    Remove(member); // an entry whose owner has ended
+    features.push_back({member, std::move(owner)});
 }
 
 void SecondTicker::Remove(SecondTickable* member) {
-    features.erase(std::remove(features.begin(), features.end(), member), features.end());
+    std::erase_if(features, [member](const Member& m) { return m.member == member; });
+}
+
+std::vector<SecondTickable*> SecondTicker::Members() const {
+    std::vector<SecondTickable*> live;
+    for (const Member& m : features)
+        if (m.life.Alive()) live.push_back(m.member);
+    return live;
 }
 
 void SecondTicker::OnTick() {
@@ -49,10 +65,12 @@ void SecondTicker::OnTick() {
     if (now < lastTime) lastTime = now;
     if (now - lastTime < Interval) return;
     lastTime = now;
-    // A member may add or remove members while it steps: walk a copy, and skip one removed meanwhile.
-    const std::vector<SecondTickable*> members = features;
-    for (SecondTickable* member : members) {
-        if (!member || std::find(features.begin(), features.end(), member) == features.end()) continue;
+    std::erase_if(features, [](const Member& m) { return !m.life.Alive(); });
+    // A member may add or remove members while it steps: walk a copy, and skip one removed or ended meanwhile.
+    const std::vector<Member> members = features;
+    for (const Member& m : members) {
+        if (!m.member || !Listed(m.member)) continue;
+        SecondTickable* member = m.member;
         Engine::SafeCall("SecondTicker.OnSecond", [member] { member->OnSecond(); });
     }
 }

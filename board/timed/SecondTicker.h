@@ -7,6 +7,7 @@
 //   SecondTicker::Instance().Start();   // at start-up, once the player data is in
 #include "core/SecondTickable.h"
 #include "core/Singleton.h"
+#include "engine/base/Lifetime.h"
 
 #include <vector>
 
@@ -21,11 +22,12 @@ public:
     // Registers with the frame ticker, then lists the members in their fixed order (creating them).
     void Start() override;
 
-    // Appends one more member after the fixed ones (null is ignored, as is one already listed); Remove takes
-    // it out again. Members live for the process; one that may go earlier must be removed first.
-    void Add(SecondTickable* member);
+    // Appends one more member after the fixed ones (null is ignored, as is one already listed). It is stepped
+    // while its owner's lifetime lasts, or until Remove takes it out.
+    void Add(SecondTickable* member, Engine::LifetimeToken owner = Engine::LifetimeToken::Forever());
     void Remove(SecondTickable* member);
-    const std::vector<SecondTickable*>& Members() const { return features; }
+    // The members whose owners are alive, in stepping order.
+    std::vector<SecondTickable*> Members() const;
 
 protected:
     void OnTick() override;
@@ -34,7 +36,13 @@ private:
     SecondTicker() = default;
     static double GameTime();
 
-    std::vector<SecondTickable*> features;
+    struct Member {
+        SecondTickable* member = nullptr;
+        Engine::LifetimeToken life;
+    };
+    bool Listed(const SecondTickable* member) const;
+
+    std::vector<Member> features;
     double lastTime = 0;
 };
 

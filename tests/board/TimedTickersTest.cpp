@@ -119,6 +119,19 @@ TEST_F(SecondTickerTest, AMemberThatThrowsDoesNotStopTheOthers) {
     EXPECT_TRUE(Logs().Contains("SecondTicker.OnSecond"));
 }
 
+TEST_F(SecondTickerTest, AMemberEndsWithItsOwner) {
+    FakeMember owned{"owned", trace};
+    {
+        Engine::Lifetime owner;
+        Ticker().Add(&owned, owner);
+        Step(0.5, 2);
+        EXPECT_EQ(owned.count, 1);
+    }
+    Step(0.5, 2);
+    EXPECT_EQ(owned.count, 1);
+    EXPECT_EQ(Ticker().Members().size(), 8u);
+}
+
 TEST_F(SecondTickerTest, StopEndsThePasses) {
     Step(0.5, 4);
     EXPECT_EQ(first.count, 2);
