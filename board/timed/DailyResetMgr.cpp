@@ -130,6 +130,8 @@ void DailyResetMgr::OnTick() {
 }
 
 void DailyResetMgr::Check() {
+    // A check without the entries would store the time and so lose the resets it passed.
+    if (!registered) RegisterEntries();
     const DateTime last = SaveMgr::GetDateTime(Key::TimeResetCheckTime);
     const DateTime now = GameClock::Now();
     const double elapsed = now.SecondsSince(last);
