@@ -35,4 +35,8 @@ void AttributionLogger::LogOrderFinished() {
     if (count >= 1 && count <= MaxOrderEvent) LogSingle(fmt::format("1_complete_mergeorder{0}_act", count));
 }
 
+void AttributionLogger::ResetDailyCounter() {
+    Log::Debug("AttributionLogger.ResetDailyCounter");
+}
+
 } // namespace Game

@@ -25,6 +25,8 @@ public:
     // MaxOrderEvent.
     void LogOrderFinished();
     static constexpr int MaxOrderEvent = 15;
+    // The daily reset: the attribution service's count of today's events starts again at 0.
+    void ResetDailyCounter();
 
 private:
     AttributionLogger() = default;
