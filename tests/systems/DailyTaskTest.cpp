@@ -169,6 +169,15 @@ TEST_F(DailyTaskTest, AGoalReachedPaysItsAwardOnceAndOpensTheHintOnce) {
     EXPECT_EQ(Sub(DailyTaskType::Merge).Cur, 0);
 }
 
+TEST_F(DailyTaskTest, DiamondsSpentThroughThePropsCount) {
+    Tasks().OnSecond();
+    PropMgr::Instance().SetProp(PropType::Diamond, 100);
+    ASSERT_TRUE(PropMgr::Instance().AddProp(PropType::Diamond, -6, PropChangeReason::ClearCd, false, false));
+    EXPECT_EQ(Sub(DailyTaskType::UseDiamond).Cur, 6);
+    PropMgr::Instance().AddProp(PropType::Diamond, 50, PropChangeReason::DailyTask, false, false); // a gain
+    EXPECT_EQ(Sub(DailyTaskType::UseDiamond).Cur, 6);
+}
+
 TEST_F(DailyTaskTest, ProgressCountsUpToTheGoal) {
     StartDay();
     struct Step {
