@@ -12,6 +12,7 @@
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Game {

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,19 @@ TEST_F(DailyTaskTest, AnAwardItemTheConfigurationLacksIsDroppedAPropAwardIsPaid)
     Tasks().AddProgress(DailyTaskType::WatchVideo, 5);
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), before + 3);
     EXPECT_TRUE(given.empty());
+}
+
+TEST_F(DailyTaskTest, AFailingBoardHookStopsNeitherTheGoalNorTheHint) {
+    StartDay();
+    DailyTaskMgr::SetHooks({
+        .giveItem = [](int, int, int, EntityCreateReason) { throw std::runtime_error("board gone"); },
+        .openHint = [this](const DailyTaskSubData& sub) { hints.push_back(sub); },
+    });
+    Tasks().AddProgress(DailyTaskType::Order, 4);
+    EXPECT_EQ(Sub(DailyTaskType::Order).Cur, 4);
+    EXPECT_EQ(hints.size(), 1u);
+    EXPECT_EQ(EventCount(ZEventType::OnDailyTaskSubComplete), 1);
+    EXPECT_TRUE(Logs().Contains("board gone"));
 }
 
 TEST_F(DailyTaskTest, TypeTextKeys) {
