@@ -247,8 +247,8 @@ std::optional<std::vector<PlayCommand>> ParsePlayScript(std::string_view text, s
             c.kind = PlayCommand::Kind::ClockJump;
             ok = w.size() == 2 && w[1].size() > 1 && w[1][0] == '+' &&
                  Integer<std::int64_t>(w[1].substr(1), c.number, 0, MaxClockJumpSeconds);
-        } else if (w[0] == "claim") {
-            c.kind = PlayCommand::Kind::Claim;
+        } else if (w[0] == "claim" || w[0] == "expect-order") {
+            c.kind = w[0] == "claim" ? PlayCommand::Kind::Claim : PlayCommand::Kind::ExpectOrder;
             ok = w.size() == 2 && Integer<std::int64_t>(w[1], c.number, 1, INT32_MAX);
         } else if (w[0] == "claim-any" || w[0] == "refresh-orders") {
             c.kind = w[0] == "claim-any" ? PlayCommand::Kind::ClaimAny : PlayCommand::Kind::RefreshOrders;
@@ -398,6 +398,16 @@ void PlayScriptRunner::Execute(const PlayCommand& c) {
         } else {
             Log::Error("play script line {0}: expect-orders {1} failed, {2} active order(s) [{3}]", c.line, c.number,
                        ids.size(), JoinIds(ids));
+        }
+        break;
+    }
+    case PlayCommand::Kind::ExpectOrder: {
+        const std::vector<int> ids = ActiveOrderIds();
+        if (std::find(ids.begin(), ids.end(), c.number) != ids.end()) {
+            Log::Info("play script line {0}: expect-order {1} holds", c.line, c.number);
+        } else {
+            Log::Error("play script line {0}: expect-order {1} failed, the active orders are [{2}]", c.line, c.number,
+                       JoinIds(ids));
         }
         break;
     }

@@ -13,6 +13,7 @@
 //   claim-any                    hands in the first active order whose demands all lie on the board
 //   refresh-orders               activates the orders that are due and adds the generated ones
 //   expect-orders 3              checks the number of active orders of the board shown
+//   expect-order 90002           checks that this order is active on the board shown
 //   expect-key CompleteOrderCount 2
 //                                checks a player value (a PlayerDataKey name) against a number or a text
 //   set-key AppOpenTimesToday 3  writes a player value (keeps the stored type; a new one is an integer, a
@@ -54,6 +55,7 @@ struct PlayCommand {
         ClaimAny,
         RefreshOrders,
         ExpectOrders,
+        ExpectOrder,
         ExpectKey,
         SetKey
     };
@@ -62,7 +64,7 @@ struct PlayCommand {
     Engine::Vec2 a{}; // point, or cell (column, row)
     Engine::Vec2 b{}; // drag end point or cell
     int line = 0;     // source line, for the log
-    // ClockJump: seconds; Claim: order id; ExpectOrders: count.
+    // ClockJump: seconds; Claim, ExpectOrder: order id; ExpectOrders: count.
     std::int64_t number = 0;
     // ExpectKey, SetKey: the player value and the text given for it.
     PlayerDataKey key = PlayerDataKey::None;

@@ -79,13 +79,14 @@ TEST(ScriptedClockArgs, TheClockOptionIsTakenOutOfTheEngineArguments) {
 
 TEST(PlayScriptParse, ReadsTheBoardAndPlayerValueCommands) {
     std::string error;
-    auto ok = ParsePlayScript("clock +120\nclaim 90001\nclaim-any\nrefresh-orders\nexpect-orders 3\n"
-                              "expect-key CompleteOrderCount 2 # two so far\nset-key CurVersion 1.0 beta\n",
-                              error);
+    auto ok = ParsePlayScript(
+        "clock +120\nclaim 90001\nclaim-any\nrefresh-orders\nexpect-orders 3\n"
+        "expect-key CompleteOrderCount 2 # two so far\nset-key CurVersion 1.0 beta\nexpect-order 90002\n",
+        error);
     ASSERT_TRUE(ok) << error;
-    ASSERT_EQ(ok->size(), 7u);
+    ASSERT_EQ(ok->size(), 8u);
     const Kind kinds[] = {Kind::ClockJump,    Kind::Claim,     Kind::ClaimAny, Kind::RefreshOrders,
-                          Kind::ExpectOrders, Kind::ExpectKey, Kind::SetKey};
+                          Kind::ExpectOrders, Kind::ExpectKey, Kind::SetKey,   Kind::ExpectOrder};
     for (std::size_t i = 0; i < ok->size(); ++i)
         EXPECT_EQ((*ok)[i].kind, kinds[i]) << i;
     EXPECT_EQ((*ok)[0].number, 120);
@@ -95,10 +96,11 @@ TEST(PlayScriptParse, ReadsTheBoardAndPlayerValueCommands) {
     EXPECT_EQ((*ok)[5].value, "2");
     EXPECT_EQ((*ok)[6].key, Key::CurVersion);
     EXPECT_EQ((*ok)[6].value, "1.0 beta"); // the rest of the line
+    EXPECT_EQ((*ok)[7].number, 90002);
 
     for (const char* bad : {"clock 5", "clock +", "clock +-1", "clock +1.5", "clock +99999999999", "claim", "claim x",
-                            "claim 0", "claim 1 2", "claim-any 1", "refresh-orders now", "expect-orders",
-                            "expect-orders -1", "expect-key NoSuchKey 1", "expect-key None 0",
+                            "claim 0", "claim 1 2", "expect-order", "claim-any 1", "refresh-orders now",
+                            "expect-orders", "expect-orders -1", "expect-key NoSuchKey 1", "expect-key None 0",
                             "expect-key CompleteOrderCount", "set-key AppOpenTimesToday"}) {
         error.clear();
         EXPECT_FALSE(ParsePlayScript(bad, error)) << bad;
@@ -212,7 +214,7 @@ TEST_F(ScriptedSessionTest, TheActiveOrderCountIsChecked) {
         order.ID = id;
         orders.push_back(order);
     }
-    Play("expect-orders 2\nexpect-orders 3\n");
+    Play("expect-orders 2\nexpect-orders 3\nexpect-order 90002\nexpect-order 90003\n");
     EXPECT_TRUE(Logs().Contains("line 1: expect-orders 2 holds [90001 90002]"));
     EXPECT_TRUE(
         Logs().Contains("line 2: expect-orders 3 failed, 2 active order(s) [90001 90002]", Engine::LogLevel::Error));
