@@ -178,15 +178,17 @@ std::vector<int> ActiveOrderIds() {
     return ids;
 }
 
-// Whether the progress counts (one per demand with a count) reach every demand of the order.
+// Whether the progress counts reach every demand of the order: one count per demand that asks for items, or
+// one per demand.
 bool DemandsMet(const MergeProto::MergeOrderConfig& config, const std::vector<int>& counts) {
+    const bool everyDemand = counts.size() == static_cast<std::size_t>(config.demands_size());
     std::size_t i = 0;
     for (const auto& demand : config.demands()) {
-        if (demand.count() <= 0) continue;
+        if (!everyDemand && demand.count() <= 0) continue;
         if (i >= counts.size() || counts[i] < demand.count()) return false;
         ++i;
     }
-    return i > 0 && i == counts.size();
+    return !counts.empty() && i == counts.size();
 }
 
 std::optional<std::vector<OrderFlyRecord>> Claim(int id) {
