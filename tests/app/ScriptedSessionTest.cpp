@@ -5,7 +5,10 @@
 #include "app/BoardMode.h"
 #include "app/Launcher.h"
 #include "app/PlayScript.h"
+#include "board/MergeCell.h"
+#include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
+#include "board/MergeGrid.h"
 #include "core/GameClock.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
@@ -257,7 +260,12 @@ TEST_F(ScriptedSessionTest, TheBoardRefreshesItsOrdersOnceASecondOfGameTime) {
 TEST_F(ScriptedSessionTest, DISABLED_AMergedOrderIsClaimedAndItsFollowersShow) {
     StartMainBoard();
     ASSERT_TRUE(PlayerDataMgr::FindOrder(90001, "main"));
-    Play("drag-cell 1 7 2 7\nwait 30\ndrag-cell 2 7 4 7\nwait 30\nclaim-any\nrefresh-orders\n");
+    Play("drag-cell 1 7 2 7\nwait 30\ndrag-cell 2 7 4 7\nwait 30\n");
+    MergeEntity* bread = MergeGameMgr::Instance().Grid()->GetCell(4, 7)->GetEntity();
+    ASSERT_NE(bread, nullptr);
+    EXPECT_EQ(bread->Id(), 1001);
+    EXPECT_EQ(bread->Level(), 2);
+    Play("claim-any\nrefresh-orders\n");
     EXPECT_TRUE(Logs().Contains("claim-any: order 90001, 1 item(s) handed in")) << Logs().Dump();
     EXPECT_EQ(SaveMgr::GetInt(Key::CompleteOrderCount), 1);
     const auto& past = PlayerDataMgr::GetPastOrders("main");
