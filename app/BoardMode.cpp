@@ -8,6 +8,8 @@
 #include "core/ResMgr.h"
 #include "core/SaveMgr.h"
 #include "engine/app/Context.h"
+#include "engine/base/Fail.h"
+#include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -33,6 +35,7 @@ bool StartBoard(Engine::Context& ctx, const std::string& name) {
         Log::Error("board {0} could not be laid out", name);
         return false;
     }
+    scene->CreateNode("board_orders")->Add<BoardOrderRefresher>();
     mgr.SetBoardViewRect(BoardViewRect);
     mgr.ShowBoardCamera(true);
     PlayScriptRunner::SetCellLocator([](int column, int row) -> std::optional<Engine::Vec2> {
@@ -45,6 +48,20 @@ bool StartBoard(Engine::Context& ctx, const std::string& name) {
     });
     Log::Info("board {0} laid out ({1} x {2})", mgr.BoardName(), mgr.Grid()->Width(), mgr.Grid()->Height());
     return true;
+}
+
+void BoardOrderRefresher::OnCreated() {
+    SetUpdates(true);
+}
+
+void BoardOrderRefresher::OnUpdate() {
+    const double now = Engine::Ctx().clock->GameTime();
+    if (refreshed && now - lastRefresh < Period) return;
+    if (!MergeGameMgr::HasInstance() || !MergeGameMgr::Instance().Grid()) return;
+    refreshed = true;
+    lastRefresh = now;
+    ++refreshes;
+    Engine::SafeCall("BoardOrderRefresher.RefreshOrders", [] { MergeGameMgr::Instance().RefreshOrders(); });
 }
 
 } // namespace Game

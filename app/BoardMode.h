@@ -1,7 +1,10 @@
 #pragma once
 // The board on its own (`merge-game --board NAME`): the board scene laid out from the configuration and the
 // save, with the board's touch input, until the board screen and the start-up sequence take over this job.
-// Board cells of a play script (`--play`) are located on this board.
+// Board cells of a play script (`--play`) are located on this board. While the board is shown its orders are
+// refreshed about once a second of game time, as the board screen will do.
+#include "engine/scene/Component.h"
+
 #include <string>
 
 namespace Engine {
@@ -13,5 +16,23 @@ namespace Game {
 // Replaces the current scene with the board scene and shows the board `name` ("main", "massion"; empty: the
 // first configured board). False (logged) when no board could be laid out.
 bool StartBoard(Engine::Context& ctx, const std::string& name);
+
+// Lives on the board scene: activates the due orders and adds the generated ones (`RefreshOrders`) on its
+// first frame and then once a second of the engine's game time, while a board is laid out.
+class BoardOrderRefresher : public Engine::Component {
+public:
+    static constexpr double Period = 1.0;
+    // Refreshes run so far.
+    int Refreshes() const { return refreshes; }
+
+protected:
+    void OnCreated() override;
+    void OnUpdate() override;
+
+private:
+    double lastRefresh = 0;
+    bool refreshed = false;
+    int refreshes = 0;
+};
 
 } // namespace Game

@@ -63,6 +63,16 @@ bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::st
                 return false;
             }
             options.playScript = args[++i];
+        } else if (a == "--clock") {
+            if (i + 1 >= args.size()) {
+                error = "--clock needs a time like 2027-01-05T23:58";
+                return false;
+            }
+            options.clock = ParseClockStart(args[++i]);
+            if (!options.clock) {
+                error = "--clock: cannot read \"" + args[i] + "\" (a time like 2027-01-05T23:58)";
+                return false;
+            }
         } else {
             rest.push_back(a);
         }
@@ -112,6 +122,7 @@ int Launch(const std::vector<std::string>& argv) {
     {
         ContextScope scope(app.Ctx());
         RegisterComponents(*app.Ctx().components);
+        if (options.clock) InstallScriptedClock(app.Ctx(), *options.clock);
         if (!StartGame(app.Ctx())) return 1;
         if (options.showBoard && !StartBoard(app.Ctx(), options.board)) return 1;
         if (!options.playScript.empty() && !StartPlayScript(app.Ctx(), options.playScript)) return 1;

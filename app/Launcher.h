@@ -1,8 +1,10 @@
 #pragma once
+#include "app/PlayScript.h"
 #include "engine/app/AppConfig.h"
 #include "engine/app/Backend.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,13 @@ struct GameOptions {
     std::string playScript; // --play FILE: a scripted series of taps and drags (app/PlayScript.h)
     bool showBoard = false; // --board NAME: the board on its own (app/BoardMode.h)
     std::string board;
+    std::optional<ClockStart> clock; // --clock TIME: a scripted wall clock starting there (app/PlayScript.h)
 };
 inline constexpr const char* GameUsage =
     "  --board NAME        show the board NAME (main, massion) on its own\n"
-    "  --play FILE         play a script of taps and drags (see app/PlayScript.h)\n";
+    "  --play FILE         play a script of taps and drags (see app/PlayScript.h)\n"
+    "  --clock TIME        start the calendar time at TIME (2027-01-05T23:58[:SS][Z|+HH:MM]) and move it\n"
+    "                      on with the game time; without it the device clock is used\n";
 bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error);
 // Starts the script of that file on a kept node; false (logged) when it cannot be read.
 bool StartPlayScript(Engine::Context& ctx, const std::string& path);
