@@ -386,6 +386,13 @@ TEST_F(ShippedContentTest, GeneratorsLeadToOrderSeriesWithDifficulties) {
         if (mgr->HasTag(group.id(), "Order")) orderSeries.insert(group.id());
     EXPECT_EQ(orderSeries, (std::set<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007}));
 
+    // A generator that spends energy and never runs out is one of the player's generators.
+    for (const auto& group : mgr->Items->list())
+        for (const auto& config : group.group())
+            if (config.creatorcomp().cost() > 0 && config.creatorcomp().spawnmax() == 0) {
+                EXPECT_TRUE(mgr->HasTag(group.id(), "OriginCreator")) << group.id();
+            }
+
     SeriesWalk walk(*mgr);
     int generators = 0;
     for (const auto& group : mgr->Items->list()) {
