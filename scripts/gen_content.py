@@ -56,7 +56,14 @@ order_chains = [
     (1006, "Fruit", "水果", "fruit", "tea", "Berry 浆果, Strawberry 草莓, Apple 苹果, Fruit Bowl 果盘, Jam Jar 果酱罐, Fruit Basket 水果篮, Fruit Stall 水果摊"),
     (1007, "Shells", "贝壳", "shell", "sea", "Sand Dollar 沙钱, Scallop 扇贝壳, Conch 海螺, Starfish 海星, Pearl 珍珠, Coral 珊瑚枝, Shell Lamp 贝壳灯, Pearl Necklace 珍珠项链"),
 ]
-FLASH = {2: (4, 3), 3: (7, 3), 4: (12, 3), 5: (20, 2), 6: (34, 2), 7: (56, 1), 8: (90, 1), 9: (140, 1)}
+# Diamonds and stock of a level in the flash sale, which offers the levels below those that orders ask for (so every
+# level but the top one of a chain can be offered).
+FLASH = {1: (2, 3), 2: (4, 3), 3: (7, 3), 4: (12, 3), 5: (20, 2), 6: (34, 2), 7: (56, 1), 8: (90, 1), 9: (140, 1)}
+# The effort of an item for the order generator, which asks for the level whose difficulty is closest to the order's
+# (a simple order of 50 asks for one item of about 50 or two of about 25): a level costs two of the level below, and a
+# chain that generators make as their second series, from their third level on and at a smaller share (flowers,
+# fruit, shells), starts higher than one they make from the first level.
+DIFFICULTY_BASE = {1001: 3, 1002: 3, 1003: 3, 1004: 3, 1005: 5, 1006: 5, 1007: 5}
 for gid, name, zh, prefix, cat, spec in order_chains:
     g = group(gid, name, zh, prefix, cat, [CARD, ORDER], names(spec))
     top = len(g["levels"])
@@ -76,7 +83,7 @@ for gid, name, zh, prefix, cat, spec in order_chains:
             b.append("BubbleComp { Time: 60 Cost: %d Ad: true SpawnWeights %s }" % (2 * n, weights([(1012, 0, 100)])))
         if n in FLASH:
             b.append("BuyDiamond: %d BuyCount: %d" % FLASH[n])
-        b.append("EntityDifficulty: %d" % (4 * 2 ** (n - 1)))
+        b.append("EntityDifficulty: %d" % (DIFFICULTY_BASE[gid] * 2 ** (n - 1)))
         lv["body"] = b
 
 # ---- 2.2 generators
@@ -301,26 +308,37 @@ def boards():
 
 
 # ---- 4. orders: "id unlock demands coins award"; unlock Ln = player level n, <id = after order id
+# Each board opens with a dozen orders on short chains of its own (a few at a time, opened by level or by the order
+# before), then two linear chains carry on: no order opens two, and nothing later waits on a level, so once the
+# opening dozen is done at most two fixed orders stand on the board and the generated coin orders join them (they
+# open at two fixed orders or fewer). A chain only asks for series its root's level makes available: on the main
+# board the first chain grows from the sea order of level 2 (bakery, vegetables, sea), the second from the flower
+# order of level 4 (flowers need the third garden level, from the level-3 award; tea opens at level 3); shells
+# (a third tackle level, from the level-6 award) are left to the mission board and to generated orders. 90040 ends
+# the second chain and is the main board's last fixed order: completing it opens the generated material order.
 MAIN_ORDERS = """90001 L1 B3 20 *2; 90002 <90001 V3 20 *2; 90003 <90001 B4 40 W5; 90004 <90002 V4 40 *3; 90005 <90003 B3+V3
 45 E3; 90006 <90004 B4+V2x2 55 N5; 90007 L2 S2x2 30 *2; 90008 <90005 B5 80 W5; 90009 <90007 S3+V3 60 *3;
-90010 <90006 V5 80 1012-3; 90011 <90008 B4x2 80 N5; 90012 L3 T2x2 40 *3; 90013 <90009 S4 70 W4x2; 90014
-<90012 T3+B3 60 E3; 90015 <90010 V4+S3 80 C5; 90016 <90011 B5+T2 100 *4; 90017 <90013 S4+V4 100 N4x2; 90018
-L4 F3 60 *3; 90019 <90014 T4 90 W5; 90020 <90018 F4+V3 100 C5; 90021 <90016 B6 160 1024-1; 90022 <90017 S5
-140 *4; 90023 <90019 T4+B4 130 K5; 90024 <90020 F5 140 N5; 90025 L5 V6 180 9804; 90026 <90022 S5+T3 170 W5;
-90027 <90023 B5+F4 170 C5; 90028 <90024 T5 160 *4; 90029 <90025 V5+S4 190 K5; 90030 L6 F5+B5 220 1027-1;
-90031 <90026 S6 260 N5; 90032 <90028 T5+V5 240 *5; 90033 L7 H3x2 150 W5; 90034 <90029 B7 320 K5; 90035
-<90033 H4+S5 260 C5; 90036 <90032 F6 300 1030; 90037 L8 T6 320 *5; 90038 <90035 H5+F5 340 N5; 90039 <90037
-V7 380 1028; 90040 <90039 S6+T5 420 9812"""
-MISSION_ORDERS = """92001 L3 S3x2 60 *3; 92002 <92001 T3+S2
-60 9803; 92003 <92002 S4+T3 100 E3; 92004 L5 T4x2 150 W5; 92005 <92003 S5 160 *4; 92006 <92004 H3+T4 150
-1025-1; 92007 <92005 S5+H3 200 N5; 92008 L7 H4x2 220 1029; 92009 <92007 T5+S4 240 C5; 92010 <92008 H5 260 *5;
-92011 <92009 S6 300 K5; 92012 <92010 H5+T5 400 1028; 92013 <92011 S4x2 180 *4; 92014 <92012 T5+H4 280 W5; 92015 L9
-H6 320 N5; 92016 <92013 S6+T4 330 C5; 92017 <92014 T6 340 *5; 92018 <92015 H5+S5 300 K5; 92019 L10 S7 420 1025-2;
-92020 <92016 T5x2 360 E4; 92021 <92017 H6+T4 380 W5; 92022 <92018 S6+H5 400 *5; 92023 L11 T6+S5 440 N5; 92024
-<92019 H7 460 C5; 92025 <92020 S5x2+T4 420 K5; 92026 <92021 T7 520 9801; 92027 <92022 H6x2 480 *5; 92028 L12 S7+T5
-540 W5; 92029 <92023 H7+S6 560 N5; 92030 <92024 T6x2 520 E4; 92031 <92025 S8 640 1029; 92032 <92026 H8 660 *5;
-92033 L13 T7+H6 620 C5; 92034 <92027 S7+H7 680 K5; 92035 <92028 T6+S6+H5 600 W5; 92036 <92029 H7x2 700 N5; 92037
-L14 S8+T6 760 *5; 92038 <92030 T7+S7 780 C5; 92039 <92031 H8+S7 820 K5; 92040 <92032 S8+T7+H7 900 1028"""
+90010 <90006 V5 80 1012-3; 90011 <90008 B4x2 80 N5; 90012 L4 F3 40 *3;
+90013 <90009 S4 40 W4x2; 90014 <90012 T3+B3 50 E3; 90015 <90013 V4+S3 70 C5; 90016 <90014 F4 60 *3;
+90017 <90015 B5+S4 130 *3; 90018 <90016 T4+V4 90 C5; 90019 <90017 S5 80 W5; 90020 <90018 F4+B4 110 N5;
+90021 <90019 B6 160 1024-1; 90022 <90020 T5 80 *4; 90023 <90021 S5+V4 130 N5; 90024 <90022 F5 120 W5;
+90025 <90023 V6 160 9804; 90026 <90024 T5+S4 130 K5; 90027 <90025 S6 160 *4; 90028 <90026 F5+V5 210 *4;
+90029 <90027 B6+V5 250 K5; 90030 <90028 T6 160 1027-1; 90031 <90029 S5x2 170 C5; 90032 <90030 F6 240 N5;
+90033 <90031 B7 320 W5; 90034 <90032 T6+B6 330 C5; 90035 <90033 S6+V6 330 *5; 90036 <90034 F6+T5 330 1030;
+90037 <90035 V7 320 N5; 90038 <90036 T7 320 *5; 90039 <90037 B7+S6 490 1028; 90040 <90038 F7+T6 650 9812"""
+# The mission board keeps its opening dozen (sea from level 3, tea from level 5, shells from level 7), then its sea
+# chain (from 92011) and its shell chain (from 92012) carry on. It has no material order: that one waits on the main
+# board's 90040.
+MISSION_ORDERS = """92001 L3 S3x2 60 *3; 92002 <92001 T3+S2 60 9803; 92003 <92002 S4+T3 100 E3; 92004 L5 T4x2 150 W5;
+92005 <92003 S5 160 *4; 92006 <92004 H3+T4 150 1025-1; 92007 <92005 S5+H3 200 N5; 92008 L7 H4x2 220 1029;
+92009 <92007 T5+S4 240 C5; 92010 <92008 H5 260 *5; 92011 <92009 S6 300 K5; 92012 <92010 H5+T5 400 1028;
+92013 <92011 S4x2 180 *4; 92014 <92012 T5+H4 280 W5; 92015 <92013 S6+T4 330 C5; 92016 <92014 T6 340 *5;
+92017 <92015 H6 320 N5; 92018 <92016 H5+S5 300 K5; 92019 <92017 S7 420 1025-2; 92020 <92018 H6+T4 380 W5;
+92021 <92019 T5x2 360 E4; 92022 <92020 S6+H5 400 *5; 92023 <92021 T6+S5 440 N5; 92024 <92022 H7 460 C5;
+92025 <92023 S5x2+T4 420 K5; 92026 <92024 T7 520 9801; 92027 <92025 H6x2 480 *5; 92028 <92026 S7+T5 540 W5;
+92029 <92027 H7+S6 560 N5; 92030 <92028 T6x2 520 E4; 92031 <92029 S8 640 1029; 92032 <92030 H8 660 *5;
+92033 <92031 T7+H6 620 C5; 92034 <92032 S7+H7 680 K5; 92035 <92033 T6+S6+H5 600 W5; 92036 <92034 H7x2 700 N5;
+92037 <92035 S8+T6 760 *5; 92038 <92036 T7+S7 780 C5; 92039 <92037 H8+S7 820 K5; 92040 <92038 S8+T7+H7 900 1028"""
 LETTERS = {"B": B, "V": V, "S": S, "T": T, "F": F, "R": R, "H": H, "W": 9808, "N": 9807, "C": 9809, "K": 9810,
            "E": 1013, "*": 1017}
 PORTRAIT = {B: 1, V: 3, F: 3, S: 2, H: 2, T: 6, R: 6}

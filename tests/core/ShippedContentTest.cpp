@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Game {
 namespace {
@@ -80,6 +84,7 @@ TEST_F(ShippedContentTest, FixedItemsHaveTheirKinds) {
     for (auto [id, level] : {std::pair{1002, 5}, {1003, 2}, {1005, 5}}) {
         ASSERT_NE(Item(id, level), nullptr) << id;
         EXPECT_GT(Item(id, level)->buydiamond(), 0) << id;
+        EXPECT_GT(Item(id, level)->buycount(), 0) << id;
     }
     // Resources pay their type; level 4 of the energy chain is 100 energy.
     struct Resource {
@@ -253,6 +258,200 @@ TEST_F(ShippedContentTest, NamesInEveryLanguage) {
                     << group.id() << "-" << level + 1 << " " << language;
     }
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
+}
+
+// Fixed orders lead into generated ones. Each board opens with a dozen orders on short chains; after that two linear
+// chains carry on (no order opens two, none waits on a level), so once the opening dozen is done at most two fixed
+// orders stand on the board, the count at which generated coin orders open. The main board's last fixed order, 90040,
+// opens the generated material order, so the chain must lead to it.
+TEST_F(ShippedContentTest, FixedOrdersThinOutIntoTwoChains) {
+    constexpr int openingDozen = 12;
+    struct Board {
+        const char* name;
+        int first;
+        int lastFixed; // 0: none named
+    };
+    for (auto [name, first, lastFixed] : {Board{"main", 90001, 90040}, {"massion", 92001, 0}}) {
+        SCOPED_TRACE(name);
+        const auto* orders = mgr->GetOrderList(name);
+        ASSERT_NE(orders, nullptr);
+        ASSERT_GT(orders->size(), openingDozen);
+        const int afterOpening = first + openingDozen;
+
+        std::map<int, int> openedBy; // order id -> number of orders it opens
+        int openedByOpening = 0, highestLevelGate = 1;
+        for (const auto& order : *orders) {
+            if (order.unlocktype() == 1) highestLevelGate = std::max(highestLevelGate, order.unlockparam());
+            if (order.unlocktype() == 2) {
+                EXPECT_LT(order.unlockparam(), order.id()) << order.id() << " waits on a later order";
+                ++openedBy[order.unlockparam()];
+            }
+            if (order.id() < afterOpening) continue;
+            EXPECT_EQ(order.unlocktype(), 2) << order.id() << " should wait on an earlier order";
+            if (order.unlockparam() < afterOpening) ++openedByOpening;
+        }
+        EXPECT_LE(openedByOpening, 2) << "chains leaving the opening dozen";
+        for (auto [id, count] : openedBy)
+            if (id >= afterOpening) {
+                EXPECT_EQ(count, 1) << id << " opens more than one order";
+            }
+
+        // Play it through at a level that opens every level gate, completing the oldest order first: every order
+        // comes, and from the moment the opening dozen is done at most two stand at a time.
+        std::vector<int> active, done;
+        const auto refresh = [&] {
+            for (const auto& order : *orders) {
+                const int id = order.id();
+                if (std::count(active.begin(), active.end(), id) || std::count(done.begin(), done.end(), id)) continue;
+                const bool open = order.unlocktype() == 1 ? order.unlockparam() <= highestLevelGate
+                                                          : std::count(done.begin(), done.end(), order.unlockparam());
+                if (open) active.push_back(id);
+            }
+        };
+        refresh();
+        while (!active.empty()) {
+            done.push_back(active.front());
+            active.erase(active.begin());
+            refresh();
+            const bool openingDone =
+                std::count_if(done.begin(), done.end(), [&](int id) { return id < afterOpening; }) == openingDozen;
+            if (openingDone) {
+                EXPECT_LE(active.size(), 2u) << "after " << done.back();
+            }
+        }
+        EXPECT_EQ(static_cast<int>(done.size()), orders->size()) << "orders that never open";
+
+        if (lastFixed) {
+            EXPECT_EQ(orders->Get(orders->size() - 1).id(), lastFixed);
+            EXPECT_EQ(openedBy.count(lastFixed), 0u) << lastFixed << " should end its chain";
+            EXPECT_TRUE(std::count(done.begin(), done.end(), lastFixed));
+        }
+    }
+}
+
+// The reachable series of an item as the order generator walks them: merges (the next level when asked), merge and
+// generator outputs, deform and timer products; spawns in a bubble are skipped.
+class SeriesWalk {
+public:
+    explicit SeriesWalk(ConfigMgr& mgr) : mgr(mgr) {}
+
+    std::set<int> From(int id, int level) {
+        visited.clear();
+        series.clear();
+        Walk(id, level, false);
+        return series;
+    }
+
+private:
+    ConfigMgr& mgr;
+    std::set<std::pair<int, int>> visited;
+    std::set<int> series;
+
+    void Walk(int id, int level, bool followNext) {
+        if (!visited.insert({id, level}).second) return;
+        const auto* config = mgr.GetItemConfig(id, level);
+        if (!config) return;
+        if (config->has_mergedefaultcomp()) {
+            if (followNext && mgr.GetItemConfig(id, level + 1)) Handle(id, level + 1, false);
+            Each(config->mergedefaultcomp().spawn());
+            Each(config->mergedefaultcomp().extraspawn());
+        }
+        if (config->has_creatorcomp()) {
+            Each(config->creatorcomp().spawn());
+            Each(config->creatorcomp().autospawngroup());
+            Each(config->creatorcomp().spawnondestroy());
+        }
+        if (config->has_deformcomp()) Each(config->deformcomp().deformweights());
+        if (config->has_mergetimercomp()) Each(config->mergetimercomp().spawnondestroy());
+    }
+    void Each(const MergeProto::MergeSpawnWeightConfigGroup& group) {
+        for (const auto& weight : group.weights())
+            Handle(weight.spawninfo().id(), weight.spawninfo().lv(), weight.spawninfo().hasbubble());
+    }
+    void Handle(int id, int level, bool inBubble) {
+        if (inBubble) return;
+        const auto* config = mgr.GetItemConfig(id, level);
+        if (config && mgr.HasTag(id, "Order") && !ConfigMgr::IsGenerator(config) && !config->has_deformcomp())
+            series.insert(id);
+        Walk(id, level, true);
+    }
+};
+
+// Generated orders ask for "Order" series that the newest generators lead to, at the level whose difficulty is
+// closest to the order's: every generator leads to such a series, every order series is led to, and its levels
+// carry a difficulty that at least doubles per level (a level is two of the one below).
+TEST_F(ShippedContentTest, GeneratorsLeadToOrderSeriesWithDifficulties) {
+    std::set<int> orderSeries, reached;
+    for (const auto& group : mgr->Items->list())
+        if (mgr->HasTag(group.id(), "Order")) orderSeries.insert(group.id());
+    EXPECT_EQ(orderSeries, (std::set<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007}));
+
+    // A generator that spends energy and never runs out is one of the player's generators.
+    for (const auto& group : mgr->Items->list())
+        for (const auto& config : group.group())
+            if (config.creatorcomp().cost() > 0 && config.creatorcomp().spawnmax() == 0) {
+                EXPECT_TRUE(mgr->HasTag(group.id(), "OriginCreator")) << group.id();
+            }
+
+    SeriesWalk walk(*mgr);
+    int generators = 0;
+    for (const auto& group : mgr->Items->list()) {
+        if (!mgr->HasTag(group.id(), "OriginCreator")) continue;
+        ++generators;
+        for (int level = 0; level < group.group_size(); ++level) {
+            EXPECT_TRUE(ConfigMgr::IsGenerator(&group.group(level))) << group.id() << "-" << level + 1;
+            const auto found = walk.From(group.id(), level);
+            EXPECT_FALSE(found.empty()) << group.id() << "-" << level + 1 << " leads to no order series";
+            reached.insert(found.begin(), found.end());
+        }
+    }
+    EXPECT_GT(generators, 0);
+    EXPECT_EQ(reached, orderSeries);
+
+    for (int id : orderSeries) {
+        const auto* group = mgr->GetItemGroup(id);
+        ASSERT_NE(group, nullptr) << id;
+        int previous = 0;
+        for (int level = 0; level < group->group_size(); ++level) {
+            const auto& config = group->group(level);
+            EXPECT_FALSE(ConfigMgr::IsGenerator(&config) || config.has_deformcomp()) << id << "-" << level + 1;
+            EXPECT_GE(config.entitydifficulty(), std::max(1, 2 * previous)) << id << "-" << level + 1;
+            previous = config.entitydifficulty();
+        }
+    }
+    // A simple order (50) asks for a croissant of 48 or a rose of 40, not for a top level.
+    EXPECT_EQ(Item(1001, 4)->entitydifficulty(), 48);
+    EXPECT_EQ(Item(1005, 3)->entitydifficulty(), 40);
+
+    // Fixed orders ask for order series too (the flash sale and the item marks rely on it).
+    for (const char* name : {"main", "massion"})
+        for (const auto& order : *mgr->GetOrderList(name))
+            for (const auto& demand : order.demands())
+                EXPECT_TRUE(orderSeries.count(demand.id())) << name << " " << order.id() << " " << demand.id();
+}
+
+// The flash sale offers the levels below those that orders ask for: each of them can be bought for diamonds and has a
+// stock.
+TEST_F(ShippedContentTest, FlashSaleLevelsHaveAPriceAndAStock) {
+    for (const auto& group : mgr->Items->list()) {
+        if (!mgr->HasTag(group.id(), "Order")) continue;
+        for (int level = 0; level + 1 < group.group_size(); ++level) {
+            EXPECT_GT(group.group(level).buydiamond(), 0) << group.id() << "-" << level + 1;
+            EXPECT_GT(group.group(level).buycount(), 0) << group.id() << "-" << level + 1;
+        }
+    }
+}
+
+// Items that catalogues, awards and the order generator built in code name.
+TEST_F(ShippedContentTest, ItemsNamedByCodeExist) {
+    const std::pair<int, std::vector<int>> items[] = {
+        {1012, {1, 2}},    {1013, {2, 4}},       {1014, {0}}, {1017, {0, 1}}, {1022, {0}}, {1024, {0, 1}}, {1025, {1}},
+        {1027, {0, 1, 2}}, {1028, {0}},          {1029, {0}}, {1030, {0}},    {1034, {5}}, {1042, {5}},    {1046, {5}},
+        {1048, {4}},       {1066, {0, 1, 2, 3}}, {9708, {0}}, {9710, {0}},    {9802, {0}}, {9812, {0}},
+    };
+    for (const auto& [id, levels] : items)
+        for (int level : levels)
+            EXPECT_NE(Item(id, level), nullptr) << id << " level index " << level;
 }
 
 } // namespace
