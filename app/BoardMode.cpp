@@ -1,5 +1,6 @@
 #include "app/BoardMode.h"
 
+#include "app/GameServices.h"
 #include "app/PlayScript.h"
 #include "board/MergeCell.h"
 #include "board/MergeGameMgr.h"
@@ -27,6 +28,7 @@ bool StartBoard(Engine::Context& ctx, const std::string& name) {
     if (!ResMgr::Instance()) scene->CreateNode("res_mgr")->Add<ResMgr>();
     SaveMgr::Init();
     SaveMgr::InitPlayerData();
+    StartTimedServices();
 
     MergeGameMgr& mgr = MergeGameMgr::Instance();
     mgr.EnterBoardScene();

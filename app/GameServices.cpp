@@ -3,14 +3,25 @@
 #include "board/MergeCell.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "board/PlayTimeMgr.h"
+#include "board/orders/DynamicOrderGenerator.h"
+#include "board/rewards/GrowUpMgr.h"
+#include "board/rewards/Privileges.h"
+#include "board/shop/ShopMgr.h"
+#include "board/timed/DailyResetMgr.h"
+#include "board/timed/ReachabilityWatcher.h"
+#include "board/timed/SecondTicker.h"
 #include "core/ParticleMgr.h"
 
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
+#include "core/UIId.h"
+#include "core/ZEventSystem.h"
 #include "engine/io/Assets.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
+#include "systems/rewards/DailyTaskMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
 #include "ui/GameUtil.h"
@@ -41,6 +52,19 @@ void AddStartResource(std::string_view resource, int amount) {
     PropMgr::Instance().AddProp(*type, amount, PropChangeReason::Init, false, false);
 }
 
+void GiveMainBoardItem(int id, int level, int count, EntityCreateReason reason) {
+    MergeProto::MergeOrderEntity award;
+    award.set_id(id);
+    award.set_lv(level);
+    award.set_count(count);
+    MergeGameMgr::Instance().GiveReward(&award, reason);
+}
+
+// The coin orders wait for the market square (building group 108), which opens at player level 5. Until the
+// town map and its building table exist, that level stands in for the map's own answer.
+constexpr int CoinOrderBuildingGroup = 108;
+constexpr int CoinOrderBuildingLevel = 5;
+
 } // namespace
 
 void InstallBoardServices() {
@@ -58,11 +82,7 @@ void InstallBoardServices() {
     // A level-up gives its items to the board and opens the covers the new level allows.
     GameUtil::Hooks util = GameUtil::GetHooks();
     util.giveLevelUpItem = [](int id, int level, int count) {
-        MergeProto::MergeOrderEntity award;
-        award.set_id(id);
-        award.set_lv(level);
-        award.set_count(count);
-        MergeGameMgr::Instance().GiveReward(&award, EntityCreateReason::LevelUpAward);
+        GiveMainBoardItem(id, level, count, EntityCreateReason::LevelUpAward);
     };
     util.refreshBoardCovers = [] {
         if (MergeGrid* grid = MergeGameMgr::Instance().Grid())
@@ -70,7 +90,46 @@ void InstallBoardServices() {
                 if (cell && !cell->IsBlocked()) cell->RefreshCover();
             });
     };
+    // The shop's offers and the growth activity's check after a level-up.
+    util.renewFlashSale = [](int level) { ShopMgr::Instance().RenewFlashSale(level); };
+    util.hasNewbieGiftLeft = [] { return ShopMgr::Instance().HasNewbieGiftLeft(); };
+    util.newbieGiftSoldOut = [] { return ShopMgr::Instance().NewbieGiftSoldOut(); };
+    util.energyProduct = [](std::string_view name) { return ShopMgr::Instance().EnergyProduct(name); };
+    util.checkGrowthActivity = [] { GrowUpMgr::Instance().Tick(); };
     GameUtil::SetHooks(std::move(util));
+    PropMgr::SetEnergySpecialPriceHook([] { return ShopMgr::Instance().HasEnergySpecialPrice(); });
+
+    // The board's inventory counts the privilege's extra slots while the privilege is on, and the merge play
+    // time comes from the play-time counters.
+    MergeGameMgr::Hooks board = MergeGameMgr::GetHooks();
+    board.inventoryPrivilegeActive = [] { return InventoryPrivilege::Instance().IsOn(); };
+    board.mergePlayTime = [] { return PlayTimeMgr::Instance().GetMergeTime(); };
+    MergeGameMgr::SetHooks(std::move(board));
+
+    DynamicOrderGenerator::SetBuildingUnlockedHook([](int group) {
+        return group != CoinOrderBuildingGroup || SaveMgr::GetInt(PlayerDataKey::CurLevel) >= CoinOrderBuildingLevel;
+    });
+
+    // The daily tasks pay their items into the main board's cache and show their hint screen.
+    DailyTaskMgr::Hooks tasks;
+    tasks.giveItem = GiveMainBoardItem;
+    tasks.openHint = [](const DailyTaskSubData& subTask) {
+        UIMgr::Instance().Open(UIId::DailyTasksHint, Args(subTask));
+    };
+    DailyTaskMgr::SetHooks(std::move(tasks));
+}
+
+void StartTimedServices() {
+    PlayTimeMgr::Instance().Start();
+    PrivilegeList::Instance().Init();
+    GrowUpMgr::Instance().Init();
+    if (!ShopMgr::Instance().IsStarted()) {
+        ShopMgr::Instance().Start();
+        ZEventSystem::Dispatch(ZEventType::OnShopStart);
+    }
+    DailyResetMgr::Instance().Start();
+    SecondTicker::Instance().Start();
+    ReachabilityWatcher::Instance().Start();
 }
 
 void InstallGameServices() {

@@ -257,7 +257,7 @@ TEST_F(ScriptedSessionTest, TheBoardRefreshesItsOrdersOnceASecondOfGameTime) {
 
 // Needs the board orders: the first order shows on the fresh main board, two merges make its bread and the
 // claim hands it in, after which the orders that follow it show.
-TEST_F(ScriptedSessionTest, DISABLED_AMergedOrderIsClaimedAndItsFollowersShow) {
+TEST_F(ScriptedSessionTest, AMergedOrderIsClaimedAndItsFollowersShow) {
     StartMainBoard();
     ASSERT_TRUE(PlayerDataMgr::FindOrder(90001, "main"));
     Play("drag-cell 1 7 2 7\nwait 30\ndrag-cell 2 7 4 7\nwait 30\n");

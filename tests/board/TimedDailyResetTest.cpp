@@ -225,7 +225,7 @@ TEST_F(DailyResetTest, ChecksOnceMoreThanASecondOfGameTimeHasPassed) {
 }
 
 // Needs the privileges (their own package): enable once DailyEnergyPrivilege keeps its end time.
-TEST_F(DailyResetTest, DISABLED_TheDailyEnergyItemComesAtEachMidnightWhileThePrivilegeLasts) {
+TEST_F(DailyResetTest, TheDailyEnergyItemComesAtEachMidnightWhileThePrivilegeLasts) {
     PrivilegeList::Instance().Init();
     SetNow(At(4, 10));
     DailyEnergyPrivilege::Instance().Extend(2, 0, 0, 0); // until the 6th, 10:00
