@@ -105,6 +105,7 @@ void InstallBoardServices() {
     board.inventoryPrivilegeActive = [] { return InventoryPrivilege::Instance().IsOn(); };
     board.mergePlayTime = [] { return PlayTimeMgr::Instance().GetMergeTime(); };
     MergeGameMgr::SetHooks(std::move(board));
+    UIViewRoot::SetPauseHook([](bool paused) { PlayTimeMgr::Instance().SetAppPaused(paused); });
 
     DynamicOrderGenerator::SetBuildingUnlockedHook([](int group) {
         return group != CoinOrderBuildingGroup || SaveMgr::GetInt(PlayerDataKey::CurLevel) >= CoinOrderBuildingLevel;
