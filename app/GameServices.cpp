@@ -106,6 +106,8 @@ void InstallBoardServices() {
     board.mergePlayTime = [] { return PlayTimeMgr::Instance().GetMergeTime(); };
     MergeGameMgr::SetHooks(std::move(board));
     UIViewRoot::SetPauseHook([](bool paused) { PlayTimeMgr::Instance().SetAppPaused(paused); });
+    AttributionLogger::Instance().SetPlayTimeHooks([] { return PlayTimeMgr::Instance().GetGameTime(); },
+                                                   [] { return PlayTimeMgr::Instance().GetDailyGameTime(); });
 
     DynamicOrderGenerator::SetBuildingUnlockedHook([](int group) {
         return group != CoinOrderBuildingGroup || SaveMgr::GetInt(PlayerDataKey::CurLevel) >= CoinOrderBuildingLevel;
@@ -122,6 +124,7 @@ void InstallBoardServices() {
 
 void StartTimedServices() {
     PlayTimeMgr::Instance().Start();
+    AttributionLogger::Instance().Start();
     PrivilegeList::Instance().Init();
     GrowUpMgr::Instance().Init();
     if (!ShopMgr::Instance().IsStarted()) {

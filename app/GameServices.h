@@ -9,8 +9,9 @@ void InstallGameServices();
 // The board's part: the current board for the player data, the particle root and cell positions for the
 // particles, level-up items and covers for the game utilities (called by InstallGameServices).
 void InstallBoardServices();
-// Starts the services that run on the game clock once the player data is in: play time, privileges, growth
-// awards, the shop, the daily reset, the second ticker and the reachability watcher. Each starts once.
+// Starts the services that run on the game clock once the player data is in: play time, the attribution
+// milestones, privileges, growth awards, the shop, the daily reset, the second ticker and the reachability watcher.
+// Each starts once.
 void StartTimedServices();
 
 } // namespace Game
