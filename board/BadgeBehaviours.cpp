@@ -1,4 +1,5 @@
 #include "board/BadgeBehaviours.h"
+#include "core/GameClock.h"
 
 #include "core/ResMgr.h"
 #include "core/StaticHelpers.h"
@@ -34,15 +35,10 @@ Engine::Curve DefaultBadgePulse() {
 
 namespace {
 
-double EngineTime() {
-    Engine::Clock* clock = Engine::Ctx().clock.get();
-    return clock ? clock->GameTime() : 0.0;
-}
-
 void ApplyPulse(Engine::SpriteVisual* renderer, const Engine::Curve& curve, float loopTime) {
     if (renderer == nullptr) return;
     Engine::Color colour = renderer->GetColor();
-    colour.a = BadgePulseAlpha(curve, loopTime, static_cast<float>(EngineTime()));
+    colour.a = BadgePulseAlpha(curve, loopTime, static_cast<float>(GameClock::EngineTime()));
     renderer->SetColor(colour);
 }
 

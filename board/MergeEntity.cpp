@@ -1,4 +1,5 @@
 #include "board/MergeEntity.h"
+#include "core/GameClock.h"
 
 #include "board/BadgeBehaviours.h"
 #include "board/BoardEffects.h"
@@ -72,14 +73,9 @@ int RenderLayer(std::string_view name) {
     return std::max(0, render->FindRenderLayer(name));
 }
 
-double EngineTime() {
-    Engine::Clock* clock = Engine::Ctx().clock.get();
-    return clock ? clock->GameTime() : 0.0;
-}
-
 // The play time stamped on new items; the game's play-time counter reads the same clock.
 float PlayTime() {
-    return static_cast<float>(EngineTime());
+    return static_cast<float>(GameClock::EngineTime());
 }
 
 bool HookTrue(const std::function<bool()>& hook) {
@@ -637,7 +633,7 @@ void MergeEntity::RefreshBadges() {
                     .Repeat(-1);
                 breathing.Pause();
             }
-            breathing.Seek(static_cast<float>(std::fmod(EngineTime(), static_cast<double>(BreathLength))));
+            breathing.Seek(static_cast<float>(std::fmod(GameClock::EngineTime(), static_cast<double>(BreathLength))));
         }
         if (showNode) {
             const Engine::Vec3 s = showNode->LocalScale();

@@ -31,10 +31,6 @@ namespace Game {
 
 namespace {
 
-double EngineTime() {
-    return Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0.0;
-}
-
 bool EditorApplicationRuns() {
     const auto& hook = MergeGameMgr::GetHooks().editorActive;
     if (!hook) return false;
@@ -73,7 +69,7 @@ void MergeGrid::LoadForGame(std::string_view name_, const MergeProto::MergeGridC
     name = std::string(name_);
     Clear();
     Build(gridConfig, gridData);
-    hintIdleSince = static_cast<float>(EngineTime());
+    hintIdleSince = static_cast<float>(GameClock::EngineTime());
     editorMode = false;
     if (gridData == nullptr) {
         Save();
@@ -525,7 +521,7 @@ void MergeGrid::Tick() {
 
 void MergeGrid::RefreshHint() {
     if (editorMode || MergeGameMgr::Instance().dropLocked) return;
-    const auto now = static_cast<float>(EngineTime());
+    const auto now = static_cast<float>(GameClock::EngineTime());
     if (hintPair.first != nullptr || hintPair.second != nullptr) {
         hintIdleSince = now;
         return;

@@ -1,4 +1,5 @@
 #include "board/PlayTimeMgr.h"
+#include "core/GameClock.h"
 
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
@@ -18,11 +19,6 @@ constexpr double StepSeconds = 1.0;
 constexpr double ReportSeconds = 60.0;
 } // namespace
 
-double PlayTimeMgr::EngineTime() {
-    const auto* clock = Engine::Ctx().clock.get();
-    return clock ? clock->GameTime() : 0.0;
-}
-
 void PlayTimeMgr::Start() {
     TickedSingleton::Start();
     gameTime = SaveMgr::GetFloat(PlayerDataKey::GameTime);
@@ -30,11 +26,11 @@ void PlayTimeMgr::Start() {
     mergeTime = SaveMgr::GetFloat(PlayerDataKey::MergeTime);
     lastReportTime = NeverReported;
     // A new app restarts the engine time: count from its beginning rather than from a past app's time.
-    if (EngineTime() < lastTime) lastTime = 0;
+    if (GameClock::EngineTime() < lastTime) lastTime = 0;
 }
 
 double PlayTimeMgr::Pending() const {
-    const double dt = EngineTime() - lastTime;
+    const double dt = GameClock::EngineTime() - lastTime;
     return dt > 0 ? dt : 0.0;
 }
 
@@ -56,7 +52,7 @@ void PlayTimeMgr::ResetDailyGameTime() {
 }
 
 void PlayTimeMgr::OnTick() {
-    const double now = EngineTime();
+    const double now = GameClock::EngineTime();
     // The engine time went back (a new app): start counting from here instead of waiting for the old time.
     if (now < lastTime) lastTime = now;
     const double dt = now - lastTime;

@@ -39,7 +39,6 @@ protected:
 private:
     PlayTimeMgr() = default;
 
-    static double EngineTime();
     double Pending() const;
 
     // Engine time up to which the counters were advanced.

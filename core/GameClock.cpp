@@ -52,6 +52,12 @@ DateTime GameClock::AnchoredNow(DateTime anchor) {
     return anchor.AddMilliseconds(static_cast<std::int64_t>(std::ceil(elapsed * 1000.0)));
 }
 
+double GameClock::EngineTime() {
+    if (!Engine::HasContext()) return 0.0;
+    const Engine::Clock* clock = Engine::Ctx().clock.get();
+    return clock ? clock->GameTime() : 0.0;
+}
+
 DateTime GameClock::Now() {
     return localMillis <= 0 ? DeviceLocalNow() : AnchoredNow(localAnchor);
 }

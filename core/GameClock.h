@@ -30,6 +30,9 @@ public:
 
     static DateTime Now();
     static DateTime UtcNow();
+    // The engine's scaled game time in seconds (what the once-a-second throttles count); 0 without a context or
+    // a clock.
+    static double EngineTime();
 
     static double LocalEpochSeconds();
     static std::int64_t LocalEpochMilliseconds();

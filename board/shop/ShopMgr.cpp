@@ -25,10 +25,6 @@ using Key = PlayerDataKey;
 
 namespace {
 
-double EngineTime() {
-    return Engine::HasContext() && Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0.0;
-}
-
 // The player's text is about to be written over by the default: keep it beside the key first.
 void KeepUnreadableText(const std::string& text) {
     if (!Engine::HasContext() || !Engine::Ctx().prefs) return;
@@ -46,7 +42,7 @@ void ShopMgr::Start() {
     TickedSingleton::Start();
     if (loaded) return;
     loaded = true;
-    lastTickTime = EngineTime();
+    lastTickTime = GameClock::EngineTime();
     Load();
     EnsureGroups();
 }
@@ -93,7 +89,7 @@ void ShopMgr::RepointGroups() {
 }
 
 void ShopMgr::OnTick() {
-    const double now = EngineTime();
+    const double now = GameClock::EngineTime();
     if (now - lastTickTime >= TickInterval) {
         // By index: a group's tick may make new groups (their handlers run inside it).
         for (std::size_t i = 0; i < groups.size(); ++i)

@@ -34,16 +34,10 @@ void ClearUnlessPassed(Key flag, bool passedYesterday, double elapsed) {
 
 } // namespace
 
-double DailyResetMgr::EngineTime() {
-    if (!Engine::HasContext()) return 0.0;
-    const auto* clock = Engine::Ctx().clock.get();
-    return clock ? clock->GameTime() : 0.0;
-}
-
 void DailyResetMgr::Start() {
     TickedSingleton::Start();
     // A new app starts its engine time at 0 again.
-    if (EngineTime() < lastCheck) lastCheck = 0;
+    if (GameClock::EngineTime() < lastCheck) lastCheck = 0;
     if (!registered) RegisterEntries();
 }
 
@@ -121,7 +115,7 @@ void DailyResetMgr::RegisterEntries() {
 }
 
 void DailyResetMgr::OnTick() {
-    const double now = EngineTime();
+    const double now = GameClock::EngineTime();
     // The engine time went back (a new app): count the second from here.
     if (now < lastCheck) lastCheck = now;
     if (now - lastCheck <= CheckInterval) return;

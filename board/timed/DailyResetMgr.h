@@ -53,7 +53,6 @@ protected:
 
 private:
     DailyResetMgr() = default;
-    static double EngineTime();
     void RegisterEntries();
 
     double lastCheck = 0;

@@ -1,4 +1,5 @@
 #include "board/timed/SecondTicker.h"
+#include "core/GameClock.h"
 
 #include "board/rewards/GrowUpMgr.h"
 #include "board/rewards/Privileges.h"
@@ -12,16 +13,10 @@
 
 namespace Game {
 
-double SecondTicker::GameTime() {
-    if (!Engine::HasContext()) return 0.0;
-    const auto* clock = Engine::Ctx().clock.get();
-    return clock ? clock->GameTime() : 0.0;
-}
-
 void SecondTicker::Start() {
     TickedSingleton::Start();
     // A new app starts its game time at 0 again: count from there rather than from the old app's time.
-    if (GameTime() < lastTime) lastTime = 0;
+    if (GameClock::EngineTime() < lastTime) lastTime = 0;
     // The fixed members, in their order, first (singletons that live for the process); members added by
     // others stay after them.
     SecondTickable* const fixed[] = {
@@ -60,7 +55,7 @@ std::vector<SecondTickable*> SecondTicker::Members() const {
 }
 
 void SecondTicker::OnTick() {
-    const double now = GameTime();
+    const double now = GameClock::EngineTime();
     // The game time went back (a new app): start the second from here.
     if (now < lastTime) lastTime = now;
     if (now - lastTime < Interval) return;

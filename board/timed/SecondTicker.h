@@ -34,7 +34,6 @@ protected:
 
 private:
     SecondTicker() = default;
-    static double GameTime();
 
     struct Member {
         SecondTickable* member = nullptr;

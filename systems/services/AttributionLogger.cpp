@@ -1,4 +1,5 @@
 #include "systems/services/AttributionLogger.h"
+#include "core/GameClock.h"
 
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
@@ -56,12 +57,6 @@ template <class List> bool Contains(const List& list, int value) {
 }
 
 } // namespace
-
-double AttributionLogger::EngineTime() {
-    if (!Engine::HasContext()) return 0.0;
-    const auto* clock = Engine::Ctx().clock.get();
-    return clock ? clock->GameTime() : 0.0;
-}
 
 void AttributionLogger::Start() {
     TickedSingleton::Start();
@@ -146,7 +141,7 @@ void AttributionLogger::OnInterstitial(std::string_view) {}
 void AttributionLogger::OnGiftHook(int) {}
 
 void AttributionLogger::OnTick() {
-    const double now = EngineTime();
+    const double now = GameClock::EngineTime();
     // A new app restarts the engine clock: the old check time means nothing then.
     if (lastCheck && now < *lastCheck) lastCheck.reset();
     if (lastCheck && now - *lastCheck < CheckInterval) return;

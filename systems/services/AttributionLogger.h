@@ -75,7 +75,6 @@ private:
     bool Send(std::string_view name);
     float TotalPlayTime() const;
     float DailyPlayTime() const;
-    static double EngineTime();
 
     SendHook send;
     PlayTimeHook totalPlayTime;
