@@ -28,6 +28,35 @@ enum class ShopProductType : std::int32_t { None = 0, Prop = 1, Entity = 2, Priv
 // The state of a board order (owned by the board orders, board/).
 enum class OrderState : std::int32_t { InActive = 0, UnFinish = 1, PartFinish = 2, Finish = 3 };
 
+// Real-money products; the values are stored and reported.
+enum class PurchaseProductId : std::int32_t {
+    None = 0,
+    BuyDiamond1 = 1,
+    BuyDiamond2 = 2,
+    BuyDiamond3 = 3,
+    BuyDiamond4 = 4,
+    BuyDiamond5 = 5,
+    BuyDiamond6 = 6,
+    GiftBeginner = 7,
+    GiftMonday = 8,
+    GiftTuesday = 9,
+    GiftWednesday = 10,
+    GiftThursday = 11,
+    GiftFriday = 12,
+    GiftSaturday = 13,
+    GiftSunday = 14,
+    RemoveAds = 15,
+    GrowUpPass = 16,
+    EndlessTreasure1 = 17,
+    EndlessTreasure2 = 18,
+    EndlessTreasure3 = 19,
+    EndlessTreasure4 = 20,
+    EndlessTreasure5 = 21,
+    DiamondGift = 22,
+    BoosterGift = 23,
+    LimitedBoosterGift = 24,
+};
+
 // The places of a rewarded advert (owned by the advert services, systems/services/); the online parameters
 // key their daily maxima on them, the shop's products name the one they are bought with.
 enum class AdPlacement : std::int32_t {

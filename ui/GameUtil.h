@@ -57,35 +57,6 @@ class UITopWidget;
 // The got-prop screen's handle of one presentation: the icons still in flight.
 class PropFlight;
 
-// Real-money products; the values are stored and reported.
-enum class PurchaseProductId : std::int32_t {
-    None = 0,
-    BuyDiamond1 = 1,
-    BuyDiamond2 = 2,
-    BuyDiamond3 = 3,
-    BuyDiamond4 = 4,
-    BuyDiamond5 = 5,
-    BuyDiamond6 = 6,
-    GiftBeginner = 7,
-    GiftMonday = 8,
-    GiftTuesday = 9,
-    GiftWednesday = 10,
-    GiftThursday = 11,
-    GiftFriday = 12,
-    GiftSaturday = 13,
-    GiftSunday = 14,
-    RemoveAds = 15,
-    GrowUpPass = 16,
-    EndlessTreasure1 = 17,
-    EndlessTreasure2 = 18,
-    EndlessTreasure3 = 19,
-    EndlessTreasure4 = 20,
-    EndlessTreasure5 = 21,
-    DiamondGift = 22,
-    BoosterGift = 23,
-    LimitedBoosterGift = 24,
-};
-
 // Where a fitted camera puts its content inside the free rectangle.
 enum class FitAnchor : std::int32_t { LT = 0, T = 1, RT = 2, L = 3, C = 4, R = 5, LB = 6, B = 7, RB = 8 };
 
