@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,15 @@ public:
     void SetUserProperty(const std::string& name, const std::string& value);
     void OnShutdown() {}
 
+    // Editor runs register the defaults but make no fetch. Off unless set; the platform's editor build also counts.
+    void SetEditorMode(bool on) { editorMode = on; }
+
+    // The remote defaults: "makeup_auto" = 1, then each built-in parameter document's text under its name (a
+    // missing document leaves its key out).
+    static nlohmann::ordered_json BuildDefaults();
+    // The event name of an attribution token: "e_" and the token's readable name, or the token itself.
+    static std::string AttributionEventName(const std::string& token);
+
     bool IsAnalyticsReady() const { return analyticsReady; }
     bool IsRemoteConfigReady() const { return remoteConfigReady; }
     // Back to a new process's state (tests); keeps the service.
@@ -45,12 +55,20 @@ public:
 
 private:
     RemoteConfigBridge() = default;
+    void OnDependencies(std::uint64_t run, int status);
+    void RegisterDefaults(std::uint64_t run);
+    void FetchRemote(std::uint64_t run);
+    void OnFetched(std::uint64_t run, int taskStatus);
+    // Whether an answer still belongs to the current run (Reset starts a new one).
+    bool Current(std::uint64_t run) const { return run == generation && service; }
 
     std::shared_ptr<IRemoteConfigService> service;
     bool started = false;
     bool hasHandle = false;
     bool analyticsReady = false;
     bool remoteConfigReady = false;
+    bool editorMode = false;
+    std::uint64_t generation = 0;
 };
 
 } // namespace Game
