@@ -56,6 +56,11 @@ public:
 protected:
     void OnDestroyed() override;
 
+    int interstitialRetry = 0;
+    int rewardedRetry = 0;
+    bool initialised = false;
+    bool rewardReceived = false;
+
 private:
     AdEvents RewardedEvents();
     AdEvents InterstitialEvents();
@@ -66,10 +71,6 @@ private:
     bool interstitialStarted = false;
     Engine::TimerHandle rewardedReload;
     Engine::TimerHandle interstitialReload;
-    int interstitialRetry = 0;
-    int rewardedRetry = 0;
-    bool initialised = false;
-    bool rewardReceived = false;
 };
 
 } // namespace Game
