@@ -8,15 +8,15 @@
 // The service itself is a platform service (IAdMediationService, installed by the platform layer: on a desktop
 // the sandbox adverts of systems/services/desktop/). Without one, nothing is supported.
 #include "core/Singleton.h"
+#include "engine/anim/Timers.h"
 #include "engine/scene/Component.h"
+#include "systems/services/IAdMediationService.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace Game {
-
-class IAdMediationService;
 
 class AdMediationSdk : public ComponentSingleton<AdMediationSdk> {
 public:
@@ -25,10 +25,13 @@ public:
     // The platform's service, shared by every instance (install before Init).
     static void SetService(std::shared_ptr<IAdMediationService> service);
     static IAdMediationService* Service();
-    // A service is installed (the phone and editor test of the original design).
+    // A service is installed and the advert settings (SDK key, unit ids) are complete.
     static bool IsSupported();
 
+    // Once, from the start-up: initialises the service; VornikBridge::AdvertReady becomes 1 when it reports
+    // back (at once without a service).
     void Init();
+    // The rewarded set-up (handlers, first load), followed by the interstitial set-up when it has not run.
     void StartRewarded();
     // Registers the interstitial handlers and loads the first interstitial.
     void StartInterstitial();
@@ -39,17 +42,35 @@ public:
     void LoadInterstitial();
     void LoadRewarded();
     void ShowMediationDebugger();
+    // A paid impression: native "SetRevenueForAd", then the analytics service's ad-impression report.
+    void ReportRevenue(const std::string& unitId, const AdImpression& impression);
 
     bool IsInitialised() const { return initialised; }
     int InterstitialRetryCount() const { return interstitialRetry; }
     int RewardedRetryCount() const { return rewardedRetry; }
     bool RewardReceived() const { return rewardReceived; }
 
+    // The delay before the next reload after failure number `failures` (2, 4, 8 ... 64 seconds).
+    static float BackoffSeconds(int failures);
+
 protected:
+    void OnDestroyed() override;
+
     int interstitialRetry = 0;
     int rewardedRetry = 0;
     bool initialised = false;
     bool rewardReceived = false;
+
+private:
+    AdEvents RewardedEvents();
+    AdEvents InterstitialEvents();
+    void RetryLater(AdFormat format);
+
+    bool initStarted = false;
+    bool rewardedStarted = false;
+    bool interstitialStarted = false;
+    Engine::TimerHandle rewardedReload;
+    Engine::TimerHandle interstitialReload;
 };
 
 } // namespace Game

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop's local store. A purchase shows a small "test purchase" confirmation with the product's name and
+// price; Buy answers with the store's success ("OnPayOver" with an order id "sandbox-<n>"), Cancel with the
+// store's cancellation ("OnPayCancel"), both as native messages to the callback listener (AdSDKListener), so
+// they arrive in a later frame as they would from a phone's store. The automatic answer (tests, the
+// --store-answer switch) answers the same way without the confirmation.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Game {
+
+class SandboxStore {
+public:
+    using TextOf = std::function<std::string(const std::string& storeProductId)>;
+    static constexpr std::string_view OverlayName = "SandboxStore";
+    static constexpr std::string_view ListenerName = "AdSDKListener";
+
+    // Starts a purchase of the store's product. While one is waiting for its answer, another is refused
+    // ("OnPayError", fail code "purchase_pending").
+    static void StartPurchase(const std::string& storeProductId);
+    // The product's name and price as the confirmation shows them (app/ sets them). Unset: the id, no price.
+    static void SetProductText(TextOf name, TextOf price);
+    // true: every purchase is bought at once, false: cancelled at once, nullopt: the confirmation asks.
+    static void SetAutoAnswer(std::optional<bool> answer);
+    static bool IsShowing();
+    // The product the confirmation shows (empty when none).
+    static const std::string& ShowingProduct();
+    // Forgets hooks, switch, order numbers and any confirmation (tests).
+    static void Reset();
+
+    SandboxStore() = delete;
+};
+
+} // namespace Game
