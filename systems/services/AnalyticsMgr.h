@@ -93,6 +93,16 @@ public:
     static void SetHooks(Hooks hooks);
     static const Hooks& GetHooks();
 
+    // The advert component as the advert flow sees it. An unset member goes to VornikBridge's forwards to the
+    // advert component (with an empty placement); tests replace them.
+    struct AdvertHooks {
+        std::function<bool()> rewardedReady;
+        std::function<void()> showRewarded;
+        std::function<bool()> interstitialReady;
+        std::function<void()> showInterstitial;
+    };
+    static void SetAdvertHooks(AdvertHooks hooks);
+
     // --- sending ---
     static void TrackEvent(std::string_view name, const Params& params);
     // User properties that may change.
@@ -125,7 +135,8 @@ public:
     static void OnIapJson(const std::string& json);
     static void ReportPayResult(CommodityID commodity, bool success, std::string_view orderId,
                                 std::string_view failCode, bool firstPay);
-    // The commodity whose purchase was started and is not yet granted (None when there is none).
+    // The commodity whose purchase was started and is not yet granted (None when there is none). A failure or
+    // cancel ends the pending purchase as well.
     static CommodityID PendingPurchase();
 
     static std::string_view GetOrderSourceText(OrderSource source);
