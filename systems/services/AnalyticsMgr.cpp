@@ -81,13 +81,15 @@ const AnalyticsMgr::Hooks& AnalyticsMgr::GetHooks() {
     return hooks;
 }
 
-// --- sending: off the phone the bridge has no native class and drops everything ---
+// --- sending: off the phone the bridge has no native class and drops everything; the debug log keeps a copy ---
 
 void AnalyticsMgr::TrackEvent(std::string_view name, const Params& params) {
+    Log::Debug("AnalyticsMgr.TrackEvent {0} {1}", name, TavrinBridge::ToJsonText(params));
     TavrinBridge::TrackEvent(name, params);
 }
 
 void AnalyticsMgr::UserSet(const Params& params) {
+    Log::Debug("AnalyticsMgr.UserSet {0}", TavrinBridge::ToJsonText(params));
     TavrinBridge::UserSet(params);
 }
 
@@ -96,6 +98,7 @@ void AnalyticsMgr::UserSet(std::string_view name, const Params& value) {
 }
 
 void AnalyticsMgr::UserSetOnce(const Params& params) {
+    Log::Debug("AnalyticsMgr.UserSetOnce {0}", TavrinBridge::ToJsonText(params));
     TavrinBridge::UserSetOnce(params);
 }
 
