@@ -129,6 +129,8 @@ public:
     // The store reports a completed payment. Granted only for the purchase the game started and has not granted
     // yet; any other success is logged and grants nothing. True when it was granted.
     static bool OnPaySuccess(CommodityID commodity, std::string_view orderId);
+    // The store reports a failed or cancelled payment: it ends the pending purchase. Without a pending purchase
+    // (a repeated answer) it is logged and changes nothing.
     static void OnPayError(std::string_view failCode);
     static void OnPayCancel(std::string_view failCode);
     static void OnPayFailed(std::string_view failCode);
@@ -147,7 +149,11 @@ public:
     static int GetPriceCents(CommodityID commodity);
 
     // --- remote configuration and device information ---
+    // Merges the remote texts of the four parameter documents into ParamDocumentStore::Instance(), then
+    // recomputes the player layer with force.
     static void ApplyRemoteConfig(bool useTestOverrides);
+    // With useTestOverrides, a non-empty parameter test override (PlayerDataMgr::GetParamOverride) wins over the
+    // remote value; the remote value is empty while the remote configuration is not ready.
     static std::string GetRemoteValue(std::string_view key, bool useTestOverrides);
     static std::string GetAppVersionName();
     static std::string GetDeviceInfo();
