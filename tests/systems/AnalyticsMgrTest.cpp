@@ -8,13 +8,23 @@
 #include "systems/props/PropMgr.h"
 
 #include <map>
-#include <regex>
 
 namespace Game {
 namespace {
 
 using Key = PlayerDataKey;
 using Testing::AnalyticsFixture;
+
+// 32 lower-case hexadecimal digits in groups of 8-4-4-4-12.
+bool IsGuidText(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 class AnalyticsMgrTest : public AnalyticsFixture {
 protected:
@@ -106,9 +116,7 @@ TEST_F(AnalyticsMgrTest, StartPaySendsPayCountsAndAsksTheStore) {
     EXPECT_EQ(pay[0]["item_price"], 199);
     EXPECT_EQ(pay[0]["trade_id"], AnalyticsMgr::PayTradeId);
     EXPECT_EQ(pay[0]["current_diamonds"], PropMgr::Instance().GetProp(PropType::Diamond));
-    EXPECT_TRUE(std::regex_match(AnalyticsMgr::PayTradeId,
-                                 std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
-        << AnalyticsMgr::PayTradeId;
+    EXPECT_TRUE(IsGuidText(AnalyticsMgr::PayTradeId)) << AnalyticsMgr::PayTradeId;
 
     EXPECT_EQ(SaveMgr::GetInt(Key::StartPayTimes), 1);
     EXPECT_EQ(LastProperty("total_pay_times"), 1);
