@@ -114,8 +114,9 @@ std::string CommodityInfoMgr::GetCurrency(CommodityID id) const {
 std::string CommodityInfoMgr::GetDisplayPrice(CommodityID id) const {
     const CommodityInfo* info = Find(id);
     if (!info) return {};
-    if (info->price_currency_code == "$") return fmt::format("{0} {1}", info->price_currency_code, info->priceStr);
-    return info->price_currency_code;
+    // Every currency shows its amount: "$ 0.99", "EUR 1.99".
+    if (info->price_currency_code.empty()) return info->priceStr;
+    return fmt::format("{0} {1}", info->price_currency_code, info->priceStr);
 }
 
 } // namespace Game

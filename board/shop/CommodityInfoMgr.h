@@ -39,7 +39,7 @@ public:
     std::string GetPrice(CommodityID id) const;
     // Empty for a commodity without information.
     std::string GetCurrency(CommodityID id) const;
-    // "$ 0.99" for the currency "$"; otherwise the currency text alone.
+    // The currency text, a space and the amount: "$ 0.99", "EUR 1.99"; the amount alone without a currency.
     std::string GetDisplayPrice(CommodityID id) const;
     const CommodityInfo* Find(CommodityID id) const;
     std::size_t Count() const { return infos.size(); }

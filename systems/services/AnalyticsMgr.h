@@ -93,6 +93,16 @@ public:
     static void SetHooks(Hooks hooks);
     static const Hooks& GetHooks();
 
+    // The advert component as the advert flow sees it. An unset member goes to VornikBridge's forwards to the
+    // advert component (with an empty placement); tests replace them.
+    struct AdvertHooks {
+        std::function<bool()> rewardedReady;
+        std::function<void()> showRewarded;
+        std::function<bool()> interstitialReady;
+        std::function<void()> showInterstitial;
+    };
+    static void SetAdvertHooks(AdvertHooks hooks);
+
     // --- sending ---
     static void TrackEvent(std::string_view name, const Params& params);
     // User properties that may change.
@@ -119,13 +129,16 @@ public:
     // The store reports a completed payment. Granted only for the purchase the game started and has not granted
     // yet; any other success is logged and grants nothing. True when it was granted.
     static bool OnPaySuccess(CommodityID commodity, std::string_view orderId);
+    // The store reports a failed or cancelled payment: it ends the pending purchase. Without a pending purchase
+    // (a repeated answer) it is logged and changes nothing.
     static void OnPayError(std::string_view failCode);
     static void OnPayCancel(std::string_view failCode);
     static void OnPayFailed(std::string_view failCode);
     static void OnIapJson(const std::string& json);
     static void ReportPayResult(CommodityID commodity, bool success, std::string_view orderId,
                                 std::string_view failCode, bool firstPay);
-    // The commodity whose purchase was started and is not yet granted (None when there is none).
+    // The commodity whose purchase was started and is not yet granted (None when there is none). A failure or
+    // cancel ends the pending purchase as well.
     static CommodityID PendingPurchase();
 
     static std::string_view GetOrderSourceText(OrderSource source);
@@ -136,7 +149,11 @@ public:
     static int GetPriceCents(CommodityID commodity);
 
     // --- remote configuration and device information ---
+    // Merges the remote texts of the four parameter documents into ParamDocumentStore::Instance(), then
+    // recomputes the player layer with force.
     static void ApplyRemoteConfig(bool useTestOverrides);
+    // With useTestOverrides, a non-empty parameter test override (PlayerDataMgr::GetParamOverride) wins over the
+    // remote value; the remote value is empty while the remote configuration is not ready.
     static std::string GetRemoteValue(std::string_view key, bool useTestOverrides);
     static std::string GetAppVersionName();
     static std::string GetDeviceInfo();

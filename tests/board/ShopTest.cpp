@@ -639,9 +639,14 @@ TEST_F(CommodityInfoTest, TheShippedPricesCoverEveryStoreProduct) {
 
 TEST_F(CommodityInfoTest, DisplayPriceByCurrency) {
     ASSERT_TRUE(Infos().UpdateFromStore("[" + Entry(Store(PurchaseProductId::BuyDiamond1), "$", "0.99") + "," +
-                                        Entry(Store(PurchaseProductId::BuyDiamond2), "USD", "0.99") + "]"));
+                                        Entry(Store(PurchaseProductId::BuyDiamond2), "USD", "0.99") + "," +
+                                        Entry(Store(PurchaseProductId::BuyDiamond4), "EUR", "1.99") + "," +
+                                        Entry(Store(PurchaseProductId::BuyDiamond5), "", "4.99") + "]"));
     EXPECT_EQ(Infos().GetDisplayPrice(PurchaseProductId::BuyDiamond1), "$ 0.99");
-    EXPECT_EQ(Infos().GetDisplayPrice(PurchaseProductId::BuyDiamond2), "USD");
+    // Another currency than "$" shows its amount too.
+    EXPECT_EQ(Infos().GetDisplayPrice(PurchaseProductId::BuyDiamond2), "USD 0.99");
+    EXPECT_EQ(Infos().GetDisplayPrice(PurchaseProductId::BuyDiamond4), "EUR 1.99");
+    EXPECT_EQ(Infos().GetDisplayPrice(PurchaseProductId::BuyDiamond5), "4.99");
     EXPECT_FLOAT_EQ(Infos().Find(PurchaseProductId::BuyDiamond1)->priceFloat, 0.99f);
     EXPECT_EQ(Infos().GetPrice(PurchaseProductId::BuyDiamond2), "0.99");
     // Without information.
