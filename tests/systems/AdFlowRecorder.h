@@ -37,7 +37,7 @@ inline AdFlowCalls RecordingFlowCalls(std::vector<std::string>& out) {
 }
 
 // A native class that records its calls: "<method> <args separated by |>".
-class RecorderClass : public NativeClass {
+class CallLineRecorder : public NativeClass {
 public:
     std::vector<std::string> calls;
     void Call(std::string_view method, const NativeArgs& args) override { calls.push_back(Line(method, args)); }

@@ -76,7 +76,7 @@ protected:
     }
 
     std::shared_ptr<ScriptedService> service = std::make_shared<ScriptedService>();
-    std::shared_ptr<RecorderClass> native = std::make_shared<RecorderClass>();
+    std::shared_ptr<CallLineRecorder> native = std::make_shared<CallLineRecorder>();
     std::vector<std::string> flow;
     AdMediationSdk* sdk = nullptr;
 };
