@@ -1,8 +1,8 @@
 // The scene switcher between the shipped scenes: one switch at a time, the board saved before the editor's
 // scene loads, and the development switches that keep the guide and the idle prompts off.
+#include "board/SceneSwitcher.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
-#include "board/SceneSwitcher.h"
 #include "core/ResMgr.h"
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
