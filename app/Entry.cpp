@@ -134,9 +134,13 @@ void Entry::OnStarted() {
     Step("EnsureCallbackListener");
     EnsureCallbackListener();
     Step("LoadParamDocuments");
-    for (ParamDocument kind : AllParamDocuments)
-        ParamDocumentStore::Instance().LoadParamDocument(kind, ParamDocumentName(kind));
+    LoadParamDocuments(ParamDocumentStore::Instance());
     if (Engine::RoutineHost* host = HostOf(*this)) host->Start(Life().Token(), StartupSequence());
+}
+
+void Entry::LoadParamDocuments(ParamDocumentStore& store) {
+    for (ParamDocument kind : AllParamDocuments)
+        store.LoadParamDocument(kind, ParamDocumentName(kind));
 }
 
 Engine::Routine Entry::StartupSequence() {

@@ -16,6 +16,8 @@
 
 namespace Game {
 
+class ParamDocumentStore;
+
 // The splash behaviour.
 class InitScreen : public Engine::Component {
 public:
@@ -47,6 +49,10 @@ public:
     static bool IsDataTooOld(std::string_view storedVersion);
     // The open-time statistics for an open at `now` (the game clock's date and time).
     static void UpdateOpenTimes(DateTime now);
+
+    // Every built-in parameter document in ascending order from the text resource of its name into `store`; a
+    // missing one is skipped (logged) and the others are still loaded.
+    static void LoadParamDocuments(ParamDocumentStore& store);
 
     // The start-up's routines; each can be run on its own.
     static Engine::Routine StartupSequence();

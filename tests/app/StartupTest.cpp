@@ -9,6 +9,7 @@
 #include "board/MergeGrid.h"
 #include "board/SceneSwitcher.h"
 #include "core/GameClock.h"
+#include "core/ParamDocumentStore.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "core/StaticHelpers.h"
@@ -227,6 +228,34 @@ TEST_F(StartupTest, OpenTimeStatisticsAcrossDays) {
         EXPECT_EQ(SaveMgr::GetInt(Key::OpenTimesFirst24), o.first24) << at;
         EXPECT_EQ(SaveMgr::GetDateTime(Key::AppOpenTime), o.at) << at;
     }
+}
+
+// The shipped assets without the text of one parameter document.
+class MissingDocumentTest : public AppFixture {
+protected:
+    MissingDocumentTest() {
+        folder = Engine::Testing::MakeTempDir("merge-docs");
+        std::filesystem::copy(Engine::Testing::SourceAssetsDir(), folder / "assets",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(folder / "assets/text/ads_video.json");
+        config.assetsDir = (folder / "assets").string();
+    }
+    ~MissingDocumentTest() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(MissingDocumentTest, AMissingDocumentIsSkippedAndTheOthersAreLoaded) {
+    ParamDocumentStore store;
+    Entry::LoadParamDocuments(store);
+    EXPECT_FALSE(store.HasDocument(ParamDocument::ads_video));
+    for (ParamDocument kind :
+         {ParamDocument::ads_interstitial, ParamDocument::misc_config, ParamDocument::player_layer_policy})
+        EXPECT_TRUE(store.HasDocument(kind)) << ParamDocumentName(kind);
+    EXPECT_TRUE(store.GetValue(ParamDocument::ads_interstitial, {"enable"}).AsBool());
+    EXPECT_TRUE(Logs().Contains("ads_video"));
 }
 
 } // namespace
