@@ -61,6 +61,7 @@ void InstallSceneHooks(const GameOptions& options) {
     hooks.showFirstBoard = [board = options.board] {
         if (!LayOutBoard(Ctx(), board)) Log::Error("the first board could not be shown");
     };
+    hooks.vsyncAllowed = options.vsync;
     hooks.switched = [options, first = true](SceneId scene) mutable { OnSwitched(scene, options, first); };
     SceneSwitcher::SetHooks(std::move(hooks));
 }
@@ -163,6 +164,7 @@ int Launch(const std::vector<std::string>& argv) {
         if (!help) std::fputs("\nTry --help.\n", stderr);
         return help ? 0 : 64;
     }
+    options.vsync = cfg.vsync;
     App app(cfg, MakeBackend(cfg));
     if (!app.Init()) {
         if (!cfg.headless) std::fputs("merge-game: no window could be opened; try --headless\n", stderr);

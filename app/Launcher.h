@@ -23,6 +23,7 @@ struct GameOptions {
     std::optional<bool> storeAnswer; // --store-answer yes|no: the sandbox store answers at once
     bool adsFail = false;            // --ads-fail: the sandbox adverts fail every load
     bool quitAfterStart = false;     // --quit-after-start: quit in the first frame of the "Game" scene
+    bool vsync = true;               // the engine's --no-vsync, kept when the board scene sets vertical sync
 };
 inline constexpr const char* GameUsage =
     "  --board NAME        show the board NAME (main, massion) first\n"

@@ -175,7 +175,7 @@ void SceneSwitcher::Enter(SceneId scene, SceneId /*previous*/, const EventArgs& 
 
 void SceneSwitcher::EnterGame() {
     const Hooks& hooks = GetHooks();
-    Engine::Ctx().platform->SetVsync(DeviceSettings::IsDesktopOrEditor());
+    Engine::Ctx().platform->SetVsync(DeviceSettings::IsDesktopOrEditor() && hooks.vsyncAllowed);
     MergeGameMgr::Instance().EnterBoardScene();
     CallHook("SceneSwitcher.setUpMap", hooks.setUpMap);
     OpenScreen(UIId::GameBackground);

@@ -43,6 +43,8 @@ public:
         std::function<void()> startIdlePrompts;
         // A development switch of the global configuration by name; unset: GlobalConfig (always off).
         std::function<bool(std::string_view name)> globalSwitch;
+        // The board scene turns vertical sync on exactly on a desktop, unless the command line refused it.
+        bool vsyncAllowed = true;
         // Told once a switch has ended (the loading panel hidden), with the scene entered.
         std::function<void(SceneId)> switched;
     };
