@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,28 @@ TEST_F(StartupTest, OpenTimeStatisticsAcrossDays) {
         EXPECT_EQ(SaveMgr::GetInt(Key::ActiveDaysFirst7), o.first7) << at;
         EXPECT_EQ(SaveMgr::GetInt(Key::OpenTimesFirst24), o.first24) << at;
         EXPECT_EQ(SaveMgr::GetDateTime(Key::AppOpenTime), o.at) << at;
+    }
+}
+
+TEST(StartupArgs, ThePlatformSwitchesAreTakenOutOfTheEngineArguments) {
+    GameOptions options;
+    std::string error;
+    std::vector<std::string> args{"--fast", "--store-answer", "no", "--ads-fail", "--quit-after-start", "--headless"};
+    ASSERT_TRUE(ParseGameArgs(args, options, error)) << error;
+    EXPECT_EQ(options.storeAnswer, std::optional<bool>(false));
+    EXPECT_TRUE(options.adsFail);
+    EXPECT_TRUE(options.quitAfterStart);
+    EXPECT_EQ(args, (std::vector<std::string>{"--fast", "--headless"}));
+
+    GameOptions yes;
+    std::vector<std::string> buy{"--store-answer", "yes"};
+    ASSERT_TRUE(ParseGameArgs(buy, yes, error));
+    EXPECT_EQ(yes.storeAnswer, std::optional<bool>(true));
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--store-answer"}, {"--store-answer", "maybe"}}) {
+        GameOptions none;
+        error.clear();
+        EXPECT_FALSE(ParseGameArgs(bad, none, error));
+        EXPECT_NE(error.find("--store-answer"), std::string::npos) << error;
     }
 }
 
