@@ -41,7 +41,7 @@ bool LayOutBoard(Engine::Context& ctx, const std::string& name) {
         return false;
     }
     mgr.SwitchBoard(name);
-    if (!mgr.Grid()) {
+    if (!mgr.Grid() || mgr.BoardName().empty()) {
         Log::Error("board {0} could not be laid out", name);
         return false;
     }
