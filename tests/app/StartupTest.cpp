@@ -109,7 +109,11 @@ protected:
 
 TEST_F(StartupTest, TheStartRunsItsStepsInOrderAndShowsTheBoard) {
     ASSERT_TRUE(StartGame(Ctx()));
-    const int frames = RunToGame();
+    // The loading panel shows from the sequence's first step until the switch has ended.
+    StepFrames(30);
+    ASSERT_NE(UIViewRoot::Instance(), nullptr);
+    EXPECT_TRUE(UIViewRoot::Instance()->IsLoadingShown());
+    const int frames = 30 + RunToGame();
     ASSERT_TRUE(InGame()) << Logs().Dump();
 
     const std::vector<std::string> steps{"EnsureCallbackListener",

@@ -4,6 +4,7 @@
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "core/ResMgr.h"
+#include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
@@ -84,6 +85,18 @@ TEST_F(SceneSwitcherTest, ASecondSwitchWhileOneRunsIsDropped) {
     EXPECT_TRUE(Logs().Contains("SceneSwitcher.SwitchTo Editor dropped"));
     // The start of the board scene: the first entry is marked.
     EXPECT_EQ(SaveMgr::GetInt(PlayerDataKey::FirstEnter), 1);
+}
+
+TEST_F(SceneSwitcherTest, AStoppedSwitchDoesNotBlockTheNextOne) {
+    SceneSwitcher::SwitchTo(SceneId::Game);
+    StepFrames(1);
+    ASSERT_TRUE(SceneSwitcher::IsSwitching());
+    RoutineHost::Instance()->StopAllTasks();
+    EXPECT_FALSE(SceneSwitcher::IsSwitching());
+
+    SceneSwitcher::SwitchTo(SceneId::Game);
+    Finish();
+    EXPECT_EQ(switched, std::vector<SceneId>{SceneId::Game});
 }
 
 TEST_F(SceneSwitcherTest, TheBoardIsSavedBeforeTheEditorSceneLoads) {
