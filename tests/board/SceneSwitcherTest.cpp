@@ -1,6 +1,7 @@
 // The scene switcher between the shipped scenes: one switch at a time, the board saved before the editor's
 // scene loads, and the development switches that keep the guide and the idle prompts off.
 #include "board/SceneSwitcher.h"
+#include "board/BoardSaveData.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "core/ResMgr.h"
@@ -110,7 +111,10 @@ TEST_F(SceneSwitcherTest, TheBoardIsSavedBeforeTheEditorSceneLoads) {
     hooks.tearDownMap = [&] {
         editorLoaded = Ctx().scenes->ByName("Editor") != nullptr;
         gridGone = MergeGameMgr::Instance().Grid() == nullptr;
-        saved = MergeGameMgr::Instance().ReadBoardData(board) != nullptr;
+        if (MergeGridData* data = MergeGameMgr::Instance().ReadBoardData(board)) {
+            saved = true;
+            MergeGridData::Release(data);
+        }
     };
     SceneSwitcher::SetHooks(std::move(hooks));
     SceneSwitcher::SwitchTo(SceneId::Editor);
