@@ -27,13 +27,21 @@ bool StartBoard(Engine::Context& ctx, const std::string& name) {
     ctx.scenes->SetCurrent(scene);
     if (!ResMgr::Instance()) scene->CreateNode("res_mgr")->Add<ResMgr>();
     SaveMgr::Init();
-    SaveMgr::InitPlayerData();
-    StartTimedServices();
+    StartServices();
+    StartShop();
+    MergeGameMgr::Instance().EnterBoardScene();
+    return LayOutBoard(ctx, name);
+}
 
+bool LayOutBoard(Engine::Context& ctx, const std::string& name) {
+    Engine::Scene* scene = ctx.scenes->Current();
     MergeGameMgr& mgr = MergeGameMgr::Instance();
-    mgr.EnterBoardScene();
+    if (!scene) {
+        Log::Error("board {0} could not be laid out", name);
+        return false;
+    }
     mgr.SwitchBoard(name);
-    if (!mgr.Grid()) {
+    if (!mgr.Grid() || mgr.BoardName().empty()) {
         Log::Error("board {0} could not be laid out", name);
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
-// The board on its own (`merge-game --board NAME`): the board scene laid out from the configuration and the
-// save, with the board's touch input, until the board screen and the start-up sequence take over this job.
-// Board cells of a play script (`--play`) are located on this board. While the board is shown its orders are
-// refreshed about once a second of game time, as the board screen will do.
+// The first board in the board scene, laid out from the configuration and the save with the board's touch input,
+// until the board screen takes over this job: the scene switcher's "Game" enter calls LayOutBoard (the board named
+// by `--board NAME`, else the first). Board cells of a play script (`--play`) are located on this board. While
+// the board is shown its orders are refreshed about once a second of game time, as the board screen will do.
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -13,8 +13,11 @@ struct Context;
 
 namespace Game {
 
-// Replaces the current scene with the board scene and shows the board `name` ("main", "massion"; empty: the
-// first configured board). False (logged) when no board could be laid out.
+// Shows the board `name` ("main", "massion"; empty: the first configured board) in the entered board scene.
+// False (logged) when no board could be laid out.
+bool LayOutBoard(Engine::Context& ctx, const std::string& name);
+// The board without the start-up (tests): replaces the current scene with an empty board scene, initialises the
+// save store, starts the services and the shop, enters the board scene and lays the board out.
 bool StartBoard(Engine::Context& ctx, const std::string& name);
 
 // Lives on the board scene: activates the due orders and adds the generated ones (`RefreshOrders`) on its

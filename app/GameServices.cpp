@@ -11,6 +11,7 @@
 #include "board/timed/DailyResetMgr.h"
 #include "board/timed/ReachabilityWatcher.h"
 #include "board/timed/SecondTicker.h"
+#include "core/DeviceSettings.h"
 #include "core/ParticleMgr.h"
 
 #include "core/Log.h"
@@ -18,12 +19,15 @@
 #include "core/SaveMgr.h"
 #include "core/UIId.h"
 #include "core/ZEventSystem.h"
+#include "engine/base/Fail.h"
 #include "engine/io/Assets.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
+#include "systems/services/InterstitialPolicy.h"
+#include "systems/services/NativeBridges.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
@@ -122,18 +126,43 @@ void InstallBoardServices() {
     DailyTaskMgr::SetHooks(std::move(tasks));
 }
 
-void StartTimedServices() {
-    PlayTimeMgr::Instance().Start();
-    AttributionLogger::Instance().Start();
-    PrivilegeList::Instance().Init();
-    GrowUpMgr::Instance().Init();
-    if (!ShopMgr::Instance().IsStarted()) {
-        ShopMgr::Instance().Start();
-        ZEventSystem::Dispatch(ZEventType::OnShopStart);
-    }
-    DailyResetMgr::Instance().Start();
-    SecondTicker::Instance().Start();
-    ReachabilityWatcher::Instance().Start();
+void StartServices(const std::function<void(std::string_view step)>& step) {
+    auto run = [&step](std::string_view name, const auto& fn) {
+        if (step) step(name);
+        Engine::SafeCall(name, fn);
+    };
+    run("InitSDK", [] { VornikBridge::InitSDK(); });
+    run("LoadAds", [] { AnalyticsMgr::LoadAds(); });
+    run("InitDevice", [] { DeviceSettings::InitDevice(); });
+    run("PropMgr.Start", [] { PropMgr::Instance().Start(); });
+    run("SaveMgr.InitPlayerData", [] { SaveMgr::InitPlayerData(); });
+    run("SecondTicker.Start", [] { SecondTicker::Instance().Start(); });
+    run("InterstitialPolicy.Init", [] { InterstitialPolicy::Instance().Init(); });
+    run("AttributionLogger.Start", [] { AttributionLogger::Instance().Start(); });
+    run("ReachabilityWatcher.Start", [] { ReachabilityWatcher::Instance().Start(); });
+    run("DailyResetMgr.Start", [] { DailyResetMgr::Instance().Start(); });
+    run("PlayTimeMgr.Start", [] { PlayTimeMgr::Instance().Start(); });
+    run("PrivilegeList.Init", [] {
+        PrivilegeList::Instance().Init();
+        GrowUpMgr::Instance().Init();
+    });
+    run("1_star_game_act", [] { AttributionLogger::Instance().LogSingle("1_star_game_act"); });
+}
+
+void StartShop() {
+    if (ShopMgr::Instance().IsStarted()) return;
+    ShopMgr::Instance().Start();
+    ZEventSystem::Dispatch(ZEventType::OnShopStart);
+}
+
+void InstallPlatformServices(const GameOptions& options) {
+    (void)options;
+    // No advert service is installed yet: the start-up's wait for it ends at once.
+    VornikBridge::AdvertReady = 1;
+}
+
+void EnsureCallbackListener() {
+    // The native callback listener (a kept node named "AdSDKListener") is made here once it exists.
 }
 
 void InstallGameServices() {

@@ -6,6 +6,7 @@
 #include "app/Registration.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "board/SceneSwitcher.h"
 #include "core/Log.h"
 #include "core/ParamDocumentStore.h"
 #include "engine/app/App.h"
@@ -15,6 +16,8 @@
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/backend/sdl/SdlWindowBackend.h"
 #include "engine/io/Files.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "systems/props/PropMgr.h"
@@ -36,14 +39,49 @@ std::unique_ptr<IBackend> MakeBackend(const AppConfig& cfg) {
     return std::make_unique<HeadlessBackend>();
 }
 
-bool StartGame(Context& ctx) {
-    // The built-in defaults of the parameter documents come first: every service reads its values from them.
+namespace {
+
+// What happens once the "Game" scene has been entered the first time: the play script starts, and a start-up
+// benchmark ends.
+void OnSwitched(SceneId scene, const GameOptions& options, bool& first) {
+    if (scene != SceneId::Game || !first) return;
+    first = false;
+    Context& ctx = Ctx();
+    if (!options.playScript.empty() && !StartPlayScript(ctx, options.playScript)) ctx.platform->RequestQuit();
+    if (options.quitAfterStart) {
+        Log::Info("start-up done: the Game scene is shown (frame {0})", ctx.clock->Frame());
+        ctx.platform->RequestQuit();
+    }
+}
+
+} // namespace
+
+void InstallSceneHooks(const GameOptions& options) {
+    SceneSwitcher::Hooks hooks = SceneSwitcher::GetHooks();
+    hooks.showFirstBoard = [board = options.board] {
+        if (!LayOutBoard(Ctx(), board)) Log::Error("the first board could not be shown");
+    };
+    hooks.vsyncAllowed = options.vsync;
+    hooks.switched = [options, first = true](SceneId scene) mutable { OnSwitched(scene, options, first); };
+    SceneSwitcher::SetHooks(std::move(hooks));
+}
+
+bool StartGame(Context& ctx, const GameOptions& options) {
+    InstallGameServices();
+    InstallPlatformServices(options);
+    InstallSceneHooks(options);
+    // The splash scene (build index 0) loads the main scene with the entry, which runs the start-up.
+    Scene* first = ctx.scenes->Load(0, LoadMode::Replace);
+    if (!first) Log::Error("the splash scene could not be loaded");
+    return first != nullptr;
+}
+
+bool StartDemo(Context& ctx) {
     ParamDocumentStore::Instance().LoadBuiltInDocuments();
     InstallGameServices();
     PropMgr::Instance().Start();
-    // Until the game's own start-up exists, the first scene of the build list is the demo.
-    Scene* first = ctx.scenes->Load(0, LoadMode::Replace);
-    return first != nullptr;
+    Scene* demo = ctx.scenes->Load("Demo", LoadMode::Replace);
+    return demo != nullptr;
 }
 
 bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error) {
@@ -63,6 +101,18 @@ bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::st
                 return false;
             }
             options.playScript = args[++i];
+        } else if (a == "--store-answer") {
+            const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+            if (value != "yes" && value != "no") {
+                error = "--store-answer needs yes or no";
+                return false;
+            }
+            options.storeAnswer = value == "yes";
+            ++i;
+        } else if (a == "--ads-fail") {
+            options.adsFail = true;
+        } else if (a == "--quit-after-start") {
+            options.quitAfterStart = true;
         } else if (a == "--clock") {
             if (i + 1 >= args.size()) {
                 error = "--clock needs a time like 2027-01-05T23:58";
@@ -114,6 +164,7 @@ int Launch(const std::vector<std::string>& argv) {
         if (!help) std::fputs("\nTry --help.\n", stderr);
         return help ? 0 : 64;
     }
+    options.vsync = cfg.vsync;
     App app(cfg, MakeBackend(cfg));
     if (!app.Init()) {
         if (!cfg.headless) std::fputs("merge-game: no window could be opened; try --headless\n", stderr);
@@ -123,9 +174,7 @@ int Launch(const std::vector<std::string>& argv) {
         ContextScope scope(app.Ctx());
         RegisterComponents(*app.Ctx().components);
         if (options.clock) InstallScriptedClock(app.Ctx(), *options.clock);
-        if (!StartGame(app.Ctx())) return 1;
-        if (options.showBoard && !StartBoard(app.Ctx(), options.board)) return 1;
-        if (!options.playScript.empty() && !StartPlayScript(app.Ctx(), options.playScript)) return 1;
+        if (!StartGame(app.Ctx(), options)) return 1;
     }
     const int code = app.Run();
     {

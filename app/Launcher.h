@@ -20,12 +20,19 @@ struct GameOptions {
     bool showBoard = false; // --board NAME: the board on its own (app/BoardMode.h)
     std::string board;
     std::optional<ClockStart> clock; // --clock TIME: a scripted wall clock starting there (app/PlayScript.h)
+    std::optional<bool> storeAnswer; // --store-answer yes|no: the sandbox store answers at once
+    bool adsFail = false;            // --ads-fail: the sandbox adverts fail every load
+    bool quitAfterStart = false;     // --quit-after-start: quit in the first frame of the "Game" scene
+    bool vsync = true;               // the engine's --no-vsync, kept when the board scene sets vertical sync
 };
 inline constexpr const char* GameUsage =
-    "  --board NAME        show the board NAME (main, massion) on its own\n"
+    "  --board NAME        show the board NAME (main, massion) first\n"
     "  --play FILE         play a script of taps and drags (see app/PlayScript.h)\n"
     "  --clock TIME        start the calendar time at TIME (2027-01-05T23:58[:SS][Z|+HH:MM]) and move it\n"
-    "                      on with the game time; without it the device clock is used\n";
+    "                      on with the game time; without it the device clock is used\n"
+    "  --store-answer yes|no  the sandbox store buys (yes) or cancels (no) without asking\n"
+    "  --ads-fail          every sandbox advert load fails\n"
+    "  --quit-after-start  quit in the first frame of the Game scene (start-up benchmark)\n";
 bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error);
 // Starts the script of that file on a kept node; false (logged) when it cannot be read.
 bool StartPlayScript(Engine::Context& ctx, const std::string& path);
@@ -36,8 +43,15 @@ int Launch(const std::vector<std::string>& args);
 // The backend for a configuration: the SDL window; headless with a screenshot, the software renderer;
 // plain headless, the recording renderer.
 std::unique_ptr<Engine::IBackend> MakeBackend(const Engine::AppConfig& cfg);
-// Loads the first scene. Components must be registered first.
-bool StartGame(Engine::Context& ctx);
+// Installs the game's and the platform's services and the scene switcher's hooks, and loads the splash scene
+// (the first of the build list): the start-up runs from there to the "Game" scene, where the board
+// (options.board) is laid out and the play script (options.playScript) starts. Components must be registered first.
+bool StartGame(Engine::Context& ctx, const GameOptions& options = {});
+// The scene switcher's hooks of the app: the first board laid out in the "Game" scene's enter, and the play
+// script and --quit-after-start once that scene is shown.
+void InstallSceneHooks(const GameOptions& options);
+// The demo scene alone ("Demo", without the start-up), with the game's services installed (tests).
+bool StartDemo(Engine::Context& ctx);
 // What must end while the engine is still up (the board's scene objects); the context must be installed.
 void StopGame();
 

@@ -1,8 +1,10 @@
 #include "app/Registration.h"
 
 #include "app/DemoController.h"
+#include "app/Entry.h"
 #include "board/BadgeBehaviours.h"
 #include "core/CoreComponents.h"
+#include "core/ResMgr.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/UiComponents.h"
@@ -15,6 +17,9 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterUiComponents(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
+    registry.Register<InitScreen>("InitScreen");
+    registry.Register<ResMgr>("ResMgr");
+    registry.Register<Entry>("Entry");
 }
 
 } // namespace Game

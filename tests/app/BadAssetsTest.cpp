@@ -94,7 +94,7 @@ TEST(BadAssetsTest, TheGameGoesOnAndSaysWhichFile) {
             {
                 Engine::ContextScope scope(app.Ctx());
                 RegisterComponents(*app.Ctx().components);
-                StartGame(app.Ctx());
+                StartDemo(app.Ctx());
             }
             code = app.Run();
         }

@@ -16,7 +16,7 @@ class DemoTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_TRUE(StartGame(Ctx()));
+        ASSERT_TRUE(StartDemo(Ctx()));
         StepFrames(3);
     }
     Engine::Node* Find(const char* name) { return Ctx().scenes->FindNode(name); }

@@ -23,7 +23,7 @@ protected:
         AppFixture::SetUp();
         previousLevel = Engine::Log::Level();
         Engine::Log::SetLevel(Engine::LogLevel::Debug);
-        ASSERT_TRUE(StartGame(Ctx()));
+        ASSERT_TRUE(StartDemo(Ctx()));
         ZEventSystem::Regist(ZEventType::OnAddProp, this,
                              ZeventHandler::For(this, [this](const EventArgs&) { ++addEvents; }));
     }

@@ -53,7 +53,7 @@ class PlayScriptTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ASSERT_TRUE(StartGame(Ctx()));
+        ASSERT_TRUE(StartDemo(Ctx()));
         StepFrames(3);
     }
     void TearDown() override {

@@ -56,7 +56,7 @@ TEST(ScreenshotTest, DemoSceneMatchesTheGolden) {
         {
             Engine::ContextScope scope(app.Ctx());
             RegisterComponents(*app.Ctx().components);
-            ASSERT_TRUE(StartGame(app.Ctx()));
+            ASSERT_TRUE(StartDemo(app.Ctx()));
         }
         code = app.Run();
     }

@@ -119,7 +119,7 @@ protected:
         previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(DataDir());
         GameClock::ResetAnchor();
-        ASSERT_TRUE(StartGame(Ctx()));
+        ASSERT_TRUE(StartDemo(Ctx()));
         StepFrames(2);
     }
     void TearDown() override {
