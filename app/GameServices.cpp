@@ -14,20 +14,32 @@
 #include "core/DeviceSettings.h"
 #include "core/ParticleMgr.h"
 
+#include "app/Launcher.h"
+#include "board/shop/CommodityInfoMgr.h"
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "core/UIId.h"
 #include "core/ZEventSystem.h"
+#include "engine/app/Context.h"
 #include "engine/base/Fail.h"
 #include "engine/io/Assets.h"
+#include "engine/platform/Platform.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
+#include "systems/services/AdMediationSdk.h"
+#include "systems/services/AdSDKListener.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
 #include "systems/services/InterstitialPolicy.h"
 #include "systems/services/NativeBridges.h"
+#include "systems/services/RemoteConfigBridge.h"
+#include "systems/services/ServiceSettings.h"
+#include "systems/services/desktop/DesktopNative.h"
+#include "systems/services/desktop/LocalRemoteConfig.h"
+#include "systems/services/desktop/SandboxAdverts.h"
+#include "systems/services/desktop/SandboxStore.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
@@ -107,6 +119,7 @@ void InstallBoardServices() {
     // time comes from the play-time counters.
     MergeGameMgr::Hooks board = MergeGameMgr::GetHooks();
     board.inventoryPrivilegeActive = [] { return InventoryPrivilege::Instance().IsOn(); };
+    board.rewardedAdReady = [](AdPlacement placement) { return AnalyticsMgr::IsVideoReady(placement); };
     board.mergePlayTime = [] { return PlayTimeMgr::Instance().GetMergeTime(); };
     MergeGameMgr::SetHooks(std::move(board));
     UIViewRoot::SetPauseHook([](bool paused) { PlayTimeMgr::Instance().SetAppPaused(paused); });
@@ -156,19 +169,58 @@ void StartShop() {
 }
 
 void InstallPlatformServices(const GameOptions& options) {
-    (void)options;
-    // No advert service is installed yet: the start-up's wait for it ends at once.
-    VornikBridge::AdvertReady = 1;
+    // The desktop stand-ins of the phone's native layer: the SDK and analytics classes, the advert service, the
+    // local store and the remote configuration with its file of overrides.
+    DesktopNative::Install(ServiceSettings::Get());
+    RemoteConfigBridge::Instance().SetService(std::make_shared<LocalRemoteConfig>());
+    auto adverts = std::make_shared<SandboxAdverts>();
+    adverts->SetFailLoads(options.adsFail);
+    AdMediationSdk::SetService(adverts);
+    SandboxStore::SetAutoAnswer(options.storeAnswer);
+    SandboxStore::SetProductText(
+        [](const std::string& storeId) {
+            const PurchaseProductId product = GameUtil::GetProductByStoreId(storeId);
+            const std::string& key = GameUtil::GetProductNameKey(product);
+            return key.empty() ? storeId : Localise(key);
+        },
+        [](const std::string& storeId) {
+            return CommodityInfoMgr::Instance().GetDisplayPrice(GameUtil::GetProductByStoreId(storeId));
+        });
+    DesktopNative::SetPurchaseHandler([](const std::string& storeId) { SandboxStore::StartPurchase(storeId); });
+    // --offline keeps the device unreachable; otherwise the system's network interfaces tell.
+    Engine::Platform& platform = *Engine::Ctx().platform;
+    if (platform.Reachability() != Engine::NetworkReachability::None)
+        platform.SetReachability(DesktopNative::SystemReachability());
 }
 
 void EnsureCallbackListener() {
-    // The native callback listener (a kept node named "AdSDKListener") is made here once it exists.
+    AdSDKListener::Instance();
 }
 
 void InstallGameServices() {
-    // systemLanguage, appVersion, deviceInfo, systemMemory and oaid belong to the native bridge: unset until
-    // it exists. (A made-up version would be stored as the save's version and later read as an old save.)
+    AnalyticsMgr::Hooks analytics;
+    analytics.storeProductId = [](CommodityID product) { return GameUtil::GetStoreProductId(product); };
+    analytics.priceDollars = [](CommodityID product) { return GameUtil::GetProductPrice(product); };
+    analytics.commodityOfStoreId = [](std::string_view storeId) { return GameUtil::GetProductByStoreId(storeId); };
+    analytics.showNotice = [](std::string_view key) {
+        if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
+    };
+    analytics.refreshShopProducts = [] {
+        if (ShopMgr::Instance().IsStarted()) ShopMgr::Instance().OnPaySuccess();
+    };
+    analytics.storeProductInfo = [](const std::string& json) { CommodityInfoMgr::Instance().UpdateFromStore(json); };
+    AnalyticsMgr::SetHooks(std::move(analytics));
+    InterstitialPolicy::SetHasNoAdsHook([] { return AnalyticsMgr::HasNoAds(); });
+    AttributionLogger::Instance().SetSendHook(
+        [](const std::string& token) { VornikBridge::SendAttributionEvent(token); });
+
+    // The language, version and device facts come from the native bridge.
     SaveMgr::StartHooks start;
+    start.systemLanguage = [] { return static_cast<int>(GameUtil::GetSystemLanguage()); };
+    start.appVersion = [] { return AnalyticsMgr::GetAppVersionName(); };
+    start.deviceInfo = [] { return AnalyticsMgr::GetDeviceInfo(); };
+    start.systemMemory = [] { return AnalyticsMgr::GetSystemMemory(); };
+    start.oaid = [] { return AnalyticsMgr::GetOaid(); };
     start.addStartResource = AddStartResource;
     start.levelReached = [](int level) { AttributionLogger::Instance().OnLevelReached(level); };
     start.userProperty = [](std::string_view name, const nlohmann::json& value, bool setOnce) {
@@ -180,8 +232,8 @@ void InstallGameServices() {
     };
     SaveMgr::SetStartHooks(std::move(start));
 
-    // mayOfferVideo belongs to the advert policy and the native bridge: unset, no offer.
     PlayerDataMgr::Hooks data;
+    data.mayOfferVideo = [](int placement) { return AnalyticsMgr::IsVideoReady(static_cast<VideoAdType>(placement)); };
     data.userPropertyOnce = [](std::string_view name, std::string_view value) {
         AnalyticsMgr::UserSetOnce(name, AnalyticsMgr::Params(std::string(value)));
     };

@@ -67,6 +67,8 @@ void InstallSceneHooks(const GameOptions& options) {
 }
 
 bool StartGame(Context& ctx, const GameOptions& options) {
+    // The desktop native layer reports this as the app's version name; it becomes the save's version.
+    ctx.platform->SetAppVersion(std::string(GameVersion));
     InstallGameServices();
     InstallPlatformServices(options);
     InstallSceneHooks(options);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -13,6 +14,9 @@ struct Context;
 }
 
 namespace Game {
+
+// The version name of this build. Saves of versions before "2.00.000" are offered to be cleared at start-up.
+inline constexpr std::string_view GameVersion = "2.00.000";
 
 // The game's own command-line options, taken out before the engine's are parsed.
 struct GameOptions {

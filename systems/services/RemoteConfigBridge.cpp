@@ -176,9 +176,14 @@ std::string RemoteConfigBridge::GetString(std::string_view key) {
 
 void RemoteConfigBridge::LogAttributionEvent(const std::string& token) {
     if (!hasHandle || !analyticsReady || !service) {
-#ifndef _WIN32
-        Log::Error("remote config service not initialised: attribution event {0} dropped", token);
-#endif
+        // On a desktop the service starts a frame after the first attribution events; that is expected there
+        // and only worth a warning (the native layer has logged the token already).
+        const bool desktop = Engine::HasContext() && Engine::Ctx().platform && Engine::Ctx().platform->IsDesktop();
+        if (desktop) {
+            Log::Warn("remote config service not initialised: attribution event {0} dropped", token);
+        } else {
+            Log::Error("remote config service not initialised: attribution event {0} dropped", token);
+        }
         return;
     }
     service->LogEvent(AttributionEventName(token), nlohmann::ordered_json::object());

@@ -9,6 +9,8 @@
 #include "core/ZEventSystem.h"
 #include "engine/base/Log.h"
 #include "systems/props/PropMgr.h"
+#include "systems/services/AttributionLogger.h"
+#include "systems/services/AttributionTable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +26,13 @@ protected:
         previousLevel = Engine::Log::Level();
         Engine::Log::SetLevel(Engine::LogLevel::Debug);
         ASSERT_TRUE(StartDemo(Ctx()));
+        // The attribution tokens would go to the native layer, which these tests do not install.
+        AttributionLogger::Instance().SetSendHook([this](const std::string& token) { tokens.push_back(token); });
         ZEventSystem::Regist(ZEventType::OnAddProp, this,
                              ZeventHandler::For(this, [this](const EventArgs&) { ++addEvents; }));
     }
     void TearDown() override {
+        AttributionLogger::Instance().SetSendHook({});
         PropMgr::Instance().Stop();
         SaveMgr::SetStartHooks({});
         PlayerDataMgr::SetHooks({});
@@ -38,6 +43,7 @@ protected:
     }
 
     int addEvents = 0;
+    std::vector<std::string> tokens;
     Engine::LogLevel previousLevel = Engine::LogLevel::Info;
 };
 
@@ -60,7 +66,7 @@ TEST_F(GameServicesTest, AFirstRunGrantsTheStartingPropsThroughTheHooks) {
     EXPECT_EQ(props.GetProp(PropType::Diamond), 50);
     EXPECT_FLOAT_EQ(props.GetPropTotal(PropType::Energy), 100);
     EXPECT_EQ(addEvents, 0);
-    EXPECT_TRUE(Logs().Contains("1_reach_level1_act"));
+    EXPECT_EQ(tokens, std::vector<std::string>{AttributionTable::GetToken("1_reach_level1_act")});
     EXPECT_TRUE(Logs().Contains("AnalyticsMgr.UserSetOnce {\"first_login_time\""));
     EXPECT_TRUE(Logs().Contains("AnalyticsMgr.UserSet {\"last_login_time\""));
 

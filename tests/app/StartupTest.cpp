@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/NativeBridges.h"
+#include "systems/services/desktop/DesktopNative.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
@@ -34,21 +35,6 @@ namespace Game::Testing {
 namespace {
 
 using Key = PlayerDataKey;
-
-// A native class that records its calls and answers nothing.
-class RecorderClass : public NativeClass {
-public:
-    void Call(std::string_view method, const NativeArgs&) override { calls.emplace_back(method); }
-    std::string CallText(std::string_view method, const NativeArgs&) override {
-        calls.emplace_back(method);
-        return {};
-    }
-    std::int32_t CallInt(std::string_view method, const NativeArgs&) override {
-        calls.emplace_back(method);
-        return 0;
-    }
-    std::vector<std::string> calls;
-};
 
 // True when `wanted` appear in `seen` in this order (others may stand between them).
 bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string>& wanted) {
@@ -71,8 +57,7 @@ protected:
         Entry::Reset();
         SceneSwitcher::Reset();
         VornikBridge::Reset();
-        VornikBridge::SetClassName("test.NativeSdk");
-        NativeLayer::Install("test.NativeSdk", recorder);
+        DesktopNative::ClearCallLog();
     }
     void TearDown() override {
         StopGame();
@@ -103,7 +88,6 @@ protected:
         return std::find(trace.begin(), trace.end(), step) != trace.end();
     }
 
-    std::shared_ptr<RecorderClass> recorder = std::make_shared<RecorderClass>();
     std::filesystem::path previousFolder;
 };
 
@@ -142,13 +126,13 @@ TEST_F(StartupTest, TheStartRunsItsStepsInOrderAndShowsTheBoard) {
                                          "ApplyRemoteConfig",
                                          "SwitchTo.Game"};
     EXPECT_EQ(Entry::Trace(), steps);
-    // The native side sees the SDK start first, then the install information asked in its order.
-    ASSERT_FALSE(recorder->calls.empty());
-    EXPECT_EQ(recorder->calls.front(), "InitSDK");
-    EXPECT_TRUE(InOrder(recorder->calls,
-                        {"InitSDK", "GetPlayerCampaignInformation", "GetPlayerChannelInfomation", "getUniqueId"}))
-        << ::testing::PrintToString(recorder->calls);
-    EXPECT_TRUE(Logs().Contains("1_star_game_act"));
+    // The desktop native layer sees the advert service's consent answer, the SDK and advert start, the attribution
+    // event of the start, then the install information asked in its order.
+    const std::vector<std::string>& calls = DesktopNative::CallLog();
+    EXPECT_TRUE(InOrder(calls, {"SetAttributionEEA", "InitSDK", "LoadAds", "SetAttributionEvent",
+                                "GetPlayerCampaignInformation", "GetPlayerChannelInfomation", "getUniqueId"}))
+        << ::testing::PrintToString(calls);
+    EXPECT_EQ(VornikBridge::AdvertReady, 1);
 
     // The loading bar takes its three seconds of the fast clock; the splash is gone and the board is shown.
     EXPECT_GE(frames, 180);
