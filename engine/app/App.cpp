@@ -23,6 +23,7 @@
 #include "engine/text/Fonts.h"
 
 #include <chrono>
+#include <csignal>
 
 namespace Engine {
 
@@ -97,15 +98,56 @@ void App::RunFrame(double wallDelta, bool exact) {
     onFrameEnd.Emit();
 }
 
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) {
+    stopSignal = 1;
+}
+
+// SIGINT and SIGTERM set a flag while the loop runs; the previous handlers come back afterwards.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignal = 0;
+        previousInt = std::signal(SIGINT, OnStopSignal);
+        previousTerm = std::signal(SIGTERM, OnStopSignal);
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
+        std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+    bool Raised() const { return stopSignal != 0; }
+
+private:
+    void (*previousInt)(int) = SIG_DFL;
+    void (*previousTerm)(int) = SIG_DFL;
+};
+
+} // namespace
+
 int App::Run() {
     if (!initialised && !Init()) return 1;
     ContextScope scope(ctx);
     using clock = std::chrono::steady_clock;
+    StopSignals stopSignals;
     long long frame = 0;
+    auto lastAutosave = clock::now();
     while (!quitRequested && (cfg.frames < 0 || frame < cfg.frames)) {
         auto start = clock::now();
         Step();
         ++frame;
+        if (stopSignals.Raised()) {
+            Log::Info("App: stop signal received, quitting");
+            quitRequested = true;
+        }
+        if (std::chrono::duration<double>(start - lastAutosave).count() >= AutosaveSeconds) {
+            ctx.prefs->Flush();
+            lastAutosave = start;
+        }
         if (!ctx.clock->IsFastForward() && ctx.platform->Backend()) {
             double budget = 1.0 / ctx.clock->TargetFrameRate();
             double spent = std::chrono::duration<double>(clock::now() - start).count();

@@ -24,8 +24,11 @@ public:
     // One frame with an exact delta (tests).
     void StepExact(double dt);
     // Loops until quit or the frame limit, pacing to the target frame rate unless fast-forwarding.
-    // Writes the screenshot when asked. Returns the process exit code.
+    // Writes the screenshot when asked. Returns the process exit code. While it runs, changed preferences reach
+    // the disk at least every AutosaveSeconds of real time, and an interrupt or termination signal (SIGINT,
+    // SIGTERM) ends the loop after the current frame as a quit does, so that nothing changed is lost.
     int Run();
+    static constexpr double AutosaveSeconds = 2.0;
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 

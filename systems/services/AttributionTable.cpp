@@ -24,6 +24,13 @@ std::string AttributionTable::GetToken(std::string_view name) {
     return it == tokens.end() ? std::string() : it->second;
 }
 
+std::string AttributionTable::GetName(std::string_view token) {
+    Load();
+    for (const auto& [name, t] : tokens)
+        if (t == token) return name;
+    return {};
+}
+
 std::size_t AttributionTable::Size() {
     return tokens.size();
 }

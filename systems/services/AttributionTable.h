@@ -23,6 +23,8 @@ public:
 
     // The token of the event name, or the empty text when the name has none.
     static std::string GetToken(std::string_view name);
+    // The event name of a token, or the empty text when no name has it.
+    static std::string GetName(std::string_view token);
     static std::size_t Size();
 
     // Reads the settings file unless it was read already. False when the table stays empty.

@@ -120,12 +120,14 @@ TEST_F(AttributionTest, TheShippedSettingsGiveEveryKnownNameItsOwnToken) {
     for (const std::string& name : KnownNames()) {
         const std::string token = AttributionTable::GetToken(name);
         EXPECT_TRUE(AttributionTable::IsValidToken(token)) << name << " -> \"" << token << "\"";
+        EXPECT_EQ(AttributionTable::GetName(token), name);
         distinct.insert(token);
     }
     EXPECT_EQ(distinct.size(), 113u);
     EXPECT_EQ(AttributionTable::Size(), 113u);
     EXPECT_EQ(AttributionTable::GetToken("1_24h_video_accelerate_builder_cd_act"), "");
     EXPECT_EQ(AttributionTable::GetToken("1_reach_order35_act"), "");
+    EXPECT_EQ(AttributionTable::GetName("zzzzzz"), "");
 }
 
 struct SettingsCase {

@@ -170,7 +170,7 @@ TEST_F(DesktopNativeTest, ServiceLogLines) {
         {"user_set_once", "", R"({"first_version":"2.00.000"})"},
         {"user_property", "first_version", R"({"value":"2.00.000"})"},
         {"event", "level_up", R"({"level":3,"board":"main"})"},
-        {"attribution", "5bnrom", "{}"},
+        {"attribution", "5bnrom", R"({"event":"1_star_game_act"})"},
         {"event", "e_1_star_game_act", "{}"},
         {"ad_revenue", "Sandbox",
          R"({"revenue":0.0125,"network":"Sandbox","ad_unit_id":"3756f77ff6beca2c","placement":"add_energy"})"},

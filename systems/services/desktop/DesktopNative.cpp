@@ -5,6 +5,7 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
 #include "engine/platform/NativeMessages.h"
+#include "systems/services/AttributionTable.h"
 #include "systems/services/NativeBridges.h"
 #include "systems/services/ServiceSettings.h"
 #include "systems/services/desktop/ServiceLog.h"
@@ -87,7 +88,9 @@ public:
     void Call(std::string_view method, const NativeArgs& args) override {
         Calls().emplace_back(method);
         if (method == "SetAttributionEvent") {
-            ServiceLog::Write("attribution", TextArg(args, 0));
+            // The token, and for the reader the event name it stands for.
+            const std::string token = TextArg(args, 0);
+            ServiceLog::Write("attribution", token, Params{{"event", AttributionTable::GetName(token)}});
         } else if (method == "SetRevenueForAd") {
             ServiceLog::Write("ad_revenue", TextArg(args, 1),
                               Params{{"revenue", NumberArg(args, 0)},

@@ -1,0 +1,46 @@
+// The app's loop ends on a stop signal the way a quit does: what changed reaches the disk.
+#include "engine/app/App.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/io/PrefStore.h"
+#include "tests/engine/IoTestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+
+TEST(AppRunTest, AStopSignalEndsTheLoopAndKeepsThePreferences) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        Testing::IoTestDir dir;
+        AppConfig cfg;
+        cfg.headless = true;
+        cfg.fast = true;
+        cfg.frames = 10000;
+        cfg.dataDir = dir.Path();
+        App app(cfg, std::make_unique<HeadlessBackend>());
+        ASSERT_TRUE(app.Init());
+        int frames = 0;
+        auto sub = app.onFrameEnd.Connect(LifetimeToken::Forever(), [&] {
+            ++frames;
+            if (frames == 3) app.Ctx().prefs->WriteInt("Coins", 30);
+            if (frames == 5) std::raise(sig);
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(frames, 5) << sig;
+
+        std::ifstream in(dir / "prefs.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_NE(text.str().find("\"Coins\""), std::string::npos) << sig << ": " << text.str();
+    }
+    // The loop's handlers are gone once it has ended.
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL);
+}
+
+} // namespace
+} // namespace Engine
