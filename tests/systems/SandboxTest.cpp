@@ -71,9 +71,7 @@ protected:
         AdMediationSdk::SetService(adverts);
         AdMediationSdk* sdk = AdMediationSdk::Instance();
         sdk->Init();
-        EXPECT_EQ(VornikBridge::AdvertReady, -1);
-        StepFrames(1);
-        EXPECT_EQ(VornikBridge::AdvertReady, 1) << "initialised on the next frame";
+        EXPECT_EQ(VornikBridge::AdvertReady, 1) << "initialised at once";
         sdk->StartRewarded();
         StepFrames(2);
         return sdk;

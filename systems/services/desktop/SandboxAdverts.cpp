@@ -33,7 +33,8 @@ const AdEvents& SandboxAdverts::EventsOf(AdFormat format) {
 
 void SandboxAdverts::Initialise(std::function<void(ConsentGeography)> onInitialised) {
     if (sdkKey.empty()) Log::Warn("sandbox adverts: initialised without an SDK key");
-    Later([fn = std::move(onInitialised)] { Fire(fn, ConsentGeography::Other); });
+    // Ready at once, so that the start-up's wait for the advert service takes a single frame.
+    Fire(onInitialised, ConsentGeography::Other);
 }
 
 void SandboxAdverts::SetEvents(AdFormat format, AdEvents e) {

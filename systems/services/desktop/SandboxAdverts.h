@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's advert service: reports itself initialised on the next frame (outside the consent region), loads
+// The desktop's advert service: reports itself initialised at once (outside the consent region), loads
 // an advert of either unit on the next frame (or fails to when the fail switch is on), and shows a loaded advert
 // as a full-screen overlay with a countdown over a few seconds of game time and a Skip button. Running to the
 // end pays a small sandbox revenue, grants the reward (rewarded unit) and closes; Skip only closes; a tap on the
