@@ -208,8 +208,12 @@ Engine::Routine Entry::CheckDataVersion() {
     Log::Info("Entry: stored data of version {0} is older than {1}", stored, OldestKeptVersion);
     co_await Engine::WaitFrame();
     Step("ClearData");
+    // The loading panel lies above every screen and takes the taps: the question is asked without it, or it
+    // could neither be seen nor answered and the start would wait for ever.
+    if (UIViewRoot* root = UIViewRoot::Instance()) root->HideLoading();
     UIMgr::Instance().Open(UIId::ClearData);
     co_await Engine::While([] { return UIMgr::Instance().IsOpen(UIId::ClearData); });
+    if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowLoading();
     // The screen may have erased the store.
     SaveMgr::Init();
 }

@@ -165,8 +165,13 @@ TEST_F(StartupTest, OnlyAStoredVersionOlderThan200ShowsClearData) {
     ASSERT_TRUE(Traced("ClearData"));
     StepFrames(30);
     EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::ClearData));
+    // The loading panel, which covers every screen and takes the taps, makes way for the question.
+    ASSERT_NE(UIViewRoot::Instance(), nullptr);
+    EXPECT_FALSE(UIViewRoot::Instance()->IsLoadingShown());
     EXPECT_FALSE(Traced("OnlineParamMgr.RestoreLayer"));
     UIMgr::Instance().Close(UIId::ClearData);
+    StepFrames(30);
+    EXPECT_TRUE(UIViewRoot::Instance()->IsLoadingShown());
     RunToGame();
     EXPECT_TRUE(InGame());
 }
