@@ -51,12 +51,15 @@ TEST_F(LocalRemoteConfigTest, FilePresentOverridesAfterActivation) {
                   "extra": [1, "a"], "number": 5})");
 
     std::optional<RemoteTaskStatus> fetched;
+    const auto before = Ctx().wallClock->UtcMillis();
     service->Fetch(0, [&](RemoteTaskStatus s) { fetched = s; });
     EXPECT_FALSE(fetched.has_value()); // never from inside the call
     StepFrames(1);
     ASSERT_EQ(fetched, RemoteTaskStatus::Completed);
     EXPECT_EQ(service->FetchInfo().status, RemoteFetchStatus::Success);
-    EXPECT_EQ(service->FetchInfo().lastFetchMillis, Ctx().wallClock->UtcMillis());
+    // The fetch time is the wall clock's when the answer came, a frame after the call.
+    EXPECT_GE(service->FetchInfo().lastFetchMillis, before);
+    EXPECT_LE(service->FetchInfo().lastFetchMillis, Ctx().wallClock->UtcMillis());
     // Fetched, not yet current.
     EXPECT_EQ(service->GetValue("ads_video"), "built-in video");
 
