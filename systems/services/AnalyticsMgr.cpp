@@ -192,6 +192,13 @@ void AnalyticsMgr::ReportGiftShown(CommodityID) {}
 // --- purchases ---
 
 void AnalyticsMgr::StartPay(CommodityID commodity, OrderSource orderSource) {
+    // One purchase at a time: the store refuses a second one while the first waits for its answer, and that
+    // refusal must not end the first (its success would then grant nothing).
+    if (purchasePending) {
+        Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} is still open; {1} refused",
+                  static_cast<int>(PayCommodity), static_cast<int>(commodity));
+        return;
+    }
     PayCommodity = commodity;
     PayOrderSource = orderSource;
     PayTradeId = NewTradeId();

@@ -123,8 +123,15 @@ TEST_F(AnalyticsMgrTest, StartPaySendsPayCountsAndAsksTheStore) {
     EXPECT_EQ(SdkCalls("BuyCoins"), (std::vector<std::vector<std::string>>{{"store.gem50", ""}}));
     EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
 
-    // A new start: a new trade id; a commodity without a store id still asks, with an empty id.
+    // Another start while this one waits is refused and changes nothing.
     const std::string first = AnalyticsMgr::PayTradeId;
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond6, OrderSource::Pop);
+    EXPECT_EQ(AnalyticsMgr::PayTradeId, first);
+    EXPECT_EQ(SdkCalls("BuyCoins").size(), 1u);
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+
+    // A new start after the answer: a new trade id; a commodity without a store id still asks, with an empty id.
+    AnalyticsMgr::OnPayCancel("user_cancel");
     AnalyticsMgr::StartPay(CommodityID::BuyDiamond6, OrderSource::Pop);
     EXPECT_NE(AnalyticsMgr::PayTradeId, first);
     EXPECT_EQ(SdkCalls("BuyCoins").back(), (std::vector<std::string>{"", ""}));
