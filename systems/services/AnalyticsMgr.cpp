@@ -30,6 +30,8 @@ AnalyticsMgr::Hooks hooks;
 
 // The purchase of the last StartPay is waiting for the store's answer.
 bool purchasePending = false;
+// When the pending purchase was started (GameClock::UtcEpochSeconds).
+double pendingSince = 0;
 // Order identifiers already granted in this run: the store repeating a success grants nothing.
 std::set<std::string, std::less<>> grantedOrders;
 
@@ -194,15 +196,21 @@ void AnalyticsMgr::ReportGiftShown(CommodityID) {}
 void AnalyticsMgr::StartPay(CommodityID commodity, OrderSource orderSource) {
     // One purchase at a time: the store refuses a second one while the first waits for its answer, and that
     // refusal must not end the first (its success would then grant nothing).
-    if (purchasePending) {
+    // A store that never answers must not block buying for the rest of the run: after a while the open purchase
+    // counts as unanswered and the new start replaces it.
+    if (purchasePending && GameClock::UtcEpochSeconds() - pendingSince < PendingPurchaseSeconds) {
         Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} is still open; {1} refused",
                   static_cast<int>(PayCommodity), static_cast<int>(commodity));
         return;
     }
+    if (purchasePending)
+        Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} was never answered; {1} replaces it",
+                  static_cast<int>(PayCommodity), static_cast<int>(commodity));
     PayCommodity = commodity;
     PayOrderSource = orderSource;
     PayTradeId = NewTradeId();
     purchasePending = true;
+    pendingSince = GameClock::UtcEpochSeconds();
 
     const std::string storeId = StoreProductId(commodity);
 

@@ -125,7 +125,10 @@ public:
     static void ReportGiftShown(CommodityID commodity);
 
     // --- purchases ---
+    // Refused while another purchase waits for its answer, unless that one was started PendingPurchaseSeconds or
+    // more ago (a store that never answered): then the new start replaces it.
     static void StartPay(CommodityID commodity, OrderSource orderSource);
+    static constexpr double PendingPurchaseSeconds = 600;
     // The store reports a completed payment. Granted only for the purchase the game started and has not granted
     // yet; any other success is logged and grants nothing. True when it was granted.
     static bool OnPaySuccess(CommodityID commodity, std::string_view orderId);

@@ -130,13 +130,20 @@ TEST_F(AnalyticsMgrTest, StartPaySendsPayCountsAndAsksTheStore) {
     EXPECT_EQ(SdkCalls("BuyCoins").size(), 1u);
     EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
 
+    // A purchase the store never answered stops blocking after ten minutes: the next start replaces it.
+    Advance(static_cast<int>(AnalyticsMgr::PendingPurchaseSeconds));
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond2, OrderSource::Pop);
+    EXPECT_NE(AnalyticsMgr::PayTradeId, first);
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond2);
+    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "late-order"));
+
     // A new start after the answer: a new trade id; a commodity without a store id still asks, with an empty id.
     AnalyticsMgr::OnPayCancel("user_cancel");
     AnalyticsMgr::StartPay(CommodityID::BuyDiamond6, OrderSource::Pop);
     EXPECT_NE(AnalyticsMgr::PayTradeId, first);
     EXPECT_EQ(SdkCalls("BuyCoins").back(), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(Events("pay").back()["item_price"], 0);
-    EXPECT_EQ(LastProperty("total_pay_times"), 2);
+    EXPECT_EQ(LastProperty("total_pay_times"), 3);
     EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond6);
 }
 
