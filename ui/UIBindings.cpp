@@ -35,10 +35,38 @@ constexpr std::array kClearData = {
     UIBinding{ClearDataPaths::ConfirmText, "Label"},
 };
 
+constexpr std::array kSplitConfirm = {
+    UIBinding{SplitConfirmPaths::Backdrop, "Image"},
+    UIBinding{SplitConfirmPaths::Main, ""},
+    UIBinding{SplitConfirmPaths::Title, "Label"},
+    UIBinding{SplitConfirmPaths::Close, "Button"},
+    UIBinding{SplitConfirmPaths::Desc, "Label"},
+    UIBinding{SplitConfirmPaths::SplitterImage, "Image"},
+    UIBinding{SplitConfirmPaths::TargetImage, "Image"},
+    UIBinding{SplitConfirmPaths::Confirm, "Button"},
+    UIBinding{SplitConfirmPaths::ConfirmText, "Label"},
+    UIBinding{SplitConfirmPaths::Cancel, "Button"},
+    UIBinding{SplitConfirmPaths::CancelText, "Label"},
+};
+
+constexpr std::array kSellConfirm = {
+    UIBinding{SellConfirmPaths::Backdrop, "Image"},
+    UIBinding{SellConfirmPaths::Main, ""},
+    UIBinding{SellConfirmPaths::Title, "Label"},
+    UIBinding{SellConfirmPaths::Close, "Button"},
+    UIBinding{SellConfirmPaths::Desc, "Label"},
+    UIBinding{SellConfirmPaths::Confirm, "Button"},
+    UIBinding{SellConfirmPaths::ConfirmText, "Label"},
+    UIBinding{SellConfirmPaths::Cancel, "Button"},
+    UIBinding{SellConfirmPaths::CancelText, "Label"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
+    UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
+    UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
 };
 
 } // namespace

@@ -57,4 +57,30 @@ struct ClearDataPaths {
     static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/label_txt";
 };
 
+struct SplitConfirmPaths {
+    static constexpr std::string_view Backdrop = "bg_close_go";
+    static constexpr std::string_view Main = "main_rect";
+    static constexpr std::string_view Title = "main_rect/tittle_tmpu";
+    static constexpr std::string_view Close = "main_rect/close_btn";
+    static constexpr std::string_view Desc = "main_rect/inner/desc_tmpu";
+    static constexpr std::string_view SplitterImage = "main_rect/inner/splite_item/splite_item_img";
+    static constexpr std::string_view TargetImage = "main_rect/inner/splited_item/splited_item_img";
+    static constexpr std::string_view Confirm = "main_rect/confirm_btn";
+    static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/confirm_tmpu";
+    static constexpr std::string_view Cancel = "main_rect/cancel_btn";
+    static constexpr std::string_view CancelText = "main_rect/cancel_btn/cancel_tmpu";
+};
+
+struct SellConfirmPaths {
+    static constexpr std::string_view Backdrop = "bg_close_go";
+    static constexpr std::string_view Main = "main_rect";
+    static constexpr std::string_view Title = "main_rect/tittle/tittle_tmpu";
+    static constexpr std::string_view Close = "main_rect/tittle/close_btn";
+    static constexpr std::string_view Desc = "main_rect/desc_tmpu";
+    static constexpr std::string_view Confirm = "main_rect/confirm_btn";
+    static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/confirm_tmpu";
+    static constexpr std::string_view Cancel = "main_rect/cancel_btn";
+    static constexpr std::string_view CancelText = "main_rect/cancel_btn/cancel_tmpu";
+};
+
 } // namespace Game

@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
+#include "screens/board/ConfirmScreens.h"
 #include "ui/UIClearDataView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -135,6 +136,7 @@ UiFixture::UiFixture(bool testScreens) : withTestScreens(testScreens) {
     beforeFirstFrame = [](Engine::Context& ctx) {
         Engine::RegisterEngineComponents(*ctx.components);
         RegisterUiComponents(*ctx.components);
+        RegisterConfirmScreens(*ctx.components);
         ctx.components->Register<TestView>("TestView");
     };
 }

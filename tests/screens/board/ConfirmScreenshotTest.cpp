@@ -1,0 +1,146 @@
+// Pictures of the split and sell confirmations at 720 x 1280, drawn by the software renderer, in English and
+// in Chinese, to be looked at by eye. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when
+// run by ctest): confirm-split-en.png, confirm-split-zh.png, confirm-sell-en.png, confirm-sell-zh.png.
+#include "core/ResMgr.h"
+#include "core/config/ConfigMgr.h"
+#include "engine/app/App.h"
+#include "engine/app/Context.h"
+#include "engine/app/EngineComponents.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/backend/headless/NullPlatform.h"
+#include "engine/backend/sdl/SdlHeadlessBackend.h"
+#include "engine/canvas/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Templates.h"
+#include "screens/board/ConfirmScreens.h"
+#include "screens/board/UISplitConfirmView.h"
+#include "testkit/EngineFixture.h"
+#include "ui/UIMgr.h"
+#include "ui/UIText.h"
+#include "ui/UIViewRoot.h"
+#include "ui/UiComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace Game::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys' texts from the shipped table, in the column of the language.
+std::map<std::string, std::string, std::less<>> ReadTexts(const std::string& column) {
+    std::map<std::string, std::string, std::less<>> texts;
+    std::ifstream in(fs::path(Engine::Testing::SourceAssetsDir()) / "text" / "Language.tsv");
+    std::string line;
+    std::getline(in, line);
+    int index = -1, i = 0;
+    std::stringstream header(line);
+    for (std::string cell; std::getline(header, cell, '\t'); ++i)
+        if (cell == column) index = i;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (index > 0 && static_cast<int>(cells.size()) > index) texts[cells[0]] = cells[index];
+    }
+    return texts;
+}
+
+fs::path ShotDir() {
+    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
+    return fs::current_path() / "ui-shots";
+}
+
+class ConfirmScreenshotTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ConfirmScreenshotTest, BothConfirmationsOverTheBoardColour) {
+    const std::string lang = GetParam();
+    const auto texts = ReadTexts(lang == "zh" ? "SimplifiedChinese" : "English");
+    ASSERT_TRUE(texts.contains("SplitConfirmDesc"));
+    UIText::SetSource([&texts](std::string_view key) {
+        auto it = texts.find(key);
+        return it == texts.end() ? std::string(key) : it->second;
+    });
+    const fs::path data = Engine::Testing::MakeTempDir("merge-confirm-shot");
+    const fs::path dir = ShotDir();
+    fs::create_directories(dir);
+    {
+        Engine::AppConfig cfg;
+        cfg.headless = true;
+        cfg.fast = true;
+        cfg.seed = 1;
+        cfg.logLevel = Engine::LogLevel::Warn;
+        cfg.assetsDir = Engine::Testing::SourceAssetsDir();
+        cfg.dataDir = data.string();
+        cfg.screenshot = (data / "unused.png").string();
+        auto app = std::make_unique<Engine::App>(
+            cfg, std::make_unique<Engine::SdlHeadlessBackend>(std::make_unique<Engine::NullPlatform>(cfg),
+                                                              std::make_unique<Engine::SilentAudioDevice>()));
+        ASSERT_TRUE(app->Init());
+        Engine::ContextScope scope(app->Ctx());
+        auto& ctx = app->Ctx();
+        Engine::RegisterEngineComponents(*ctx.components);
+        RegisterUiComponents(*ctx.components);
+        RegisterConfirmScreens(*ctx.components);
+        Engine::Node* main = ctx.scenes->CreateEmpty("Main")->Root();
+        ctx.templates->SpawnJson(nlohmann::json::parse(R"({"name": "MainCamera", "transform": {"pos": [0, 0, -100]},
+            "components": [{"type": "Camera", "orthoSize": 6.4, "depth": 0, "layerMask": 3, "clear": 1,
+                            "clearColor": "#2E5A73FF"}]})"),
+                                 main, "screenshot test");
+        main->CreateChild("ResMgr")->Add<ResMgr>();
+        ctx.templates->Spawn("UI_CANVAS", main);
+        UIMgr::Instance().Reset();
+        const auto frames = [&app](double seconds) {
+            for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+                app->Step();
+        };
+        frames(0.1);
+
+        // The pictures of a splitting tool and of a plain item of the shipped content.
+        int toolId = 0, itemId = 0;
+        if (const auto& items = ConfigMgr::Instance().Items) {
+            for (const auto& group : items->list()) {
+                if (group.group_size() == 0) continue;
+                if (!toolId && group.group(0).has_mergedividecomp()) toolId = group.id();
+                if (!itemId && group.group_size() > 3 && group.group(2).has_mergedefaultcomp() &&
+                    !group.group(2).has_creatorcomp())
+                    itemId = group.id();
+            }
+        }
+        ASSERT_TRUE(UIMgr::Instance().Open(UIId::SplitConfirm));
+        frames(0.6);
+        auto* split = UIMgr::Instance().GetView<UISplitConfirmView>(UIId::SplitConfirm);
+        ASSERT_NE(split, nullptr);
+        split->SplitterImg()->SetSpriteId(UISplitConfirmView::GetEntitySprite(toolId, 0));
+        split->TargetImg()->SetSpriteId(UISplitConfirmView::GetEntitySprite(itemId, 2));
+        frames(0.1);
+        EXPECT_TRUE(ctx.renderer->SaveScreenshot((dir / ("confirm-split-" + lang + ".png")).string()));
+        UIMgr::Instance().Close(UIId::SplitConfirm);
+        frames(0.6);
+
+        ASSERT_TRUE(UIMgr::Instance().Open(UIId::SellConfirm));
+        frames(0.6);
+        EXPECT_TRUE(ctx.renderer->SaveScreenshot((dir / ("confirm-sell-" + lang + ".png")).string()));
+        UIMgr::Instance().CloseAllExcept({});
+        frames(0.1);
+    }
+    UIText::SetSource(nullptr);
+    EXPECT_TRUE(fs::exists(dir / ("confirm-sell-" + lang + ".png")));
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ConfirmScreenshotTest, ::testing::Values("en", "zh"));
+
+} // namespace
+} // namespace Game::Testing
