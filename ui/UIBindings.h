@@ -83,4 +83,8 @@ struct SellConfirmPaths {
     static constexpr std::string_view CancelText = "main_rect/cancel_btn/cancel_tmpu";
 };
 
+struct BackgroundPaths {
+    static constexpr std::string_view Background = "bg_rect";
+};
+
 } // namespace Game

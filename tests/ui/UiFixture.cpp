@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
 #include "screens/board/ConfirmScreens.h"
+#include "screens/map/MapScreens.h"
 #include "ui/UIClearDataView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -42,7 +43,11 @@ constexpr TestScreen kTestScreens[] = {
 };
 
 void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {
-    std::ofstream out(dir / (std::string(s.templateName) + ".json"));
+    // The folder holds links to the shipped templates: writing through one would overwrite the shipped file.
+    const fs::path file = dir / (std::string(s.templateName) + ".json");
+    std::error_code ec;
+    fs::remove(file, ec);
+    std::ofstream out(file);
     out << R"({"name": ")" << s.templateName << R"(",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
   "components": [{"type": "Canvas"}, {"type": "TestView", "openSeconds": )"
@@ -137,6 +142,7 @@ UiFixture::UiFixture(bool testScreens) : withTestScreens(testScreens) {
         Engine::RegisterEngineComponents(*ctx.components);
         RegisterUiComponents(*ctx.components);
         RegisterConfirmScreens(*ctx.components);
+        RegisterMapScreens(*ctx.components);
         ctx.components->Register<TestView>("TestView");
     };
 }
