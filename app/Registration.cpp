@@ -7,6 +7,8 @@
 #include "core/ResMgr.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/board/ConfirmScreens.h"
+#include "screens/map/MapScreens.h"
 #include "ui/UiComponents.h"
 
 namespace Game {
@@ -15,6 +17,8 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     Engine::RegisterEngineComponents(registry);
     RegisterCoreComponents(registry);
     RegisterUiComponents(registry);
+    RegisterConfirmScreens(registry);
+    RegisterMapScreens(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");

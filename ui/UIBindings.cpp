@@ -61,12 +61,17 @@ constexpr std::array kSellConfirm = {
     UIBinding{SellConfirmPaths::CancelText, "Label"},
 };
 
+constexpr std::array kBackground = {
+    UIBinding{BackgroundPaths::Background, "TextureImage"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
+    UIBoundTemplate{"UI_BACKGROUD", kBackground},
 };
 
 } // namespace
