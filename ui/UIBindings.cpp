@@ -35,10 +35,15 @@ constexpr std::array kClearData = {
     UIBinding{ClearDataPaths::ConfirmText, "Label"},
 };
 
+constexpr std::array kGameShowTxt = {
+    UIBinding{GameShowTxtPaths::ShowTxtRect, "UiRect"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
+    UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
 };
 
 } // namespace

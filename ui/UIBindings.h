@@ -57,4 +57,8 @@ struct ClearDataPaths {
     static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/label_txt";
 };
 
+struct GameShowTxtPaths {
+    static constexpr std::string_view ShowTxtRect = "show_txt_rect";
+};
+
 } // namespace Game
