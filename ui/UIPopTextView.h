@@ -7,6 +7,7 @@
 // Each message uses a node of its own (UI_POP_TEXT_NODE); nodes are created on demand under the view's rect
 // and reused in the order they were returned.
 #include "core/Variant.h"
+#include "engine/base/Lifetime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "ui/UIController.h"
@@ -84,9 +85,13 @@ class UIPopTextCtrl : public UIController<UIPopTextView> {
 public:
     void OnOpened() override;
     void OnClosed() override;
+    // Ends with the controller, so that a manager rebuilt while the screen is open leaves no handler behind.
+    const Engine::Lifetime& Life() const { return life; }
 
 private:
     void OnPopText(const EventArgs& args);
+
+    Engine::Lifetime life;
 };
 
 } // namespace Game

@@ -11,6 +11,7 @@
 // value: it shifts inside), and a list of format arguments (EventArgs). Each text grows in while rising 55 units,
 // drifts 15 more and is gone 1.8 s after it appeared; texts are pooled and a newer one is drawn on top.
 #include "core/Variant.h"
+#include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -117,8 +118,13 @@ class UIGameShowTxtViewCtrl : public UIController<UIGameShowTxtView> {
 public:
     void OnOpened() override;
     void OnClosed() override;
+    // Ends with the controller, so that a manager rebuilt while the screen is open leaves no handler behind.
+    const Engine::Lifetime& Life() const { return life; }
     // Unpacks the event's arguments (see the top of this file) and shows the text.
     void OnGameShowText(const EventArgs& args);
+
+private:
+    Engine::Lifetime life;
 };
 
 // The floating text screen's component types and controller; the game's registration calls it.

@@ -172,5 +172,14 @@ TEST_F(UIPopTextTest, NothingShownWhileClosedAndAnEmptyEventIsAnEmptyText) {
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
+TEST_F(UIPopTextTest, AManagerRebuiltWhileOpenLeavesNoHandlerBehind) {
+    EXPECT_EQ(ZEventSystem::HandlerCount(ZEventType::OnPopText), 1);
+    UIMgr::Instance().Reset();
+    EXPECT_EQ(ZEventSystem::HandlerCount(ZEventType::OnPopText), 0);
+    Pop("after the reset");
+    StepFrames(1);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
 } // namespace
 } // namespace Game::Testing

@@ -238,6 +238,15 @@ TEST_F(GameShowTxtTest, EventsWhileClosedAreLost) {
     EXPECT_EQ(Flying().size(), 1u);
 }
 
+TEST_F(GameShowTxtTest, AManagerRebuiltWhileOpenLeavesNoHandlerBehind) {
+    EXPECT_EQ(ZEventSystem::HandlerCount(ZEventType::OnGameShowText), 1);
+    UIMgr::Instance().Reset();
+    EXPECT_EQ(ZEventSystem::HandlerCount(ZEventType::OnGameShowText), 0);
+    ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(Engine::Vec2{360, 640}, std::string("Hello")));
+    StepFrames(1);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
 TEST_F(GameShowTxtTest, TemplatesAreValidAndBound) {
     for (const char* name : {"UI_GAME_SHOW_TXT", "UI_GAME_ENTITY_SHOW_TMPU"}) {
         SCOPED_TRACE(name);
