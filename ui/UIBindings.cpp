@@ -65,6 +65,10 @@ constexpr std::array kBackground = {
     UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
 
+constexpr std::array kGameShowTxt = {
+    UIBinding{GameShowTxtPaths::ShowTxtRect, "UiRect"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -72,6 +76,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
     UIBoundTemplate{"UI_BACKGROUD", kBackground},
+    UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
 };
 
 } // namespace

@@ -87,4 +87,8 @@ struct BackgroundPaths {
     static constexpr std::string_view Background = "bg_rect";
 };
 
+struct GameShowTxtPaths {
+    static constexpr std::string_view ShowTxtRect = "show_txt_rect";
+};
+
 } // namespace Game

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/UIClearDataView.h"
 #include "ui/UIController.h"
+#include "ui/UIPopTextView.h"
 #include "ui/UIViewRoot.h"
 #include "ui/ZEventListener.h"
 
@@ -13,6 +14,9 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ZEventListener>("ZEventListener");
     registry.Register<UIClearDataView>("UIClearDataView");
     UIControllers::Register<UIClearDataCtrl>(UIId::ClearData);
+    registry.Register<UIPopTextView>("UIPopTextView");
+    registry.Register<UIPopTextNode>("UIPopTextNode");
+    UIControllers::Register<UIPopTextCtrl>(UIId::PopText);
 }
 
 } // namespace Game

@@ -42,12 +42,16 @@ constexpr TestScreen kTestScreens[] = {
     {UIId::Main, "UI_MAIN", 0.1f, 0.3f},           // layer 9, order 50, safe area, back
 };
 
-void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {
-    // The folder holds links to the shipped templates: writing through one would overwrite the shipped file.
-    const fs::path file = dir / (std::string(s.templateName) + ".json");
+// A file of its own in place of the link to a shipped template: writing through the link would overwrite the
+// shipped file.
+std::ofstream OwnFile(const fs::path& file) {
     std::error_code ec;
     fs::remove(file, ec);
-    std::ofstream out(file);
+    return std::ofstream(file);
+}
+
+void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {
+    std::ofstream out = OwnFile(dir / (std::string(s.templateName) + ".json"));
     out << R"({"name": ")" << s.templateName << R"(",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
   "components": [{"type": "Canvas"}, {"type": "TestView", "openSeconds": )"
@@ -72,8 +76,8 @@ fs::path MakeTestAssets() {
     for (const TestScreen& s : kTestScreens)
         WriteTestTemplate(templates, s);
     // A screen whose template has no view, and one whose view is not the controller's class.
-    std::ofstream(templates / "UI_SETTING.json") << R"({"name": "UI_SETTING", "components": [{"type": "Canvas"}]})";
-    std::ofstream(templates / "UI_LANGUAGE.json")
+    OwnFile(templates / "UI_SETTING.json") << R"({"name": "UI_SETTING", "components": [{"type": "Canvas"}]})";
+    OwnFile(templates / "UI_LANGUAGE.json")
         << R"({"name": "UI_LANGUAGE", "components": [{"type": "Canvas"}, {"type": "TestView"}]})";
     return dir;
 }

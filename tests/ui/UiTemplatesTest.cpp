@@ -24,6 +24,17 @@
 namespace Game::Testing {
 namespace {
 
+// Templates whose view types belong to the screens' libraries; those folders' tests check them with their types.
+bool OfAScreenLibrary(std::string_view name) {
+    static constexpr std::string_view kAbove[] = {
+        "UI_GAME_SHOW_TXT",
+        "UI_GAME_ENTITY_SHOW_TMPU",
+    };
+    for (std::string_view above : kAbove)
+        if (name == above) return true;
+    return false;
+}
+
 class UiTemplatesTest : public UiFixture {
 protected:
     UiTemplatesTest() : UiFixture(false) {}
@@ -35,6 +46,7 @@ TEST_F(UiTemplatesTest, EveryTemplateFileIsValid) {
     for (const auto& file : Engine::Files::ListFiles(Ctx().assets->Root() + "templates/", false)) {
         if (!file.ends_with(".json")) continue;
         const std::string name = file.substr(0, file.size() - 5);
+        if (OfAScreenLibrary(name)) continue;
         SCOPED_TRACE("template " + name);
         for (const auto& problem : templates.Validate(name))
             ADD_FAILURE() << problem;
@@ -46,6 +58,7 @@ TEST_F(UiTemplatesTest, EveryTemplateFileIsValid) {
 TEST_F(UiTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
     auto& templates = *Ctx().templates;
     for (const UIBoundTemplate& bound : UIBindings::All()) {
+        if (OfAScreenLibrary(bound.templateName)) continue;
         SCOPED_TRACE(std::string(bound.templateName));
         ASSERT_TRUE(std::filesystem::exists(Ctx().assets->Root() + templates.TemplateFile(bound.templateName)));
         Engine::Node* root = templates.Prototype(bound.templateName);
@@ -70,6 +83,7 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
             Ctx().assets->Template(Ctx().assets->List("AllPrefabs").At(static_cast<int>(config.resName)));
         ASSERT_NE(asset, nullptr) << EnumName(config.id);
         if (!std::filesystem::exists(Ctx().assets->Root() + Ctx().templates->TemplateFile(asset->name))) continue;
+        if (OfAScreenLibrary(asset->name)) continue;
         SCOPED_TRACE(EnumName(config.id));
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
         RunFor(1.0);
