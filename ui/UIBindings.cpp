@@ -35,10 +35,29 @@ constexpr std::array kClearData = {
     UIBinding{ClearDataPaths::ConfirmText, "Label"},
 };
 
+constexpr std::array kShowAwards = {
+    UIBinding{ShowAwardsPaths::Bg, "Image"},         UIBinding{ShowAwardsPaths::Bg, "ZEventListener"},
+    UIBinding{ShowAwardsPaths::Main, "GridLayout"},  UIBinding{ShowAwardsPaths::Claim, ""},
+    UIBinding{ShowAwardsPaths::ClaimText, "Label"},  UIBinding{ShowAwardsPaths::Tittle, ""},
+    UIBinding{ShowAwardsPaths::TittleText, "Label"},
+};
+
+constexpr std::array kShowAwardsNode = {
+    UIBinding{ShowAwardsNodePaths::Icon, "Image"},
+    UIBinding{ShowAwardsNodePaths::Count, "Label"},
+};
+
+constexpr std::array kFlyElement = {
+    UIBinding{FlyElementPaths::Element, "Image"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
+    UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
+    UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
+    UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
 };
 
 } // namespace

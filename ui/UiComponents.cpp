@@ -3,6 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/UIClearDataView.h"
 #include "ui/UIController.h"
+#include "ui/UIFlyElementWidget.h"
+#include "ui/UIShowAwardsView.h"
+#include "ui/UIShowFlyCoinView.h"
 #include "ui/UIViewRoot.h"
 #include "ui/ZEventListener.h"
 
@@ -13,6 +16,12 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<ZEventListener>("ZEventListener");
     registry.Register<UIClearDataView>("UIClearDataView");
     UIControllers::Register<UIClearDataCtrl>(UIId::ClearData);
+    registry.Register<UIFlyElementWidget>("UIFlyElementWidget");
+    registry.Register<UIShowAwardsNodeWidget>("UIShowAwardsNodeWidget");
+    registry.Register<UIShowAwardsView>("UIShowAwardsView");
+    UIControllers::Register<UIShowAwardsCtrl>(UIId::ShowAwards);
+    registry.Register<UIShowFlyCoinView>("UIShowFlyCoinView");
+    UIControllers::Register<UIShowFlyCoinCtrl>(UIId::ShowFlyCoin);
 }
 
 } // namespace Game

@@ -40,7 +40,15 @@ constexpr TestScreen kTestScreens[] = {
     {UIId::Main, "UI_MAIN", 0.1f, 0.3f},           // layer 9, order 50, safe area, back
 };
 
+// The templates folder holds links to the shipped files: a test template replaces the link and never writes
+// through it into the source tree.
+void ReplaceLink(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+}
+
 void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {
+    ReplaceLink(dir / (std::string(s.templateName) + ".json"));
     std::ofstream out(dir / (std::string(s.templateName) + ".json"));
     out << R"({"name": ")" << s.templateName << R"(",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
@@ -66,6 +74,8 @@ fs::path MakeTestAssets() {
     for (const TestScreen& s : kTestScreens)
         WriteTestTemplate(templates, s);
     // A screen whose template has no view, and one whose view is not the controller's class.
+    ReplaceLink(templates / "UI_SETTING.json");
+    ReplaceLink(templates / "UI_LANGUAGE.json");
     std::ofstream(templates / "UI_SETTING.json") << R"({"name": "UI_SETTING", "components": [{"type": "Canvas"}]})";
     std::ofstream(templates / "UI_LANGUAGE.json")
         << R"({"name": "UI_LANGUAGE", "components": [{"type": "Canvas"}, {"type": "TestView"}]})";
