@@ -117,6 +117,8 @@ void UIShowAwardsNodeWidget::SetContent(int sprite, std::string_view text, float
         image->SetEnabled(sprite >= 0);
         const Engine::SpriteAsset* asset = Engine::Ctx().assets ? Engine::Ctx().assets->Sprite(sprite) : nullptr;
         if (auto* rect = image->GetNode()->Get<Engine::UiRect>(); rect && asset) rect->SetSize(asset->size);
+        const float side = asset ? std::max(asset->size.x, asset->size.y) * scale : 0;
+        if (side > 0 && side < minIconSize) scale *= minIconSize / side;
         image->GetNode()->SetLocalScale(scale);
     }
     if (Engine::Label* label = Count()) label->SetText(text);

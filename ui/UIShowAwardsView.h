@@ -47,13 +47,16 @@ class UIShowAwardsNodeWidget : public Engine::Component {
 public:
     // Binds, keeps the sorting and gives the node's own canvas the sorting layer and order + 100.
     void Init(int layer, int order);
-    // The sprite at its native size, scaled uniformly; -1 shows no picture.
+    // The sprite at its native size, scaled uniformly (and further up to minIconSize when the result would be
+    // smaller: small resource icons stay readable); -1 shows no picture.
     void SetContent(int sprite, std::string_view text, float scale);
     void SetEffect(AwardEffect effect);
     Engine::FadeGroup* GetFadeGroup() { return group.Get(); }
     Engine::Image* Icon();
     Engine::Label* Count();
     Engine::UiRect* Rect();
+
+    template <class V> void Fields(V& v) { v("minIconSize", minIconSize); }
 
 protected:
     // The effects go back to the particle manager.
@@ -67,6 +70,8 @@ private:
     ParticleObject* premiumEffect = nullptr;
     int sortingLayer = 0;
     int sortingOrder = 0;
+    // The smallest side a picture is shown with (0: native size times the scale, always).
+    float minIconSize = 0;
     Engine::Ref<Engine::FadeGroup> group;
     Engine::Ref<Engine::Image> icon;
     Engine::Ref<Engine::Label> count;
