@@ -69,6 +69,22 @@ constexpr std::array kGameShowTxt = {
     UIBinding{GameShowTxtPaths::ShowTxtRect, "UiRect"},
 };
 
+constexpr std::array kShowAwards = {
+    UIBinding{ShowAwardsPaths::Bg, "Image"},         UIBinding{ShowAwardsPaths::Bg, "ZEventListener"},
+    UIBinding{ShowAwardsPaths::Main, "GridLayout"},  UIBinding{ShowAwardsPaths::Claim, ""},
+    UIBinding{ShowAwardsPaths::ClaimText, "Label"},  UIBinding{ShowAwardsPaths::Tittle, ""},
+    UIBinding{ShowAwardsPaths::TittleText, "Label"},
+};
+
+constexpr std::array kShowAwardsNode = {
+    UIBinding{ShowAwardsNodePaths::Icon, "Image"},
+    UIBinding{ShowAwardsNodePaths::Count, "Label"},
+};
+
+constexpr std::array kFlyElement = {
+    UIBinding{FlyElementPaths::Element, "Image"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -77,6 +93,9 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
     UIBoundTemplate{"UI_BACKGROUD", kBackground},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
+    UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
+    UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
+    UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
 };
 
 } // namespace

@@ -91,4 +91,22 @@ struct GameShowTxtPaths {
     static constexpr std::string_view ShowTxtRect = "show_txt_rect";
 };
 
+struct ShowAwardsPaths {
+    static constexpr std::string_view Bg = "bg_img";
+    static constexpr std::string_view Main = "main_rect";
+    static constexpr std::string_view Claim = "claim_rect";
+    static constexpr std::string_view ClaimText = "claim_rect/claim_tmpu";
+    static constexpr std::string_view Tittle = "tittle_rect";
+    static constexpr std::string_view TittleText = "tittle_rect/tittle_tmpu";
+};
+
+struct ShowAwardsNodePaths {
+    static constexpr std::string_view Icon = "icon_img";
+    static constexpr std::string_view Count = "count_tmpu";
+};
+
+struct FlyElementPaths {
+    static constexpr std::string_view Element = "element_img";
+};
+
 } // namespace Game

@@ -4,6 +4,9 @@
 #include "ui/UIClearDataView.h"
 #include "ui/UIController.h"
 #include "ui/UIPopTextView.h"
+#include "ui/UIFlyElementWidget.h"
+#include "ui/UIShowAwardsView.h"
+#include "ui/UIShowFlyCoinView.h"
 #include "ui/UIViewRoot.h"
 #include "ui/ZEventListener.h"
 
@@ -17,6 +20,12 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIPopTextView>("UIPopTextView");
     registry.Register<UIPopTextNode>("UIPopTextNode");
     UIControllers::Register<UIPopTextCtrl>(UIId::PopText);
+    registry.Register<UIFlyElementWidget>("UIFlyElementWidget");
+    registry.Register<UIShowAwardsNodeWidget>("UIShowAwardsNodeWidget");
+    registry.Register<UIShowAwardsView>("UIShowAwardsView");
+    UIControllers::Register<UIShowAwardsCtrl>(UIId::ShowAwards);
+    registry.Register<UIShowFlyCoinView>("UIShowFlyCoinView");
+    UIControllers::Register<UIShowFlyCoinCtrl>(UIId::ShowFlyCoin);
 }
 
 } // namespace Game

@@ -75,8 +75,10 @@ protected:
     }
     static GrowUpMgr& Growth() { return GrowUpMgr::Instance(); }
     // The screen was opened, or its opening was tried (while its template is missing, which the manager logs).
+    // Open, or asked to open: the missing template, or (once the template exists) the missing view root.
     bool AskedToOpen(UIId uiid, std::string_view templateName) {
-        return UIMgr::Instance().IsOpen(uiid) || Logs().Contains(templateName);
+        return UIMgr::Instance().IsOpen(uiid) || Logs().Contains(templateName) ||
+               Logs().Contains("uiid " + std::string(EnumName(uiid)));
     }
 
     Engine::FakeWallClock* wall = nullptr;

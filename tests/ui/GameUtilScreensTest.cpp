@@ -62,7 +62,15 @@ UITopWidget* FakeWidget() {
 class GameUtilScreensTest : public UiFixture {
 protected:
     GameUtilScreensTest() {
+        // The interface's own registrations run first; the test screens take the offer screens over after them.
+        beforeFirstFrame = [base = beforeFirstFrame](Engine::Context& ctx) {
+            if (base) base(ctx);
+            for (const OfferScreen& s : kOfferScreens)
+                UIControllers::Register<TestCtrl>(s.id);
+        };
         for (const OfferScreen& s : kOfferScreens) {
+            // The folder holds links to the shipped templates: drop the link, never write through it.
+            std::filesystem::remove(TemplatePath(s.id));
             std::ofstream(TemplatePath(s.id)) << R"({"name": ")" << s.templateName << R"(",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
   "components": [{"type": "Canvas"}, {"type": "TestView"}]})";

@@ -88,7 +88,10 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
         RunFor(1.0);
         EXPECT_FALSE(UIMgr::Instance().GetCtrl(config.id)->isBusy);
-        ASSERT_TRUE(UIMgr::Instance().Close(config.id));
+        // A screen may have closed itself (the payment screen with nothing to pay).
+        if (UIMgr::Instance().IsUIOpen(config.id)) {
+            ASSERT_TRUE(UIMgr::Instance().Close(config.id));
+        }
         RunFor(1.0);
         EXPECT_FALSE(UIMgr::Instance().IsUIOpen(config.id));
         ++opened;

@@ -1,0 +1,158 @@
+// Pictures of the show-awards screen (rewards popped in) and of the payment screen (coins in flight), drawn by
+// the software renderer in English and in Chinese, to be looked at by eye. They go to $MERGE_UI_SHOT_DIR, else
+// ./ui-shots (under build/tests when run by ctest):
+//
+//   ctest --test-dir build -R UiAwardsScreenshotTest
+//   -> build/tests/ui-shots/ui-show-awards-en.png, ui-show-awards-zh.png, ui-fly-coin.png
+#include "core/PlayerDataMgr.h"
+#include "core/ResMgr.h"
+#include "core/SaveMgr.h"
+#include "engine/app/App.h"
+#include "engine/app/Context.h"
+#include "engine/app/EngineComponents.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/backend/headless/NullPlatform.h"
+#include "engine/backend/sdl/SdlHeadlessBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Templates.h"
+#include "systems/props/PropMgr.h"
+#include "testkit/EngineFixture.h"
+#include "ui/UIMgr.h"
+#include "ui/UIShowAwardsView.h"
+#include "ui/UIText.h"
+#include "ui/UIViewRoot.h"
+#include "ui/UiComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+namespace Game::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::string, std::less<>> kEnglish = {
+    {"TapToContinue", "Tap to continue"},
+    {"ShowAwardsTittle", "Congratulations!"},
+};
+const std::map<std::string, std::string, std::less<>> kChinese = {
+    {"TapToContinue", "点击继续"},
+    {"ShowAwardsTittle", "恭喜获得"},
+};
+
+fs::path ShotDir() {
+    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
+    return fs::current_path() / "ui-shots";
+}
+
+class Shooter {
+public:
+    explicit Shooter(const fs::path& data) {
+        cfg.headless = true;
+        cfg.fast = true;
+        cfg.seed = 1;
+        cfg.logLevel = Engine::LogLevel::Warn;
+        cfg.assetsDir = Engine::Testing::SourceAssetsDir();
+        cfg.dataDir = data.string();
+        cfg.screenshot = (data / "unused.png").string();
+        app = std::make_unique<Engine::App>(
+            cfg, std::make_unique<Engine::SdlHeadlessBackend>(std::make_unique<Engine::NullPlatform>(cfg),
+                                                              std::make_unique<Engine::SilentAudioDevice>()));
+    }
+    bool Start() {
+        if (!app->Init()) return false;
+        scope = std::make_unique<Engine::ContextScope>(app->Ctx());
+        auto& ctx = app->Ctx();
+        Engine::RegisterEngineComponents(*ctx.components);
+        RegisterUiComponents(*ctx.components);
+        Engine::Node* main = ctx.scenes->CreateEmpty("Main")->Root();
+        // The board's camera stands for the scene below the interface: it clears the screen.
+        ctx.templates->SpawnJson(nlohmann::json::parse(R"({"name": "MainCamera", "transform": {"pos": [0, 0, -100]},
+            "components": [{"type": "Camera", "orthoSize": 6.4, "depth": 0, "layerMask": 3, "clear": 1,
+                            "clearColor": "#2E5A73FF"}]})"),
+                                 main, "screenshot test");
+        main->CreateChild("ResMgr")->Add<ResMgr>();
+        ctx.templates->Spawn("UI_CANVAS", main);
+        UIMgr::Instance().Reset();
+        Frames(2);
+        return UIViewRoot::Instance() != nullptr;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            app->Step();
+    }
+    void RunFor(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+    bool Shot(const fs::path& file) { return app->Ctx().renderer->SaveScreenshot(file.string()); }
+    ~Shooter() {
+        scope.reset();
+        app.reset();
+    }
+
+private:
+    Engine::AppConfig cfg;
+    std::unique_ptr<Engine::App> app;
+    std::unique_ptr<Engine::ContextScope> scope;
+};
+
+ShowAwardInfo Prop(ResourceType resource, int count) {
+    ShowAwardInfo info;
+    info.kind = ShopProductType::Prop;
+    info.id = static_cast<int>(resource);
+    info.count = count;
+    return info;
+}
+
+class UiAwardsScreenshotTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UiAwardsScreenshotTest, ShowAwardsAndPayment) {
+    const std::string lang = GetParam();
+    const auto& texts = lang == "zh" ? kChinese : kEnglish;
+    UIText::SetSource([&texts](std::string_view key) {
+        auto it = texts.find(key);
+        return it == texts.end() ? std::string() : it->second;
+    });
+    const fs::path data = Engine::Testing::MakeTempDir("merge-ui-awards-shot");
+    const fs::path dir = ShotDir();
+    fs::create_directories(dir);
+    {
+        Shooter s(data);
+        ASSERT_TRUE(s.Start());
+        std::vector<ShowAwardInfo> awards = {Prop(ResourceType::Money, 5000), Prop(ResourceType::Diamond, 120),
+                                             Prop(ResourceType::Energy, 100), Prop(ResourceType::InfinityEnergy, 1800),
+                                             Prop(ResourceType::Exp, 35)};
+        ASSERT_TRUE(UIMgr::Instance().Open(UIId::ShowAwards, Args(awards)));
+        s.RunFor(1.2);
+        EXPECT_TRUE(s.Shot(dir / ("ui-show-awards-" + lang + ".png")));
+        UIMgr::Instance().CloseAllExcept({});
+        s.Frames(2);
+
+        if (lang == "en") {
+            SaveMgr::Init();
+            PlayerDataMgr::ResetCaches();
+            PropMgr::Instance().SetProp(ResourceType::Money, 9000);
+            ASSERT_TRUE(
+                UIMgr::Instance().Open(UIId::ShowFlyCoin, Args(ResourceType::Money, Engine::Vec3{560, 1220, 0},
+                                                               Engine::Vec3{360, 500, 0}, 1000, PropChangeReason::None,
+                                                               Engine::Vec3{1, 1, 1}, Engine::Vec3{0.4f, 0.4f, 0.4f})));
+            s.RunFor(0.45);
+            EXPECT_TRUE(s.Shot(dir / "ui-fly-coin.png"));
+            s.RunFor(1.5);
+            PlayerDataMgr::ResetCaches();
+        }
+    }
+    UIText::SetSource(nullptr);
+    EXPECT_TRUE(fs::exists(dir / ("ui-show-awards-" + lang + ".png")));
+    std::error_code ec;
+    fs::remove_all(data, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UiAwardsScreenshotTest, ::testing::Values("en", "zh"));
+
+} // namespace
+} // namespace Game::Testing

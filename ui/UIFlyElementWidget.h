@@ -1,0 +1,52 @@
+#pragma once
+// One flying picture of the reward and payment screens: a still sprite or a looping frame sequence (a spinning
+// coin), with a fade group. The screens that own it move, scale and fade it; the widget only shows the picture.
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <vector>
+
+namespace Engine {
+class FadeGroup;
+class Image;
+class Node;
+} // namespace Engine
+
+namespace Game {
+
+class UIFlyElementWidgetBase : public Engine::Component {
+public:
+    // The picture, found on first use below the widget's root.
+    Engine::Image* ElementImg();
+
+private:
+    Engine::Ref<Engine::Image> elementImg;
+};
+
+class UIFlyElementWidget : public UIFlyElementWidgetBase {
+public:
+    UIFlyElementWidget() { SetUpdates(true); }
+
+    // Plays the frames once per period (at least 0.01 s) in a loop; timeOffset shifts the phase. The picture
+    // shows the first frame at its native size, scaled by scale.
+    void SetFrames(std::vector<int> frames, float period, float scale, float timeOffset = 0);
+    // A still sprite at its native size, scaled by scale; stops the frames.
+    void SetSprite(int sprite, float scale);
+    void SetAlpha(float alpha);
+    Engine::FadeGroup* Group();
+    bool IsAnimating() const { return animating; }
+
+protected:
+    void OnUpdate() override;
+
+private:
+    void ShowSprite(int sprite, bool nativeSize);
+
+    std::vector<int> frames;
+    float period = 0.01f;
+    double startTime = 0;
+    bool animating = false;
+    Engine::Ref<Engine::FadeGroup> group;
+};
+
+} // namespace Game
