@@ -42,6 +42,7 @@
 #include "systems/services/desktop/SandboxStore.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
+#include "ui/UIShowAwardsView.h"
 #include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
 
@@ -254,6 +255,9 @@ void InstallGameServices() {
         if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
     });
     UISound::SetClickPlayer([] { GameUtil::PlayClickSound(); });
+    UIShowAwardsView::SetPrivilegeIconHook([](const Privilege* privilege) {
+        return privilege ? privilege->GetIconSprite() : static_cast<int>(SpriteName::SPRITE_COMMON_NULL);
+    });
     InstallBoardServices();
     GameUtil::Install();
 }

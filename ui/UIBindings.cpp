@@ -36,33 +36,20 @@ constexpr std::array kClearData = {
 };
 
 constexpr std::array kSplitConfirm = {
-    UIBinding{SplitConfirmPaths::Backdrop, "Image"},
-    UIBinding{SplitConfirmPaths::Main, ""},
-    UIBinding{SplitConfirmPaths::Title, "Label"},
-    UIBinding{SplitConfirmPaths::Close, "Button"},
-    UIBinding{SplitConfirmPaths::Desc, "Label"},
-    UIBinding{SplitConfirmPaths::SplitterImage, "Image"},
-    UIBinding{SplitConfirmPaths::TargetImage, "Image"},
-    UIBinding{SplitConfirmPaths::Confirm, "Button"},
-    UIBinding{SplitConfirmPaths::ConfirmText, "Label"},
-    UIBinding{SplitConfirmPaths::Cancel, "Button"},
+    UIBinding{SplitConfirmPaths::Backdrop, "Image"},    UIBinding{SplitConfirmPaths::Main, ""},
+    UIBinding{SplitConfirmPaths::Title, "Label"},       UIBinding{SplitConfirmPaths::Close, "Button"},
+    UIBinding{SplitConfirmPaths::Desc, "Label"},        UIBinding{SplitConfirmPaths::SplitterImage, "Image"},
+    UIBinding{SplitConfirmPaths::TargetImage, "Image"}, UIBinding{SplitConfirmPaths::Confirm, "Button"},
+    UIBinding{SplitConfirmPaths::ConfirmText, "Label"}, UIBinding{SplitConfirmPaths::Cancel, "Button"},
     UIBinding{SplitConfirmPaths::CancelText, "Label"},
 };
 
 constexpr std::array kSellConfirm = {
-    UIBinding{SellConfirmPaths::Backdrop, "Image"},
-    UIBinding{SellConfirmPaths::Main, ""},
-    UIBinding{SellConfirmPaths::Title, "Label"},
-    UIBinding{SellConfirmPaths::Close, "Button"},
-    UIBinding{SellConfirmPaths::Desc, "Label"},
-    UIBinding{SellConfirmPaths::Confirm, "Button"},
-    UIBinding{SellConfirmPaths::ConfirmText, "Label"},
-    UIBinding{SellConfirmPaths::Cancel, "Button"},
+    UIBinding{SellConfirmPaths::Backdrop, "Image"},    UIBinding{SellConfirmPaths::Main, ""},
+    UIBinding{SellConfirmPaths::Title, "Label"},       UIBinding{SellConfirmPaths::Close, "Button"},
+    UIBinding{SellConfirmPaths::Desc, "Label"},        UIBinding{SellConfirmPaths::Confirm, "Button"},
+    UIBinding{SellConfirmPaths::ConfirmText, "Label"}, UIBinding{SellConfirmPaths::Cancel, "Button"},
     UIBinding{SellConfirmPaths::CancelText, "Label"},
-};
-
-constexpr std::array kBackground = {
-    UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
 
 constexpr std::array kGameShowTxt = {
@@ -91,7 +78,6 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
-    UIBoundTemplate{"UI_BACKGROUD", kBackground},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
