@@ -23,6 +23,8 @@
 #include "ui/UIViewRoot.h"
 #include "ui/UiComponents.h"
 
+#include "tests/ui/UiShooter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,74 +50,17 @@ const std::map<std::string, std::string, std::less<>> kChinese = {
     {"NoAds", "暂时没有可播放的视频"},
 };
 
-fs::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return fs::current_path() / "ui-shots";
-}
-
-class Shooter {
-public:
-    explicit Shooter(const fs::path& data) {
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.seed = 1;
-        cfg.logLevel = Engine::LogLevel::Warn;
-        cfg.assetsDir = Engine::Testing::SourceAssetsDir();
-        cfg.dataDir = data.string();
-        cfg.screenshot = (data / "unused.png").string();
-        app = std::make_unique<Engine::App>(
-            cfg, std::make_unique<Engine::SdlHeadlessBackend>(std::make_unique<Engine::NullPlatform>(cfg),
-                                                              std::make_unique<Engine::SilentAudioDevice>()));
-    }
-    bool Start() {
-        if (!app->Init()) return false;
-        scope = std::make_unique<Engine::ContextScope>(app->Ctx());
-        auto& ctx = app->Ctx();
-        Engine::RegisterEngineComponents(*ctx.components);
-        RegisterUiComponents(*ctx.components);
-        Engine::Node* main = ctx.scenes->CreateEmpty("Main")->Root();
-        // The board's camera stands for the scene below the interface: it clears the screen.
-        ctx.templates->SpawnJson(nlohmann::json::parse(R"({"name": "MainCamera", "transform": {"pos": [0, 0, -100]},
-            "components": [{"type": "Camera", "orthoSize": 6.4, "depth": 0, "layerMask": 3, "clear": 1,
-                            "clearColor": "#2E5A73FF"}]})"),
-                                 main, "screenshot test");
-        main->CreateChild("ResMgr")->Add<ResMgr>();
-        ctx.templates->Spawn("UI_CANVAS", main);
-        UIMgr::Instance().Reset();
-        Frames(2);
-        return UIViewRoot::Instance() != nullptr;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            app->Step();
-    }
-    void RunFor(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
-    bool Shot(const fs::path& file) { return app->Ctx().renderer->SaveScreenshot(file.string()); }
-    ~Shooter() {
-        scope.reset();
-        app.reset();
-    }
-
-private:
-    Engine::AppConfig cfg;
-    std::unique_ptr<Engine::App> app;
-    std::unique_ptr<Engine::ContextScope> scope;
-};
-
 class UiScreenshotTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(UiScreenshotTest, LoadingPanelAndNoticeOverAScreen) {
     const std::string lang = GetParam();
     const auto& texts = lang == "zh" ? kChinese : kEnglish;
-    UIText::SetSource([&texts](std::string_view key) {
-        auto it = texts.find(key);
-        return it == texts.end() ? std::string() : it->second;
-    });
+    UseShotTexts(texts);
     const fs::path data = Engine::Testing::MakeTempDir("merge-ui-shot");
     const fs::path dir = ShotDir();
     fs::create_directories(dir);
     {
-        Shooter s(data);
+        UiShooter s(data);
         ASSERT_TRUE(s.Start());
         UIViewRoot& root = *UIViewRoot::Instance();
 

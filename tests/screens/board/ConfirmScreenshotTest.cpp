@@ -23,6 +23,8 @@
 #include "ui/UIViewRoot.h"
 #include "ui/UiComponents.h"
 
+#include "tests/ui/UiShooter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -56,54 +58,20 @@ std::map<std::string, std::string, std::less<>> ReadTexts(const std::string& col
     return texts;
 }
 
-fs::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return fs::current_path() / "ui-shots";
-}
-
 class ConfirmScreenshotTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ConfirmScreenshotTest, BothConfirmationsOverTheBoardColour) {
     const std::string lang = GetParam();
     const auto texts = ReadTexts(lang == "zh" ? "SimplifiedChinese" : "English");
     ASSERT_TRUE(texts.contains("SplitConfirmDesc"));
-    UIText::SetSource([&texts](std::string_view key) {
-        auto it = texts.find(key);
-        return it == texts.end() ? std::string(key) : it->second;
-    });
+    UseShotTexts(texts, true);
     const fs::path data = Engine::Testing::MakeTempDir("merge-confirm-shot");
     const fs::path dir = ShotDir();
     fs::create_directories(dir);
     {
-        Engine::AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.seed = 1;
-        cfg.logLevel = Engine::LogLevel::Warn;
-        cfg.assetsDir = Engine::Testing::SourceAssetsDir();
-        cfg.dataDir = data.string();
-        cfg.screenshot = (data / "unused.png").string();
-        auto app = std::make_unique<Engine::App>(
-            cfg, std::make_unique<Engine::SdlHeadlessBackend>(std::make_unique<Engine::NullPlatform>(cfg),
-                                                              std::make_unique<Engine::SilentAudioDevice>()));
-        ASSERT_TRUE(app->Init());
-        Engine::ContextScope scope(app->Ctx());
-        auto& ctx = app->Ctx();
-        Engine::RegisterEngineComponents(*ctx.components);
-        RegisterUiComponents(*ctx.components);
-        RegisterConfirmScreens(*ctx.components);
-        Engine::Node* main = ctx.scenes->CreateEmpty("Main")->Root();
-        ctx.templates->SpawnJson(nlohmann::json::parse(R"({"name": "MainCamera", "transform": {"pos": [0, 0, -100]},
-            "components": [{"type": "Camera", "orthoSize": 6.4, "depth": 0, "layerMask": 3, "clear": 1,
-                            "clearColor": "#2E5A73FF"}]})"),
-                                 main, "screenshot test");
-        main->CreateChild("ResMgr")->Add<ResMgr>();
-        ctx.templates->Spawn("UI_CANVAS", main);
-        UIMgr::Instance().Reset();
-        const auto frames = [&app](double seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
-                app->Step();
-        };
+        UiShooter s(data);
+        ASSERT_TRUE(s.Start([](Engine::ComponentRegistry& registry) { RegisterConfirmScreens(registry); }));
+        const auto frames = [&s](double seconds) { s.RunFor(seconds); };
         frames(0.1);
 
         // The pictures of a splitting tool and of a plain item of the shipped content.
@@ -124,13 +92,13 @@ TEST_P(ConfirmScreenshotTest, BothConfirmationsOverTheBoardColour) {
         split->SplitterImg()->SetSpriteId(UISplitConfirmView::GetEntitySprite(toolId, 0));
         split->TargetImg()->SetSpriteId(UISplitConfirmView::GetEntitySprite(itemId, 2));
         frames(0.1);
-        EXPECT_TRUE(ctx.renderer->SaveScreenshot((dir / ("confirm-split-" + lang + ".png")).string()));
+        EXPECT_TRUE(s.Shot(dir / ("confirm-split-" + lang + ".png")));
         UIMgr::Instance().Close(UIId::SplitConfirm);
         frames(0.6);
 
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::SellConfirm));
         frames(0.6);
-        EXPECT_TRUE(ctx.renderer->SaveScreenshot((dir / ("confirm-sell-" + lang + ".png")).string()));
+        EXPECT_TRUE(s.Shot(dir / ("confirm-sell-" + lang + ".png")));
         UIMgr::Instance().CloseAllExcept({});
         frames(0.1);
     }

@@ -22,6 +22,8 @@
 #include "ui/UIViewRoot.h"
 #include "ui/UiComponents.h"
 
+#include "tests/ui/UiShooter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,53 +49,19 @@ const Texts kChinese = {
     {"NotEnoughGems", "钻石不足"},
 };
 
-fs::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return fs::current_path() / "ui-shots";
-}
-
 class GameShowTxtScreenshotTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GameShowTxtScreenshotTest, FloatingAndPopTexts) {
     const std::string lang = GetParam();
     const Texts& texts = lang == "zh" ? kChinese : kEnglish;
-    UIText::SetSource([&texts](std::string_view key) {
-        auto it = texts.find(key);
-        return it == texts.end() ? std::string() : it->second;
-    });
+    UseShotTexts(texts);
     const fs::path data = Engine::Testing::MakeTempDir("merge-show-txt-shot");
     const fs::path dir = ShotDir();
     fs::create_directories(dir);
     {
-        Engine::AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.seed = 1;
-        cfg.logLevel = Engine::LogLevel::Warn;
-        cfg.assetsDir = Engine::Testing::SourceAssetsDir();
-        cfg.dataDir = data.string();
-        cfg.screenshot = (data / "unused.png").string();
-        auto app = std::make_unique<Engine::App>(
-            cfg, std::make_unique<Engine::SdlHeadlessBackend>(std::make_unique<Engine::NullPlatform>(cfg),
-                                                              std::make_unique<Engine::SilentAudioDevice>()));
-        ASSERT_TRUE(app->Init());
-        Engine::ContextScope scope(app->Ctx());
-        auto& ctx = app->Ctx();
-        Engine::RegisterEngineComponents(*ctx.components);
-        RegisterUiComponents(*ctx.components);
-        RegisterGameShowTxtComponents(*ctx.components);
-        Engine::Node* main = ctx.scenes->CreateEmpty("Main")->Root();
-        ctx.templates->SpawnJson(nlohmann::json::parse(R"({"name": "MainCamera", "transform": {"pos": [0, 0, -100]},
-            "components": [{"type": "Camera", "orthoSize": 6.4, "depth": 0, "layerMask": 3, "clear": 1,
-                            "clearColor": "#6FA85AFF"}]})"),
-                                 main, "screenshot test");
-        main->CreateChild("ResMgr")->Add<ResMgr>();
-        ctx.templates->Spawn("UI_CANVAS", main);
-        UIMgr::Instance().Reset();
-        auto frames = [&app](double seconds) {
-            for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
-                app->Step();
-        };
+        UiShooter s(data, "#6FA85AFF");
+        ASSERT_TRUE(s.Start([](Engine::ComponentRegistry& registry) { RegisterGameShowTxtComponents(registry); }));
+        auto frames = [&s](double seconds) { s.RunFor(seconds); };
         frames(0.05);
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::GameShowTxt));
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::PopText));
@@ -113,7 +81,7 @@ TEST_P(GameShowTxtScreenshotTest, FloatingAndPopTexts) {
         pop.localise = true;
         ZEventSystem::Dispatch(ZEventType::OnPopText, Args(pop));
         frames(0.9);
-        EXPECT_TRUE(app->Ctx().renderer->SaveScreenshot((dir / ("game-show-txt-" + lang + ".png")).string()));
+        EXPECT_TRUE(s.Shot(dir / ("game-show-txt-" + lang + ".png")));
         frames(2);
     }
     UIText::SetSource(nullptr);
