@@ -72,12 +72,17 @@ constexpr std::array kFlyElement = {
     UIBinding{FlyElementPaths::Element, "Image"},
 };
 
+constexpr std::array kBackground = {
+    UIBinding{BackgroundPaths::Background, "TextureImage"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
+    UIBoundTemplate{"UI_BACKGROUD", kBackground},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},

@@ -15,31 +15,9 @@
 namespace Game::Testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The shipped assets, linked, with the background template of this folder (it ships once the app registers
-// the map screens).
-fs::path MakeAssets() {
-    const fs::path source = Engine::Testing::SourceAssetsDir();
-    const fs::path dir = Engine::Testing::MakeTempDir("merge-background-assets");
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(source, ec))
-        if (entry.path().filename() != "templates")
-            fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename(), ec);
-    fs::create_directories(dir / "templates", ec);
-    for (const auto& entry : fs::directory_iterator(source / "templates", ec))
-        fs::create_symlink(fs::absolute(entry.path()), dir / "templates" / entry.path().filename(), ec);
-    const fs::path own = fs::absolute(source).lexically_normal().parent_path() / "tests/screens/map/UI_BACKGROUD.json";
-    fs::remove(dir / "templates/UI_BACKGROUD.json", ec);
-    fs::copy_file(own, dir / "templates/UI_BACKGROUD.json", ec);
-    return dir;
-}
-
 class BackgroundScreenTest : public GameMgrFixture {
 protected:
     BackgroundScreenTest() {
-        assets = MakeAssets();
-        config.assetsDir = assets.string();
         beforeFirstFrame = [](Engine::Context& ctx) {
             Engine::RegisterEngineComponents(*ctx.components);
             RegisterUiComponents(*ctx.components);
@@ -52,11 +30,6 @@ protected:
         UIMgr::Instance().Reset();
         StepFrames(2);
     }
-    ~BackgroundScreenTest() override {
-        std::error_code ec;
-        fs::remove_all(assets, ec);
-    }
-    fs::path assets;
     UIBackgroudView* View() { return UIMgr::Instance().GetView<UIBackgroudView>(UIId::GameBackground); }
     void Open() {
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::GameBackground));
