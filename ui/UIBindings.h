@@ -2,12 +2,11 @@
 // The child paths that the interface's views find below their template's root, with the component each
 // element must carry. The views read their paths from here, and the template check walks this list, so
 // that a path and its template cannot drift apart unnoticed.
+#include "engine/scene/Node.h"
+#include "engine/scene/Ref.h"
+
 #include <span>
 #include <string_view>
-
-namespace Engine {
-class Node;
-}
 
 namespace Game {
 
@@ -28,6 +27,16 @@ public:
     static std::span<const UIBoundTemplate> All();
     // The node at a bound path below root; null (logged) when it is missing.
     static Engine::Node* Find(Engine::Node* root, std::string_view path);
+    // The component T of the element at a bound path below root, found (and added when missing) on the first
+    // call and kept in cache; null (logged) when the element is missing.
+    template <class T>
+    static T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
+        if (T* cached = cache.Get()) return cached;
+        Engine::Node* node = Find(root.Get(), path);
+        if (!node) return nullptr;
+        cache = node->GetOrAdd<T>();
+        return cache.Get();
+    }
 };
 
 // --- the paths, by template ---

@@ -10,18 +10,6 @@
 
 namespace Game {
 
-namespace {
-
-template <class T> T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
-    if (T* cached = cache.Get()) return cached;
-    Engine::Node* node = UIBindings::Find(root.Get(), path);
-    if (!node) return nullptr;
-    cache = node->GetOrAdd<T>();
-    return cache.Get();
-}
-
-} // namespace
-
 void UIClearDataViewBinding::Bind() {
     root = GetNode();
 }
@@ -35,19 +23,19 @@ void UIClearDataViewBinding::Unbind() {
 }
 
 Engine::Label* UIClearDataViewBinding::TitleTxt() {
-    return Element(root, titleTxt, ClearDataPaths::Title);
+    return UIBindings::Element(root, titleTxt, ClearDataPaths::Title);
 }
 
 Engine::Label* UIClearDataViewBinding::DescTxt() {
-    return Element(root, descTxt, ClearDataPaths::Desc);
+    return UIBindings::Element(root, descTxt, ClearDataPaths::Desc);
 }
 
 Engine::Button* UIClearDataViewBinding::ConfirmBtn() {
-    return Element(root, confirmBtn, ClearDataPaths::Confirm);
+    return UIBindings::Element(root, confirmBtn, ClearDataPaths::Confirm);
 }
 
 Engine::Label* UIClearDataViewBinding::ConfirmTxt() {
-    return Element(root, confirmTxt, ClearDataPaths::ConfirmText);
+    return UIBindings::Element(root, confirmTxt, ClearDataPaths::ConfirmText);
 }
 
 void UIClearDataView::OnCreate() {

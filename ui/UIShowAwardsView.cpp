@@ -35,14 +35,6 @@ namespace {
 using Engine::Ease;
 using Engine::Tweens;
 
-template <class T> T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
-    if (T* cached = cache.Get()) return cached;
-    Engine::Node* node = UIBindings::Find(root.Get(), path);
-    if (!node) return nullptr;
-    cache = node->GetOrAdd<T>();
-    return cache.Get();
-}
-
 int KindRank(ShopProductType kind) {
     switch (kind) {
     case ShopProductType::Privilege:
@@ -181,7 +173,7 @@ Engine::Node* UIShowAwardsViewBinding::ClaimRect() {
 }
 
 Engine::Label* UIShowAwardsViewBinding::ClaimTxt() {
-    return Element(root, claimTxt, ShowAwardsPaths::ClaimText);
+    return UIBindings::Element(root, claimTxt, ShowAwardsPaths::ClaimText);
 }
 
 Engine::Node* UIShowAwardsViewBinding::TittleRect() {
@@ -189,7 +181,7 @@ Engine::Node* UIShowAwardsViewBinding::TittleRect() {
 }
 
 Engine::Label* UIShowAwardsViewBinding::TittleTxt() {
-    return Element(root, tittleTxt, ShowAwardsPaths::TittleText);
+    return UIBindings::Element(root, tittleTxt, ShowAwardsPaths::TittleText);
 }
 
 // --- view ---

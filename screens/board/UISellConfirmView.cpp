@@ -16,14 +16,6 @@ namespace Game {
 
 namespace {
 
-template <class T> T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
-    if (T* cached = cache.Get()) return cached;
-    Engine::Node* node = UIBindings::Find(root.Get(), path);
-    if (!node) return nullptr;
-    cache = node->GetOrAdd<T>();
-    return cache.Get();
-}
-
 Engine::Subscription OnTap(Engine::Button* button, Engine::LifetimeToken token, std::function<void()> action) {
     if (!button) return {};
     return button->onTap.Connect(std::move(token), std::move(action));
@@ -57,35 +49,35 @@ Engine::Node* UISellConfirmViewBase::BgClose() {
 }
 
 Engine::UiRect* UISellConfirmViewBase::MainRect() {
-    return Element(root, mainRect, SellConfirmPaths::Main);
+    return UIBindings::Element(root, mainRect, SellConfirmPaths::Main);
 }
 
 Engine::Label* UISellConfirmViewBase::TitleTxt() {
-    return Element(root, titleTxt, SellConfirmPaths::Title);
+    return UIBindings::Element(root, titleTxt, SellConfirmPaths::Title);
 }
 
 Engine::Button* UISellConfirmViewBase::CloseBtn() {
-    return Element(root, closeBtn, SellConfirmPaths::Close);
+    return UIBindings::Element(root, closeBtn, SellConfirmPaths::Close);
 }
 
 Engine::Label* UISellConfirmViewBase::DescTxt() {
-    return Element(root, descTxt, SellConfirmPaths::Desc);
+    return UIBindings::Element(root, descTxt, SellConfirmPaths::Desc);
 }
 
 Engine::Button* UISellConfirmViewBase::ConfirmBtn() {
-    return Element(root, confirmBtn, SellConfirmPaths::Confirm);
+    return UIBindings::Element(root, confirmBtn, SellConfirmPaths::Confirm);
 }
 
 Engine::Label* UISellConfirmViewBase::ConfirmTxt() {
-    return Element(root, confirmTxt, SellConfirmPaths::ConfirmText);
+    return UIBindings::Element(root, confirmTxt, SellConfirmPaths::ConfirmText);
 }
 
 Engine::Button* UISellConfirmViewBase::CancelBtn() {
-    return Element(root, cancelBtn, SellConfirmPaths::Cancel);
+    return UIBindings::Element(root, cancelBtn, SellConfirmPaths::Cancel);
 }
 
 Engine::Label* UISellConfirmViewBase::CancelTxt() {
-    return Element(root, cancelTxt, SellConfirmPaths::CancelText);
+    return UIBindings::Element(root, cancelTxt, SellConfirmPaths::CancelText);
 }
 
 // --- the screen ---

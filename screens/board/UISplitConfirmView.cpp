@@ -20,14 +20,6 @@ namespace Game {
 
 namespace {
 
-template <class T> T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
-    if (T* cached = cache.Get()) return cached;
-    Engine::Node* node = UIBindings::Find(root.Get(), path);
-    if (!node) return nullptr;
-    cache = node->GetOrAdd<T>();
-    return cache.Get();
-}
-
 Engine::Subscription OnTap(Engine::Button* button, Engine::LifetimeToken token, std::function<void()> action) {
     if (!button) return {};
     return button->onTap.Connect(std::move(token), std::move(action));
@@ -63,43 +55,43 @@ Engine::Node* UISplitConfirmViewBase::BgClose() {
 }
 
 Engine::UiRect* UISplitConfirmViewBase::MainRect() {
-    return Element(root, mainRect, SplitConfirmPaths::Main);
+    return UIBindings::Element(root, mainRect, SplitConfirmPaths::Main);
 }
 
 Engine::Label* UISplitConfirmViewBase::TitleTxt() {
-    return Element(root, titleTxt, SplitConfirmPaths::Title);
+    return UIBindings::Element(root, titleTxt, SplitConfirmPaths::Title);
 }
 
 Engine::Button* UISplitConfirmViewBase::CloseBtn() {
-    return Element(root, closeBtn, SplitConfirmPaths::Close);
+    return UIBindings::Element(root, closeBtn, SplitConfirmPaths::Close);
 }
 
 Engine::Label* UISplitConfirmViewBase::DescTxt() {
-    return Element(root, descTxt, SplitConfirmPaths::Desc);
+    return UIBindings::Element(root, descTxt, SplitConfirmPaths::Desc);
 }
 
 Engine::Image* UISplitConfirmViewBase::SplitterImg() {
-    return Element(root, splitterImg, SplitConfirmPaths::SplitterImage);
+    return UIBindings::Element(root, splitterImg, SplitConfirmPaths::SplitterImage);
 }
 
 Engine::Image* UISplitConfirmViewBase::TargetImg() {
-    return Element(root, targetImg, SplitConfirmPaths::TargetImage);
+    return UIBindings::Element(root, targetImg, SplitConfirmPaths::TargetImage);
 }
 
 Engine::Button* UISplitConfirmViewBase::ConfirmBtn() {
-    return Element(root, confirmBtn, SplitConfirmPaths::Confirm);
+    return UIBindings::Element(root, confirmBtn, SplitConfirmPaths::Confirm);
 }
 
 Engine::Label* UISplitConfirmViewBase::ConfirmTxt() {
-    return Element(root, confirmTxt, SplitConfirmPaths::ConfirmText);
+    return UIBindings::Element(root, confirmTxt, SplitConfirmPaths::ConfirmText);
 }
 
 Engine::Button* UISplitConfirmViewBase::CancelBtn() {
-    return Element(root, cancelBtn, SplitConfirmPaths::Cancel);
+    return UIBindings::Element(root, cancelBtn, SplitConfirmPaths::Cancel);
 }
 
 Engine::Label* UISplitConfirmViewBase::CancelTxt() {
-    return Element(root, cancelTxt, SplitConfirmPaths::CancelText);
+    return UIBindings::Element(root, cancelTxt, SplitConfirmPaths::CancelText);
 }
 
 // --- the screen ---
