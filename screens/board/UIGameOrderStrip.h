@@ -1,0 +1,53 @@
+#pragma once
+// The order strip of the board screen: one order node per current order at the end of the top strip, sorted
+// by how far each order is done, kept in step with the board, and the claim of an order with its flights.
+#include "screens/board/UIGameScreenParts.h"
+
+#include <memory>
+#include <vector>
+
+namespace MergeProto {
+class MergeOrderConfig;
+}
+
+namespace Game {
+
+class MergeEntity;
+class UIGameFlyIcons;
+class UIGameOrderNodeWidget;
+
+class UIGameOrderStrip {
+public:
+    UIGameOrderStrip(UIGameScreenParts& parts, UIGameFlyIcons& fly);
+    ~UIGameOrderStrip();
+    UIGameOrderStrip(const UIGameOrderStrip&) = delete;
+    UIGameOrderStrip& operator=(const UIGameOrderStrip&) = delete;
+
+    // Every node back to the pool, then one node per current order of the current board.
+    void RebuildOrders();
+    // Nodes for orders that became available (once a second, not while a claim runs).
+    void PollNewOrders();
+    // Re-evaluates every node's state, sorts, hands the state snapshot to the board.
+    void RefreshOrders();
+    UIGameOrderNodeWidget* AddOrderNode(const MergeProto::MergeOrderConfig& config);
+    void ReleaseOrderNode(UIGameOrderNodeWidget* node);
+    // Every node back to the pool (the screen hides).
+    void ReleaseAll();
+    void ClaimOrder(UIGameOrderNodeWidget* node, MergeEntity* item, bool force);
+    // Claims the first finished order that demands the item; false when there is none.
+    bool ClaimOrderWithEntity(MergeEntity* item);
+    UIGameOrderNodeWidget* FindOrderNode(int orderId) const;
+    // Every node's texts in the current language.
+    void RefreshTexts();
+
+    std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
+    bool ClaimRunning() const;
+
+private:
+    struct State;
+    UIGameScreenParts& parts;
+    UIGameFlyIcons& fly;
+    std::unique_ptr<State> state;
+};
+
+} // namespace Game
