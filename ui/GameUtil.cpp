@@ -32,6 +32,7 @@
 #include "ui/UILayers.h"
 #include "ui/UIMgr.h"
 #include "ui/UIRegistry.h"
+#include "ui/UITopWidget.h"
 #include "ui/UIViewBase.h"
 #include "ui/UIViewRoot.h"
 
@@ -840,17 +841,15 @@ void GameUtil::ShowPropChange(ResourceType resource, int amount) {
 }
 
 void GameUtil::ShowPropChangeAtTop(ResourceType resource, int amount) {
-    if (!hooks.topWidgetOf || !hooks.topWidgetChangeAnchor) return;
+    if (!hooks.topWidgetOf) return;
     UIMgr& ui = UIMgr::Instance();
     const UIId screen = ui.IsOpen(UIId::Game) ? UIId::Game : ui.IsOpen(UIId::Main) ? UIId::Main : UIId::None;
     if (screen == UIId::None) return;
     UITopWidget* widget = nullptr;
     Engine::SafeCall("GameUtil.topWidgetOf", [&] { widget = hooks.topWidgetOf(screen); });
     if (!widget) return;
-    Engine::UiRect* block = nullptr;
-    Engine::SafeCall("GameUtil.topWidgetChangeAnchor", [&] { block = hooks.topWidgetChangeAnchor(widget, resource); });
     Vec2 point;
-    if (!ScreenPointOf(block, point)) return;
+    if (!ScreenPointOf(widget->GetChangeAnchor(resource), point)) return;
     ShowPropChange(point, resource, amount);
 }
 

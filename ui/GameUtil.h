@@ -167,8 +167,6 @@ public:
         std::function<std::optional<ShopOffer>(std::string_view productName)> energyProduct;
         // The screens: the top widget of a screen's view (the board and map screens), or null.
         std::function<UITopWidget*(UIId screen)> topWidgetOf;
-        // The top widget: the rect over which a resource's change shows (its change anchor), or null.
-        std::function<Engine::UiRect*(UITopWidget* widget, ResourceType resource)> topWidgetChangeAnchor;
         // The got-prop screen (open): presents one gift of a resource; its flight handle or null.
         std::function<PropFlight*(const ShowGetPropParam& param)> presentGetProp;
         // The prop-change screen (open): shows a change of a resource at a screen point.

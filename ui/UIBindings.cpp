@@ -76,6 +76,31 @@ constexpr std::array kBackground = {
     UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
 
+constexpr std::array kTopWidget = {
+    UIBinding{TopWidgetPaths::Exp, "ZEventListener"},
+    UIBinding{TopWidgetPaths::ExpBar, "Image"},
+    UIBinding{TopWidgetPaths::Level, ""},
+    UIBinding{TopWidgetPaths::LevelText, "Label"},
+    UIBinding{TopWidgetPaths::ExpEffect, ""},
+    UIBinding{TopWidgetPaths::Energy, "ZEventListener"},
+    UIBinding{TopWidgetPaths::EnergyTime, ""},
+    UIBinding{TopWidgetPaths::EnergyTimeText, "Label"},
+    UIBinding{TopWidgetPaths::EnergyText, "Label"},
+    UIBinding{TopWidgetPaths::EnergyIcon, "Image"},
+    UIBinding{TopWidgetPaths::EnergyAdd, ""},
+    UIBinding{TopWidgetPaths::EnergyInfinity, ""},
+    UIBinding{TopWidgetPaths::EnergyChange, ""},
+    UIBinding{TopWidgetPaths::Money, ""},
+    UIBinding{TopWidgetPaths::MoneyText, "Label"},
+    UIBinding{TopWidgetPaths::MoneyIcon, "Image"},
+    UIBinding{TopWidgetPaths::MoneyChange, ""},
+    UIBinding{TopWidgetPaths::Diamond, "ZEventListener"},
+    UIBinding{TopWidgetPaths::DiamondText, "Label"},
+    UIBinding{TopWidgetPaths::DiamondIcon, "Image"},
+    UIBinding{TopWidgetPaths::DiamondAdd, ""},
+    UIBinding{TopWidgetPaths::DiamondChange, ""},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -87,6 +112,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
     UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
+    UIBoundTemplate{"UI_TOP_WIDGET", kTopWidget},
 };
 
 } // namespace

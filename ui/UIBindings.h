@@ -118,4 +118,30 @@ struct FlyElementPaths {
     static constexpr std::string_view Element = "element_img";
 };
 
+struct TopWidgetPaths {
+    static constexpr std::string_view Exp = "ui_top_exp_rect";
+    static constexpr std::string_view ExpBar = "ui_top_exp_rect/ui_top_exp_pro_bg/ui_top_exp_pro";
+    static constexpr std::string_view Level = "ui_top_exp_rect/exp_rect";
+    static constexpr std::string_view LevelText = "ui_top_exp_rect/exp_rect/ui_top_level_tmpu";
+    static constexpr std::string_view ExpEffect = "ui_top_exp_rect/exp_rect/exp_effect_rect";
+    static constexpr std::string_view Energy = "ui_top_energy_rect";
+    static constexpr std::string_view EnergyTime = "ui_top_energy_rect/ui_top_energy_time_go";
+    static constexpr std::string_view EnergyTimeText =
+        "ui_top_energy_rect/ui_top_energy_time_go/ui_top_energy_time_tmpu";
+    static constexpr std::string_view EnergyText = "ui_top_energy_rect/ui_top_energy_tmpu";
+    static constexpr std::string_view EnergyIcon = "ui_top_energy_rect/energy/energy_rect";
+    static constexpr std::string_view EnergyAdd = "ui_top_energy_rect/energy_add_flag_go";
+    static constexpr std::string_view EnergyInfinity = "ui_top_energy_rect/ui_top_energy_infinity_go";
+    static constexpr std::string_view EnergyChange = "ui_top_energy_rect/energy_show_change_rect";
+    static constexpr std::string_view Money = "ui_top_money_rect";
+    static constexpr std::string_view MoneyText = "ui_top_money_rect/ui_top_money_tmpu";
+    static constexpr std::string_view MoneyIcon = "ui_top_money_rect/money/money_img_rect";
+    static constexpr std::string_view MoneyChange = "ui_top_money_rect/money_show_change_rect";
+    static constexpr std::string_view Diamond = "ui_top_diamond_rect";
+    static constexpr std::string_view DiamondText = "ui_top_diamond_rect/ui_top_diamond_tmpu";
+    static constexpr std::string_view DiamondIcon = "ui_top_diamond_rect/diamond/diamond_rect";
+    static constexpr std::string_view DiamondAdd = "ui_top_diamond_rect/diamond_add_flag_go";
+    static constexpr std::string_view DiamondChange = "ui_top_diamond_rect/diamond_show_change_rect";
+};
+
 } // namespace Game

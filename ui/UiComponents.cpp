@@ -7,6 +7,7 @@
 #include "ui/UIPopTextView.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIShowFlyCoinView.h"
+#include "ui/UITopWidget.h"
 #include "ui/UIViewRoot.h"
 #include "ui/ZEventListener.h"
 
@@ -26,6 +27,7 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIShowAwardsCtrl>(UIId::ShowAwards);
     registry.Register<UIShowFlyCoinView>("UIShowFlyCoinView");
     UIControllers::Register<UIShowFlyCoinCtrl>(UIId::ShowFlyCoin);
+    registry.Register<UITopWidget>("UITopWidget");
 }
 
 } // namespace Game

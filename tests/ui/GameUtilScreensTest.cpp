@@ -15,9 +15,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Templates.h"
 #include "systems/props/PropMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
+#include "ui/UITopWidget.h"
 #include "ui/UIViewRoot.h"
 
 #include <gtest/gtest.h>
@@ -419,9 +421,15 @@ TEST_F(GameUtilScreensTest, TheLimitedBoosterGiftPopsUntilBought) {
 TEST_F(GameUtilScreensTest, PropChangesShowOverTheTopWidgetOfTheScreenInFront) {
     ASSERT_TRUE(Mgr().Open(UIId::Game));
     StepFrames(2);
-    Engine::UiRect* block = View(UIId::Game)->GetNode()->Find("panel_img")->Get<Engine::UiRect>();
-    block->SetAnchorPos({-200, 300});
-    block->Refresh();
+    // A real bar under the board screen's view: the change shows over its coin anchor.
+    Engine::Node* bar = Ctx().templates->Spawn("UI_TOP_WIDGET", View(UIId::Game)->GetNode());
+    ASSERT_NE(bar, nullptr);
+    UITopWidget* widget = bar->Get<UITopWidget>();
+    ASSERT_NE(widget, nullptr);
+    Engine::UiRect* block = widget->GetChangeAnchor(ResourceType::Money);
+    ASSERT_NE(block, nullptr);
+    bar->Get<Engine::UiRect>()->SetAnchorPos({-200, 300});
+    StepFrames(1);
 
     std::vector<UIId> askedFor;
     struct Change {
@@ -431,12 +439,9 @@ TEST_F(GameUtilScreensTest, PropChangesShowOverTheTopWidgetOfTheScreenInFront) {
     };
     std::vector<Change> shown;
     GameUtil::Hooks hooks;
-    hooks.topWidgetOf = [&askedFor](UIId screen) {
+    hooks.topWidgetOf = [&askedFor, widget](UIId screen) {
         askedFor.push_back(screen);
-        return FakeWidget();
-    };
-    hooks.topWidgetChangeAnchor = [block](UITopWidget* widget, ResourceType resource) -> Engine::UiRect* {
-        return widget == FakeWidget() && resource == ResourceType::Money ? block : nullptr;
+        return widget;
     };
     hooks.presentPropChange = [&shown](Vec2 at, ResourceType resource, int amount) {
         shown.push_back({at, resource, amount});
@@ -453,15 +458,15 @@ TEST_F(GameUtilScreensTest, PropChangesShowOverTheTopWidgetOfTheScreenInFront) {
     EXPECT_TRUE(IsOpen(UIId::ShowPropChange));
     EXPECT_EQ(askedFor, (std::vector<UIId>{UIId::Game}));
 
-    // A resource the widget has no block for shows nothing.
+    // A resource the widget has no anchor for shows nothing.
     GameUtil::ShowPropChange(ResourceType::Exp, 3);
     EXPECT_EQ(shown.size(), 1u);
 
     // The top widget: of the map screen first, else of the board screen.
     askedFor.clear();
-    EXPECT_EQ(GameUtil::GetTopWidget(), FakeWidget());
+    EXPECT_EQ(GameUtil::GetTopWidget(), widget);
     ASSERT_TRUE(Mgr().Open(UIId::Main));
-    EXPECT_EQ(GameUtil::GetTopWidget(), FakeWidget());
+    EXPECT_EQ(GameUtil::GetTopWidget(), widget);
     EXPECT_EQ(askedFor, (std::vector<UIId>{UIId::Game, UIId::Main}));
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
