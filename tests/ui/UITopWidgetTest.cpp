@@ -131,6 +131,16 @@ TEST_F(UITopWidgetTest, ASecondEnergyCountStartsFromTheNumberTheFirstReached) {
         last = now;
     }
     EXPECT_EQ(Text(widget->EnergyLabel()), "10");
+
+    // Fresh values stop a running count: it would write its older target over them.
+    widget->AnimateTo(PropType::Energy, 90);
+    Step(Frame, 5);
+    PropMgr::Instance().SetProp(PropType::Energy, 33);
+    widget->RefreshAll();
+    EXPECT_FALSE(widget->IsCounting(PropType::Energy));
+    RunFor(1.0);
+    EXPECT_EQ(Text(widget->EnergyLabel()), "33");
+    EXPECT_EQ(widget->ShownValue(PropType::Energy), 33);
 }
 
 TEST_F(UITopWidgetTest, ExperienceThatFillsTheLevelExactlyKeepsAFullBar) {
@@ -184,6 +194,14 @@ TEST_F(UITopWidgetTest, ALevelUpRunsTheBarPastFullWhileTheLevelPops) {
     EXPECT_EQ(Text(widget->LevelLabel()), "3");
     RunFor(1.2);
     EXPECT_FLOAT_EQ(widget->ExpBar()->Fill(), 0.5f); // level 3 needs 90
+
+    // A level-up that fills the new level exactly ends on a full bar, not on an empty one.
+    SaveMgr::SetInt(Key::CurLevel, 4);
+    widget->AnimateTo(PropType::Exp, 140); // level 4 needs 140
+    RunFor(2.0);
+    EXPECT_FALSE(widget->IsExpAnimating());
+    EXPECT_FLOAT_EQ(widget->ExpBar()->Fill(), 1.0f);
+    EXPECT_EQ(Text(widget->LevelLabel()), "4");
 }
 
 TEST_F(UITopWidgetTest, WithoutALevelConfigurationTheBarStays) {
