@@ -118,4 +118,8 @@ struct FlyElementPaths {
     static constexpr std::string_view Element = "element_img";
 };
 
+struct GameEntityFlyPaths {
+    static constexpr std::string_view Entity = "entity_img";
+};
+
 } // namespace Game
