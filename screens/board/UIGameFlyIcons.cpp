@@ -12,6 +12,7 @@
 #include "core/config/ConfigMgr.h"
 #include "engine/anim/Tween.h"
 #include "engine/app/Context.h"
+#include "engine/base/Fail.h"
 #include "engine/base/Lifetime.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasView.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,6 +78,18 @@ Engine::UiRect* WidgetRect(UIGameEntityFlyWidget* widget) {
     return widget && widget->GetNode() ? widget->GetNode()->Get<Engine::UiRect>() : nullptr;
 }
 
+// Opens the cells of a cell-unlock flight that are still covered. They are found again by place: the board may
+// have changed meanwhile; nothing opens on another board.
+void UnlockCells(const std::string& board, const std::vector<std::pair<int, int>>& cells) {
+    MergeGameMgr& boards = MergeGameMgr::Instance();
+    MergeGrid* grid = boards.Grid();
+    if (!grid || boards.BoardName() != board) return;
+    for (const auto& [x, y] : cells)
+        if (MergeCell* cell = grid->GetCell(x, y); cell && !cell->IsUnlocked()) cell->TryOpen(true);
+    boards.MarkDirty();
+    boards.RequestOrderCheck();
+}
+
 // Grants the prop of a flight from the board on its arrival (or at once when it cannot fly).
 void GrantBoardProp(UITopWidget* topWidget, PropType prop, int amount) {
     if (prop == PropType::InfinityEnergy) {
@@ -101,6 +115,12 @@ struct UIGameFlyIcons::State {
     };
     std::vector<PendingGrant> pendingGrants;
     int nextTicket = 0;
+    // The cells of the running cell-unlock flight, by board and place: opened when it ends, however it ends.
+    struct PendingUnlock {
+        std::string board;
+        std::vector<std::pair<int, int>> cells;
+    };
+    std::optional<PendingUnlock> pendingUnlock;
 
     Engine::LifetimeToken Token() const { return life.Token(); }
     bool TakePending(int ticket) {
@@ -115,14 +135,17 @@ struct UIGameFlyIcons::State {
 UIGameFlyIcons::UIGameFlyIcons(UIGameScreenParts& screenParts) : parts(screenParts), state(std::make_unique<State>()) {}
 
 UIGameFlyIcons::~UIGameFlyIcons() {
-    // Flights cut short by the screen going still pay what they carry.
+    // Flights cut short by the screen going still pay what they carry, and no cell stays half uncovered.
     std::vector<State::PendingGrant> pending = std::move(state->pendingGrants);
+    std::optional<State::PendingUnlock> unlock = std::move(state->pendingUnlock);
     state->life.End();
     if (!Engine::HasContext()) return;
     for (const State::PendingGrant& grant : pending)
         Engine::SafeCall("UIGameFlyIcons.GrantOnClose", [&grant] {
             PropMgr::Instance().AddProp(PropType::InfinityEnergy, grant.amount, PropChangeReason::None, true, true);
         });
+    if (unlock)
+        Engine::SafeCall("UIGameFlyIcons.UnlockOnClose", [&unlock] { UnlockCells(unlock->board, unlock->cells); });
 }
 
 Vec3 UIGameFlyIcons::ToScreenPoint(Engine::UiRect* rect) const {
@@ -331,15 +354,11 @@ void UIGameFlyIcons::PlayCellUnlockFlight() {
     }
     for (MergeCell* cell : cells)
         cell->FadeOutCover(seq, ExpFlySeconds);
-    // The cells are found again by place when the flight ends: the board may have changed meanwhile.
-    seq.Call([board = mgr.BoardName(), unlocking] {
-        MergeGameMgr& boards = MergeGameMgr::Instance();
-        MergeGrid* current = boards.Grid();
-        if (!current || boards.BoardName() != board) return;
-        for (const auto& [x, y] : unlocking)
-            if (MergeCell* cell = current->GetCell(x, y); cell && !cell->IsUnlocked()) cell->TryOpen(true);
-        boards.MarkDirty();
-        boards.RequestOrderCheck();
+    state->pendingUnlock = State::PendingUnlock{mgr.BoardName(), std::move(unlocking)};
+    seq.Call([this] {
+        std::optional<State::PendingUnlock> unlock = std::move(state->pendingUnlock);
+        state->pendingUnlock.reset();
+        if (unlock) UnlockCells(unlock->board, unlock->cells);
     });
     state->cellUnlock = seq;
 }

@@ -331,6 +331,18 @@ TEST_F(FlyIconsCellsTest, StoppingOrRestartingTheFlightUnlocksAtOnce) {
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
+TEST_F(FlyIconsCellsTest, CellsOpenWhenTheScreenGoesDuringTheFlight) {
+    icons->PlayCellUnlockFlight();
+    RunFor(0.9);
+    screen->GetNode()->Destroy();
+    StepFrames(1);
+    EXPECT_EQ(Unlocked(), (std::vector<bool>{false, false, false, false}));
+    icons.reset();
+    EXPECT_EQ(Unlocked(), (std::vector<bool>{true, true, true, false}));
+    RunFor(1.0);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
 TEST_F(FlyIconsCellsTest, WithoutABoardNothingFlies) {
     MergeGameMgr::Instance().LeaveBoardScene();
     icons->PlayCellUnlockFlight();
