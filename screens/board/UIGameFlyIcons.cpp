@@ -216,6 +216,7 @@ void UIGameFlyIcons::FlyPropFromBoard(Vec3 screenPoint, int id, int level, PropT
     UIGameEntityFlyWidget* widget = counter ? TakeFlyWidget() : nullptr;
     Engine::UiRect* rect = WidgetRect(widget);
     if (!rect) {
+        ReturnFlyWidget(widget);
         // Nothing to fly to (or with): the reward is not lost for it.
         GrantBoardProp(topWidget, prop, amount);
         return;
@@ -254,6 +255,7 @@ void UIGameFlyIcons::FlyCoin(PropType prop, Engine::UiRect* source, float startS
     UIGameEntityFlyWidget* widget = counter ? TakeFlyWidget() : nullptr;
     Engine::UiRect* rect = WidgetRect(widget);
     if (!rect) {
+        ReturnFlyWidget(widget);
         // The coins are the player's already; the counter shows them at once.
         ZEventSystem::Dispatch(ZEventType::OnAddProp, Args(prop, PropMgr::Instance().GetProp(prop)));
         return;
@@ -287,6 +289,7 @@ void UIGameFlyIcons::FlyAwardToCache(int id, int level, int count, Engine::UiRec
         UIGameEntityFlyWidget* widget = TakeFlyWidget();
         Engine::UiRect* rect = WidgetRect(widget);
         if (!rect) {
+            ReturnFlyWidget(widget);
             Log::Error("UIGameFlyIcons.FlyAwardToCache failed, no fly widget");
             break;
         }
