@@ -391,6 +391,12 @@ Engine::Vec2 MergeGameMgr::WorldToScreen(Engine::Vec2 point) const {
     return {screen.x, screen.y};
 }
 
+Engine::Vec2 MergeGameMgr::CellToScreen(const MergeCell* cell) const {
+    if (!cell || !gameCamera) return {};
+    const Engine::Vec3 world = CellWorldPosition(cell);
+    return WorldToScreen({world.x, world.y});
+}
+
 void MergeGameMgr::SetInventoryButtonPosition(Engine::Vec2 screenPoint) {
     inventoryButtonPosition = ScreenToWorld(screenPoint);
 }

@@ -135,6 +135,8 @@ public:
     float GetCameraSize() const;
     Engine::Vec2 ScreenToWorld(Engine::Vec2 point) const;
     Engine::Vec2 WorldToScreen(Engine::Vec2 point) const;
+    // The screen point of a cell's centre through the board camera; the zero point without a camera or cell.
+    Engine::Vec2 CellToScreen(const MergeCell* cell) const;
     void SetInventoryButtonPosition(Engine::Vec2 screenPoint);
 
     // --- input callbacks (registered with the touch input) ---

@@ -72,6 +72,10 @@ constexpr std::array kFlyElement = {
     UIBinding{FlyElementPaths::Element, "Image"},
 };
 
+constexpr std::array kGameEntityFly = {
+    UIBinding{GameEntityFlyPaths::Entity, "Image"},
+};
+
 constexpr std::array kBackground = {
     UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
@@ -113,6 +117,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
     UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
     UIBoundTemplate{"UI_TOP_WIDGET", kTopWidget},
+    UIBoundTemplate{"UI_GAME_ENTITY_FLY_WIDGET", kGameEntityFly},
 };
 
 } // namespace

@@ -142,6 +142,8 @@ struct TopWidgetPaths {
     static constexpr std::string_view DiamondIcon = "ui_top_diamond_rect/diamond/diamond_rect";
     static constexpr std::string_view DiamondAdd = "ui_top_diamond_rect/diamond_add_flag_go";
     static constexpr std::string_view DiamondChange = "ui_top_diamond_rect/diamond_show_change_rect";
+struct GameEntityFlyPaths {
+    static constexpr std::string_view Entity = "entity_img";
 };
 
 } // namespace Game

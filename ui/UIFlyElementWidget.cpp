@@ -63,6 +63,22 @@ void UIFlyElementWidget::SetAlpha(float alpha) {
     if (Engine::FadeGroup* fade = Group()) fade->SetAlpha(alpha);
 }
 
+Engine::Tween UIFlyElementWidget::FadeImage(float alpha, float seconds) {
+    Engine::Image* image = ElementImg();
+    if (!image) return {};
+    Engine::Ref<Engine::Image> ref(image);
+    return Engine::Tweens::Property<float>(
+        image->GetNode(), [ref] { return ref ? ref->GetColor().a : 0.0f; },
+        [ref](float a) {
+            if (Engine::Image* target = ref.Get()) {
+                Engine::Color c = target->GetColor();
+                c.a = a;
+                target->SetColor(c);
+            }
+        },
+        alpha, seconds);
+}
+
 void UIFlyElementWidget::OnUpdate() {
     if (!animating || frames.empty()) return;
     const double count = static_cast<double>(frames.size());

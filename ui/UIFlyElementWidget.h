@@ -1,6 +1,7 @@
 #pragma once
 // One flying picture of the reward and payment screens: a still sprite or a looping frame sequence (a spinning
 // coin), with a fade group. The screens that own it move, scale and fade it; the widget only shows the picture.
+#include "engine/anim/Tween.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -33,8 +34,12 @@ public:
     // A still sprite at its native size, scaled by scale; stops the frames.
     void SetSprite(int sprite, float scale);
     void SetAlpha(float alpha);
+    // A new tween of the picture's colour alpha to `alpha` over `seconds` (an empty one without a picture).
+    Engine::Tween FadeImage(float alpha, float seconds);
     Engine::FadeGroup* Group();
     bool IsAnimating() const { return animating; }
+    float Period() const { return period; }
+    int FrameCount() const { return static_cast<int>(frames.size()); }
 
 protected:
     void OnUpdate() override;

@@ -7,9 +7,12 @@
 namespace Engine {
 class Canvas;
 class Image;
+class UiRect;
 } // namespace Engine
 
 namespace Game {
+
+class ParticleObject;
 
 class UIGameEntityFlyWidgetBase : public Engine::Component {
 public:
@@ -29,6 +32,20 @@ public:
     void SetSprite(int sprite);
     // The picture shows exactly when off, the burst exactly when on.
     void SetBurst(bool on);
+
+    Engine::UiRect* Rect() const { return rect.Get(); }
+    // The burst effect; null before Init (or when the effect could not be made).
+    ParticleObject* Burst() const { return burst; }
+    bool BurstOn() const { return burstOn; }
+
+protected:
+    void OnDestroyed() override;
+
+private:
+    Engine::Ref<Engine::UiRect> rect;
+    // Handed out by the particle manager; ours until released in OnDestroyed.
+    ParticleObject* burst = nullptr;
+    bool burstOn = false;
 };
 
 } // namespace Game

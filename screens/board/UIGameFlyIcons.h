@@ -47,7 +47,15 @@ public:
     // Completes a running cell-unlock flight at once (its cells unlock) and forgets it.
     void StopCellUnlockFlight();
 
+    // Idle widgets and experience icons waiting in their pools; whether a cell-unlock flight runs.
+    int PooledFlyWidgets() const;
+    int PooledExpIcons() const;
+    bool CellUnlockRunning() const;
+
 private:
+    Engine::UiRect* TakeExpIcon();
+    void ReturnExpIcon(Engine::UiRect* icon);
+
     struct State;
     UIGameScreenParts& parts;
     std::unique_ptr<State> state;
