@@ -541,11 +541,17 @@ UIGameOrderEntityWidget* UIGameOrderNodeWidget::FindEntityWidget(int id, int lev
 }
 
 Engine::Tween UIGameOrderNodeWidget::CreateFinishSequence() {
+    StopFinishSequence();
     Engine::Node* node = GetNode();
-    Engine::Tween sequence = Engine::Tweens::Sequence(node);
-    sequence.Then(Engine::Tweens::ScaleX(node, 1.112f, 0.166f))
+    finishSequence = Engine::Tweens::Sequence(node);
+    finishSequence.Then(Engine::Tweens::ScaleX(node, 1.112f, 0.166f))
         .Then(Engine::Tweens::ScaleX(node, 0, 0.433f).Ease(Engine::Ease::InSine));
-    return sequence;
+    return finishSequence;
+}
+
+void UIGameOrderNodeWidget::StopFinishSequence() {
+    finishSequence.Kill();
+    finishSequence = {};
 }
 
 void UIGameOrderNodeWidget::ReleaseDemandSlots() {

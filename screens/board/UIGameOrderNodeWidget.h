@@ -117,6 +117,8 @@ public:
     UIGameOrderEntityWidget* FindEntityWidget(int id, int level) const;
     // The node's collapse, running; the strip waits for its end.
     Engine::Tween CreateFinishSequence();
+    // Stops a running collapse where it stands (the node is taken for another order).
+    void StopFinishSequence();
     void ReleaseDemandSlots();
     void Dispose();
     void OpenEntityInfo(int id, int level);
@@ -164,6 +166,7 @@ private:
     int awardId = 0;
     int awardLevel = 0;
     Engine::Vec2 awardBox;
+    Engine::Tween finishSequence;
     ParticleObject* claimEffect = nullptr;
     bool guideHighlight = false;
     bool initialised = false;

@@ -178,6 +178,7 @@ UIGameOrderNodeWidget* UIGameOrderStrip::AddOrderNode(const MergeProto::MergeOrd
         return nullptr;
     }
     state->orderNodes.emplace_back(node);
+    node->StopFinishSequence();
     node->GetNode()->SetLocalScale(1.0f);
 
     node->SetOrder(&config);
@@ -198,6 +199,7 @@ UIGameOrderNodeWidget* UIGameOrderStrip::AddOrderNode(const MergeProto::MergeOrd
 
 void UIGameOrderStrip::ReleaseOrderNode(UIGameOrderNodeWidget* node) {
     if (!node) return;
+    node->StopFinishSequence();
     node->ReleaseDemandSlots();
     node->IsFinishing = false;
     auto& nodes = state->orderNodes;
@@ -380,7 +382,7 @@ Engine::Routine UIGameOrderStrip::State::ClaimSequence(UIGameOrderStrip* strip, 
         co_await Engine::WaitTween(items);
     else
         items.Kill();
-    if (!node) {
+    if (!node || !node.Get()->IsFinishing || node.Get()->GetOrderId() != orderId) {
         co_await WaitAndEnd(strip);
         co_return;
     }
@@ -404,7 +406,9 @@ Engine::Routine UIGameOrderStrip::State::ClaimSequence(UIGameOrderStrip* strip, 
     }
     co_await Engine::WaitTween(node.Get()->CreateFinishSequence());
 
-    if (UIGameOrderNodeWidget* done = node.Get()) {
+    // Released meanwhile (the screen hid) and perhaps taken again for another order: no longer this claim's.
+    UIGameOrderNodeWidget* done = node.Get();
+    if (done && done->IsFinishing && done->GetOrderId() == orderId) {
         strip->ReleaseOrderNode(done);
         if (parts.layoutTopStrip) parts.layoutTopStrip();
     }

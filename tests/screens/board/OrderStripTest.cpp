@@ -552,6 +552,30 @@ TEST_F(OrderStripTest, ClaimFromTheBoardUsesTheTappedItem) {
     EXPECT_FALSE(strip->ClaimOrderWithEntity(first)) << "the order is being claimed already";
 }
 
+TEST_F(OrderStripTest, ANodeTakenAgainDuringAClaimIsLeftToItsNewOrder) {
+    Place(PlainChain, 0, 0, 0);
+    UseOrders({{50, {{PlainChain, 0, 1}}, 10}, {51, {{PlainChain, 4, 1}}, 10}});
+    auto& current = PlayerDataMgr::GetOrders("main");
+    const MergeOrderData later = current.back();
+    current.pop_back();
+    strip->RebuildOrders();
+    strip->RefreshOrders();
+    UIGameOrderNodeWidget* claimed = strip->FindOrderNode(50);
+    strip->ClaimOrder(claimed, nullptr, false);
+    ASSERT_TRUE(strip->ClaimRunning());
+    RunFor(0.1);
+    // The screen hides and shows again while the claim flies, with a new order: the claimed node serves it.
+    current.push_back(later);
+    strip->ReleaseAll();
+    strip->RebuildOrders();
+    ASSERT_EQ(StripIds(), (std::vector<int>{51}));
+    ASSERT_EQ(strip->OrderNodes()[0], claimed);
+    RunFor(3.0);
+    EXPECT_FALSE(strip->ClaimRunning());
+    EXPECT_EQ(strip->FindOrderNode(51), claimed);
+    EXPECT_FLOAT_EQ(claimed->GetNode()->LocalScale().x, 1);
+}
+
 TEST_F(OrderStripTest, AStripDestroyedMidClaimEndsItsSequence) {
     Place(PlainChain, 0, 0, 0);
     UseOrders({{40, {{PlainChain, 0, 1}}, 10}});
