@@ -313,6 +313,12 @@ TEST_F(OrderStripTest, NodeStateFromTheBoardWithItsMarksLockAndClaim) {
         EXPECT_EQ(node->PortraitSg()->GetMaterial() != nullptr, locked) << "a locked order's portrait is grey";
     }
 
+    // An order the board does not know is never offered for a claim the board would refuse.
+    const OrderConfig unknown = MakeOrder({99, {{PlainChain, 0, 1}}, 10});
+    node->SetOrder(&unknown);
+    EXPECT_EQ(node->State, OrderState::UnFinish);
+    EXPECT_FALSE(node->ClaimShown());
+
     // Claiming freezes the state.
     const OrderConfig partly = MakeOrder({6, {{PlainChain, 0, 3}}, 10});
     node->SetOrder(&partly);
@@ -483,6 +489,34 @@ TEST_F(OrderStripTest, ClaimThroughTheButtonTakesTheItemsPaysAndReleasesTheNode)
     EXPECT_FALSE(node->IsFinishing);
     RunFor(1.0);
     EXPECT_FALSE(strip->ClaimRunning()) << "the claim ends 1 s after its node was released";
+}
+
+TEST_F(OrderStripTest, TheSkipButtonOfTheOrderIdLabelCompletesAtOnce) {
+    SaveMgr::SetInt(PlayerDataKey::ShowOrderEdit, 1);
+    Place(PlainChain, 0, 0, 0);
+    UseOrders({{60, {{PlainChain, 0, 1}, {PlainChain, 3, 1}}, 25}});
+    strip->RebuildOrders();
+    strip->RefreshOrders();
+    LayOut();
+    StepFrames(2);
+    UIGameOrderNodeWidget* node = strip->FindOrderNode(60);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->State, OrderState::PartFinish);
+    ASSERT_TRUE(node->OrderIdTmpu()->GetNode()->IsActiveSelf());
+    EXPECT_EQ(node->OrderIdTmpu()->Text(), "订单ID:60");
+    const int money = Money();
+
+    // The claim area of an unfinished order claims nothing.
+    node->OnClaimTap();
+    EXPECT_FALSE(strip->ClaimRunning());
+
+    Engine::Vec2 point;
+    ASSERT_TRUE(GameUtil::ScreenPointOf(node->OrderSkipBtn()->GetNode()->Get<Engine::UiRect>(), point));
+    Tap(point);
+    EXPECT_TRUE(strip->ClaimRunning());
+    EXPECT_EQ(Money(), money + 25);
+    EXPECT_EQ(CountOnBoard(PlainChain, 0), 1) << "a skipped order takes nothing from the board";
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(OrderStripTest, ClaimBookkeepingTable) {
