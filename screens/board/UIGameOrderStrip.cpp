@@ -284,7 +284,8 @@ void UIGameOrderStrip::RefreshOrders() {
 // --- claims ---
 
 void UIGameOrderStrip::ClaimOrder(UIGameOrderNodeWidget* node, MergeEntity* item, bool force) {
-    if (!node) return;
+    // A node being claimed already has its claim running.
+    if (!node || node->IsFinishing) return;
     node->ShowClaim(false);
     node->IsFinishing = true;
     const int orderId = node->GetOrderId();

@@ -480,6 +480,9 @@ TEST_F(OrderStripTest, ClaimThroughTheButtonTakesTheItemsPaysAndReleasesTheNode)
 
     strip->PollNewOrders();
     EXPECT_EQ(strip->OrderNodes().size(), 2u) << "no polling while a claim runs";
+    strip->ClaimOrder(node, nullptr, false);
+    EXPECT_TRUE(node->IsFinishing) << "a second claim of a node being claimed changes nothing";
+    EXPECT_EQ(strip->FindOrderNode(7), node);
 
     RunFor(2.0);
     EXPECT_EQ(strip->FindOrderNode(7), nullptr);
