@@ -2,6 +2,7 @@
 
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/ObjectPool.h"
 #include "core/ParticleMgr.h"
@@ -11,8 +12,10 @@
 #include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
 #include "core/SoundMgr.h"
+#include "core/StaticHelpers.h"
 #include "engine/anim/Ease.h"
 #include "engine/app/Context.h"
+#include "engine/base/Fail.h"
 #include "engine/base/Random.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -78,6 +81,11 @@ std::string_view OrderPortraitName(int portrait) {
     static constexpr std::string_view names[] = {"None", "Chef", "Modle", "Carlo", "Chloe", "Leon", "Anne", "Ella"};
     if (portrait < 0 || portrait >= static_cast<int>(std::size(names))) return {};
     return names[portrait];
+}
+
+UIGameOrderNodeWidget::ClaimShownRecorder& ClaimRecorder() {
+    static UIGameOrderNodeWidget::ClaimShownRecorder recorder;
+    return recorder;
 }
 
 Engine::Routine HintRoutine() {
@@ -166,10 +174,7 @@ void UIGameOrderNodeWidget::Init(Engine::ScrollView* scrollView, Engine::Canvas*
     canvas = screenCanvas;
 
     if (Engine::Node* proto = Engine::Ctx().templates->Prototype(EntityTemplate)) {
-        if (auto* protoRect = proto->Get<Engine::UiRect>()) {
-            demandWidth = protoRect->Size().x;
-            demandHeight = protoRect->Size().y;
-        }
+        if (auto* protoRect = proto->Get<Engine::UiRect>()) demandWidth = protoRect->Size().x;
     }
 
     const Engine::LifetimeToken token = Life().Token();
@@ -209,7 +214,6 @@ void UIGameOrderNodeWidget::Init(Engine::ScrollView* scrollView, Engine::Canvas*
             if (Engine::Node* effect = claimEffect->Instance()) effect->SetLocalScale(Engine::Vec3{45, 45, 0});
         }
     }
-    initialised = true;
     SetGuideHighlight(guideHighlight);
 }
 
@@ -249,6 +253,7 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
     // A node shown again without a release first must not keep the landing slots of its last order.
     ReleaseDemandSlots();
     orderConfig = *config;
+    recordedClaim.reset();
     const MergeProto::MergeOrderConfig& order = *orderConfig;
 
     // The order id label (development switch).
@@ -495,12 +500,22 @@ void UIGameOrderNodeWidget::RefreshState() {
     ShowClaim(claimable);
 }
 
+void UIGameOrderNodeWidget::SetClaimShownRecorder(ClaimShownRecorder recorder) {
+    ClaimRecorder() = std::move(recorder);
+}
+
 void UIGameOrderNodeWidget::RecordClaimShown(bool claimable) {
-    // The dynamic order's analytics record keeps when its claim button first showed; the player data offers no
-    // write of that field yet, so only the check is made here.
+    // A dynamic order's analytics record keeps whether its claim button shows and when it came on.
     if (!orderConfig || !GameUtil::IsDynamicOrderId(orderConfig->id())) return;
+    if (recordedClaim == claimable) return;
     const std::optional<MergeDynamicOrderRecord> record = PlayerDataMgr::FindDynamicOrderRecord(orderConfig->id());
-    if (!record || record->ShowClaim == claimable) return;
+    if (!record) return;
+    recordedClaim = claimable;
+    if (record->ShowClaim == claimable) return;
+    const ClaimShownRecorder& recorder = ClaimRecorder();
+    if (!recorder) return;
+    const std::string time = claimable ? StaticHelpers::FormatDateTime(GameClock::UtcNow()) : std::string();
+    Engine::SafeCall("UIGameOrderNodeWidget.RecordClaimShown", [&] { recorder(orderConfig->id(), claimable, time); });
 }
 
 bool UIGameOrderNodeWidget::ClaimShown() const {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -137,6 +138,12 @@ public:
     int HintCount() const { return hintCount; }
     ParticleObject* ClaimEffect() const { return claimEffect; }
 
+    // Writes a dynamic order's claim flag into its analytics record (with the claim's UTC time
+    // "yyyy-MM-dd HH:mm:ss" when it came on, empty when it went off); called only when the flag changes. Unset:
+    // nothing is written.
+    using ClaimShownRecorder = std::function<void(int orderId, bool shown, const std::string& utcTime)>;
+    static void SetClaimShownRecorder(ClaimShownRecorder recorder);
+
     // Vertical offset of a portrait's picture.
     static float PortraitOffset(int portrait);
 
@@ -156,7 +163,6 @@ private:
     std::optional<MergeProto::MergeOrderConfig> orderConfig;
     Engine::Vec2 initialSize;
     float demandWidth = 0;
-    float demandHeight = 0;
     std::vector<int> found;
     std::vector<UIGameOrderEntityWidget*> entityWidgets;
     std::vector<OrderDemandSlot*> demandSlots;
@@ -169,8 +175,9 @@ private:
     Engine::Tween finishSequence;
     ParticleObject* claimEffect = nullptr;
     bool guideHighlight = false;
-    bool initialised = false;
     int hintCount = 0;
+    // The claim flag last written for the order shown.
+    std::optional<bool> recordedClaim;
     Engine::Subscription claimSub, skipSub, idleSub;
     std::vector<Engine::Subscription> entitySubs;
 };

@@ -376,6 +376,45 @@ TEST_F(OrderStripTest, LandingSlotsTakeNoMoreThanTheDemandedCount) {
     EXPECT_FALSE(node->IsFinishing);
 }
 
+TEST_F(OrderStripTest, ADynamicOrderRecordsItsClaimOnlyWhenItChanges) {
+    struct Call {
+        int orderId;
+        bool shown;
+        std::string time;
+    };
+    std::vector<Call> calls;
+    UIGameOrderNodeWidget::SetClaimShownRecorder([&calls](int orderId, bool shown, const std::string& time) {
+        calls.push_back({orderId, shown, time});
+    });
+    constexpr int id = 910001;
+    const OrderConfig config = MakeOrder({id, {{PlainChain, 2, 1}}, 10});
+    PlayerDataMgr::GetDynamicOrders("main").push_back(config);
+    PlayerDataMgr::AddDynamicOrderRecord(id, 1, 1, 1.0f, "100-3", "", 10, "2026-12-30 10:00:00");
+    UIGameOrderNodeWidget* node = MakeNode();
+    node->SetOrder(&config);
+    EXPECT_TRUE(calls.empty()) << "the record already says the claim is off";
+
+    MergeEntity* item = Place(PlainChain, 2, 0, 0);
+    node->RefreshState();
+    node->RefreshState();
+    ASSERT_EQ(calls.size(), 1u) << "written once when the claim comes on, not again while it stays on";
+    EXPECT_EQ(calls[0].orderId, id);
+    EXPECT_TRUE(calls[0].shown);
+    EXPECT_EQ(calls[0].time.size(), std::string("yyyy-MM-dd HH:mm:ss").size());
+
+    // The recorder here writes nothing: the record still says off, so going off needs no write, and coming on
+    // again does.
+    item->Destroy(false);
+    StepFrames(1);
+    node->RefreshState();
+    EXPECT_EQ(calls.size(), 1u);
+    Place(PlainChain, 2, 1, 0);
+    node->RefreshState();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_TRUE(calls[1].shown);
+    UIGameOrderNodeWidget::SetClaimShownRecorder({});
+}
+
 // --- the strip ---
 
 TEST_F(OrderStripTest, SortPutsTheGuideOrderFirstThenByStateThenHigherIdsFirst) {
