@@ -31,9 +31,9 @@ struct Demand {
     int id, level, count;
 };
 
-struct OrderSpec {
-    OrderSpec(int id, std::vector<Demand> demands = {}, int money = 0, std::optional<Demand> award = std::nullopt,
-              int activateLevel = 0)
+struct OrderDef {
+    OrderDef(int id, std::vector<Demand> demands = {}, int money = 0, std::optional<Demand> award = std::nullopt,
+             int activateLevel = 0)
         : id(id), demands(std::move(demands)), money(money), award(award), activateLevel(activateLevel) {}
     int id = 0;
     std::vector<Demand> demands;
@@ -42,24 +42,24 @@ struct OrderSpec {
     int activateLevel = 0; // 0: always active
 };
 
-OrderConfig MakeOrder(const OrderSpec& spec) {
+OrderConfig MakeOrder(const OrderDef& def) {
     OrderConfig config;
-    config.set_id(spec.id);
-    for (const Demand& d : spec.demands) {
+    config.set_id(def.id);
+    for (const Demand& d : def.demands) {
         auto* entity = config.add_demands();
         entity->set_id(d.id);
         entity->set_lv(d.level);
         entity->set_count(d.count);
     }
-    config.set_money(spec.money);
-    if (spec.award) {
-        config.mutable_award()->set_id(spec.award->id);
-        config.mutable_award()->set_lv(spec.award->level);
-        config.mutable_award()->set_count(spec.award->count);
+    config.set_money(def.money);
+    if (def.award) {
+        config.mutable_award()->set_id(def.award->id);
+        config.mutable_award()->set_lv(def.award->level);
+        config.mutable_award()->set_count(def.award->count);
     }
-    if (spec.activateLevel > 0) {
+    if (def.activateLevel > 0) {
         config.set_activatetype(static_cast<int>(OrderConditionType::Level));
-        config.set_activateparam(spec.activateLevel);
+        config.set_activateparam(def.activateLevel);
     }
     return config;
 }
@@ -146,10 +146,10 @@ protected:
     }
 
     // The fixed orders of "main", made current in the order given.
-    void UseOrders(const std::vector<OrderSpec>& specs) {
+    void UseOrders(const std::vector<OrderDef>& defs) {
         MergeProto::MergeOrderListConfig list;
-        for (const OrderSpec& spec : specs)
-            *list.add_orders() = MakeOrder(spec);
+        for (const OrderDef& def : defs)
+            *list.add_orders() = MakeOrder(def);
         ASSERT_TRUE(ConfigMgr::Instance().WriteConfigBytes("main.order.bytes", MergeProtoUtils::Serialize(list)));
         ConfigMgr::Instance().GetOrderList("main");
         ConfigMgr::Instance().ReloadOrders("main");
@@ -222,11 +222,11 @@ TEST_F(OrderStripTest, NodeWidthDemandWidgetsAndRewardsFollowTheOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OrderSpec spec{1, {}, c.money, std::nullopt, 0};
+        OrderDef def{1, {}, c.money, std::nullopt, 0};
         for (int i = 0; i < c.demands; ++i)
-            spec.demands.push_back({PlainChain, i % 5, 1});
-        if (c.awardCount > 0) spec.award = Demand{PlainChain, 2, c.awardCount};
-        const OrderConfig config = MakeOrder(spec);
+            def.demands.push_back({PlainChain, i % 5, 1});
+        if (c.awardCount > 0) def.award = Demand{PlainChain, 2, c.awardCount};
+        const OrderConfig config = MakeOrder(def);
         node->SetOrder(&config);
 
         const float content = 36 + (w + 12) * static_cast<float>(c.demands) - 12;
@@ -270,7 +270,7 @@ TEST_F(OrderStripTest, NodeStateFromTheBoardWithItsMarksLockAndClaim) {
 
     struct Case {
         const char* name;
-        OrderSpec spec;
+        OrderDef def;
         OrderState state;
         std::vector<OrderState> marks;
     };
@@ -290,14 +290,14 @@ TEST_F(OrderStripTest, NodeStateFromTheBoardWithItsMarksLockAndClaim) {
          OrderState::InActive,
          {OrderState::UnFinish}},
     };
-    std::vector<OrderSpec> specs;
+    std::vector<OrderDef> defs;
     for (const Case& c : cases)
-        specs.push_back(c.spec);
-    specs.push_back({6, {{PlainChain, 0, 3}}, 10});
-    UseOrders(specs);
+        defs.push_back(c.def);
+    defs.push_back({6, {{PlainChain, 0, 3}}, 10});
+    UseOrders(defs);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const OrderConfig config = MakeOrder(c.spec);
+        const OrderConfig config = MakeOrder(c.def);
         node->SetOrder(&config);
         EXPECT_EQ(node->State, c.state);
         const bool locked = c.state == OrderState::InActive;
