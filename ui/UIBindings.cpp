@@ -103,6 +103,39 @@ constexpr std::array kTopWidget = {
     UIBinding{TopWidgetPaths::DiamondIcon, "Image"},
     UIBinding{TopWidgetPaths::DiamondAdd, ""},
     UIBinding{TopWidgetPaths::DiamondChange, ""},
+constexpr std::array kOrderNode = {
+    UIBinding{OrderNodePaths::Claim, "Image"},
+    UIBinding{OrderNodePaths::PortraitPos, ""},
+    UIBinding{OrderNodePaths::Portrait, "SkeletonImage"},
+    UIBinding{OrderNodePaths::Unlock, ""},
+    UIBinding{OrderNodePaths::NormalBg, ""},
+    UIBinding{OrderNodePaths::AwardAndMoneyBg, ""},
+    UIBinding{OrderNodePaths::MoneyBg, ""},
+    UIBinding{OrderNodePaths::AwardBg, ""},
+    UIBinding{OrderNodePaths::PartBg, ""},
+    UIBinding{OrderNodePaths::Orders, ""},
+    UIBinding{OrderNodePaths::Money, ""},
+    UIBinding{OrderNodePaths::MoneyIcon, ""},
+    UIBinding{OrderNodePaths::MoneyCount, "Label"},
+    UIBinding{OrderNodePaths::PropChange, ""},
+    UIBinding{OrderNodePaths::Award, ""},
+    UIBinding{OrderNodePaths::AwardImage, "Image"},
+    UIBinding{OrderNodePaths::AwardCount, "Label"},
+    UIBinding{OrderNodePaths::ClaimButton, "Button"},
+    UIBinding{OrderNodePaths::ClaimButton, "Canvas"},
+    UIBinding{OrderNodePaths::ClaimText, "Label"},
+    UIBinding{OrderNodePaths::Lock, ""},
+    UIBinding{OrderNodePaths::UnlockLevel, ""},
+    UIBinding{OrderNodePaths::UnlockLevelText, "Label"},
+    UIBinding{OrderNodePaths::UnlockDesc, "Label"},
+    UIBinding{OrderNodePaths::OrderId, "Label"},
+    UIBinding{OrderNodePaths::Skip, "Button"},
+};
+
+constexpr std::array kOrderEntity = {
+    UIBinding{OrderEntityPaths::AllComplete, ""}, UIBinding{OrderEntityPaths::PartComplete, ""},
+    UIBinding{OrderEntityPaths::Entity, "Image"}, UIBinding{OrderEntityPaths::Center, ""},
+    UIBinding{OrderEntityPaths::ShopHint, ""},
 };
 
 constexpr std::array kAll = {
@@ -118,6 +151,8 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
     UIBoundTemplate{"UI_TOP_WIDGET", kTopWidget},
     UIBoundTemplate{"UI_GAME_ENTITY_FLY_WIDGET", kGameEntityFly},
+    UIBoundTemplate{"UI_GAME_ORDER_NODE_WIDGET", kOrderNode},
+    UIBoundTemplate{"UI_GAME_ORDER_ENTITY_WIDGET", kOrderEntity},
 };
 
 } // namespace

@@ -144,6 +144,40 @@ struct TopWidgetPaths {
     static constexpr std::string_view DiamondChange = "ui_top_diamond_rect/diamond_show_change_rect";
 struct GameEntityFlyPaths {
     static constexpr std::string_view Entity = "entity_img";
+struct OrderNodePaths {
+    static constexpr std::string_view Claim = "claim_go";
+    static constexpr std::string_view PortraitPos = "portrait_mask/portrait_pos_rect";
+    static constexpr std::string_view Portrait = "portrait_mask/portrait_pos_rect/portrait_sg";
+    static constexpr std::string_view Unlock = "unlock_go";
+    static constexpr std::string_view NormalBg = "unlock_go/normal_bg_go";
+    static constexpr std::string_view AwardAndMoneyBg = "unlock_go/award_and_money_bg_go";
+    static constexpr std::string_view MoneyBg = "unlock_go/money_bg_rect";
+    static constexpr std::string_view AwardBg = "unlock_go/award_bg_rect";
+    static constexpr std::string_view PartBg = "unlock_go/part_bg_rect";
+    static constexpr std::string_view Orders = "unlock_go/orders_rect";
+    static constexpr std::string_view Money = "unlock_go/money_rect";
+    static constexpr std::string_view MoneyIcon = "unlock_go/money_rect/money_icon_rect";
+    static constexpr std::string_view MoneyCount = "unlock_go/money_rect/money_count_tmpu";
+    static constexpr std::string_view PropChange = "unlock_go/money_rect/prop_change_rect";
+    static constexpr std::string_view Award = "unlock_go/award_rect";
+    static constexpr std::string_view AwardImage = "unlock_go/award_rect/award_img";
+    static constexpr std::string_view AwardCount = "unlock_go/award_rect/award_count_tmpu";
+    static constexpr std::string_view ClaimButton = "unlock_go/claim_btn";
+    static constexpr std::string_view ClaimText = "unlock_go/claim_btn/claim_tmpu";
+    static constexpr std::string_view Lock = "lock_go";
+    static constexpr std::string_view UnlockLevel = "lock_go/unlock_level_go";
+    static constexpr std::string_view UnlockLevelText = "lock_go/unlock_level_go/level_bg/unlock_level_tmpu";
+    static constexpr std::string_view UnlockDesc = "lock_go/unlock_desc_tmpu";
+    static constexpr std::string_view OrderId = "order_id_tmpu";
+    static constexpr std::string_view Skip = "order_id_tmpu/order_skip_btn";
+};
+
+struct OrderEntityPaths {
+    static constexpr std::string_view AllComplete = "all_complete_go";
+    static constexpr std::string_view PartComplete = "part_complete_go";
+    static constexpr std::string_view Entity = "entity_img";
+    static constexpr std::string_view Center = "center_rect";
+    static constexpr std::string_view ShopHint = "shop_hint_go";
 };
 
 } // namespace Game

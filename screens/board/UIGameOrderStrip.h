@@ -3,6 +3,7 @@
 // by how far each order is done, kept in step with the board, and the claim of an order with its flights.
 #include "screens/board/UIGameScreenParts.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
 
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
     bool ClaimRunning() const;
+
+    // The order the guide points at now (it sorts first); unset or 0: none.
+    static void SetGuideOrderHook(std::function<int()> hook);
+    static int GuideOrderId();
+    // The nodes waiting in the pool, and the state records last handed to the board.
+    int PooledCount() const;
+    int SnapshotCount() const;
 
 private:
     struct State;
