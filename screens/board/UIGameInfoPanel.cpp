@@ -90,6 +90,16 @@ bool ChargeDiamonds(int cost, PropChangeReason reason) {
     return false;
 }
 
+// Opens the item's bubble (broken) or only ends its wait for a video. The item that comes out of the bubble
+// takes its place on the cell and becomes the selection.
+void BreakBubble(MergeEntity* item, bool broken) {
+    MergeCell* cell = item->Cell();
+    item->BreakBubble(broken);
+    if (!broken || !cell) return;
+    MergeEntity* released = cell->GetEntity();
+    if (released && released != item && !released->InBubble()) MergeGameMgr::Instance().Select(released);
+}
+
 } // namespace
 
 // The parts of the panel that are switched on and off; Count sizes the visibility cache.
@@ -146,20 +156,34 @@ struct UIGameInfoPanel::State {
     // The node a part switches (the panel part switches two).
     Engine::Node* PartNode(InfoPart part) {
         switch (part) {
-        case InfoPart::Panel: return Node(totalContent, Paths::TotalContent);
-        case InfoPart::UndoSell: return Node(undoSellNode, Paths::UndoSellBtn);
-        case InfoPart::Unlock: return Node(unlockNode, Paths::UnlockRect);
-        case InfoPart::Sell: return Node(sellNode, Paths::SellBtn);
-        case InfoPart::SpeedUp: return Node(cdNode, Paths::CdBtn);
-        case InfoPart::VideoSpeedUp: return Node(cdAdNode, Paths::CdAdBtn);
-        case InfoPart::SkipBubble: return Node(skipBubbleNode, Paths::SkipBubbleBtn);
-        case InfoPart::Bubble: return Node(bubbleNode, Paths::BubbleRect);
-        case InfoPart::VideoBubble: return Node(adNode, Paths::AdBtn);
-        case InfoPart::Box: return Node(boxNode, Paths::BoxRect);
-        case InfoPart::UseTimes: return Node(useTimesNode, Paths::UseTimesRect);
-        case InfoPart::BoosterTime: return Node(boosterTimeNode, Paths::BoosterTimeRect);
-        case InfoPart::UseTime: return Node(useTimeNode, Paths::UseTimeRect);
-        case InfoPart::Count: break;
+        case InfoPart::Panel:
+            return Node(totalContent, Paths::TotalContent);
+        case InfoPart::UndoSell:
+            return Node(undoSellNode, Paths::UndoSellBtn);
+        case InfoPart::Unlock:
+            return Node(unlockNode, Paths::UnlockRect);
+        case InfoPart::Sell:
+            return Node(sellNode, Paths::SellBtn);
+        case InfoPart::SpeedUp:
+            return Node(cdNode, Paths::CdBtn);
+        case InfoPart::VideoSpeedUp:
+            return Node(cdAdNode, Paths::CdAdBtn);
+        case InfoPart::SkipBubble:
+            return Node(skipBubbleNode, Paths::SkipBubbleBtn);
+        case InfoPart::Bubble:
+            return Node(bubbleNode, Paths::BubbleRect);
+        case InfoPart::VideoBubble:
+            return Node(adNode, Paths::AdBtn);
+        case InfoPart::Box:
+            return Node(boxNode, Paths::BoxRect);
+        case InfoPart::UseTimes:
+            return Node(useTimesNode, Paths::UseTimesRect);
+        case InfoPart::BoosterTime:
+            return Node(boosterTimeNode, Paths::BoosterTimeRect);
+        case InfoPart::UseTime:
+            return Node(useTimeNode, Paths::UseTimeRect);
+        case InfoPart::Count:
+            break;
         }
         return nullptr;
     }
@@ -282,15 +306,14 @@ void UIGameInfoPanel::WireButtons() {
         if (!item || !item->InBubble()) return;
         const int price = item->GetBubblePrice();
         if (price <= 0) {
-            // The item leaves its bubble as a new item, which the board selects.
-            item->BreakBubble(true);
+            BreakBubble(item, true);
             SaveMgr::SetInt(PlayerDataKey::FreeBreakBubbleUseTimes,
                             SaveMgr::GetInt(PlayerDataKey::FreeBreakBubbleUseTimes) + 1);
             return;
         }
         if (!ChargeDiamonds(price, PropChangeReason::UnlockBubble)) return;
         AttributionLogger::Instance().LogDaily("2_diamond_buy_bubble_act");
-        item->BreakBubble(true);
+        BreakBubble(item, true);
         AnalyticsMgr::ReportDiamondsChange(-price, DiamondChangeReason::MergeUnlockBubble);
     });
     wire(s.Get(s.adBtn, Paths::AdBtn), [this] {
@@ -490,7 +513,8 @@ void UIGameInfoPanel::RefreshInfoPanel(bool reset) {
         Engine::UiRect* infoBtn = s.Get(s.infoBtnRect, Paths::InfoBtn);
         const float infoWidth = infoBtn ? infoBtn->Size().x : 0.0f;
         float scale = 1.0f;
-        if (preferred > 0) scale = std::clamp(std::min(free - infoWidth - InfoButtonGap, preferred) / preferred, 0.0f, 1.0f);
+        if (preferred > 0)
+            scale = std::clamp(std::min(free - infoWidth - InfoButtonGap, preferred) / preferred, 0.0f, 1.0f);
         nameTxt->GetNode()->SetLocalScale(Engine::Vec3{scale, scale, 1.0f});
     }
 
@@ -503,21 +527,26 @@ void UIGameInfoPanel::RefreshInfoPanel(bool reset) {
         const float height = descTxt->MeasuredHeight();
         descRect->SetSize({free, std::max(height, DescHeight)});
         if (descScrollRect) descScrollRect->SetSize({free, DescHeight});
-        if (Engine::ScrollView* scroll = s.Get(s.descScroll, Paths::DescScroll)) scroll->SetAxes(false, height > DescHeight);
+        if (Engine::ScrollView* scroll = s.Get(s.descScroll, Paths::DescScroll))
+            scroll->SetAxes(false, height > DescHeight);
     }
 }
 
 bool UIGameInfoPanel::RefreshCooldownText(bool relayout) {
     State& s = *state;
     MergeEntity* item = s.Live();
-    if (!item) return false;
+    if (!item) {
+        // An item that left the board since the last frame takes the panel with it.
+        if (relayout) RefreshInfoPanel(false);
+        return false;
+    }
     float remaining = 0, full = 0;
     const CountdownKind kind = item->GetCountdown(remaining, full);
     const MergeProto::MergeEntityConfig* config = item->Config();
     bool showsCooldown = false;
     if (kind == CountdownKind::Locked || kind == CountdownKind::Creator)
-        showsCooldown = config && config->has_creatorcomp() && config->creatorcomp().has_showcd() &&
-                        config->creatorcomp().showcd();
+        showsCooldown =
+            config && config->has_creatorcomp() && config->creatorcomp().has_showcd() && config->creatorcomp().showcd();
     else if (kind == CountdownKind::BoxOpening)
         showsCooldown = true;
 
@@ -574,7 +603,7 @@ void UIGameInfoPanel::OnVideoBubbleDone(bool broken) {
     MergeGrid* grid = MergeGameMgr::Instance().Grid();
     MergeEntity* item = grid ? grid->FindEntityByGuid(AnalyticsMgr::VideoTargetEntityId) : nullptr;
     if (!item) return;
-    item->BreakBubble(broken);
+    BreakBubble(item, broken);
 }
 
 void UIGameInfoPanel::Clear() {
