@@ -178,6 +178,70 @@ struct OrderEntityPaths {
     static constexpr std::string_view Entity = "entity_img";
     static constexpr std::string_view Center = "center_rect";
     static constexpr std::string_view ShopHint = "shop_hint_go";
+struct InfoPanelPaths {
+    static constexpr std::string_view TotalContent = "info_total_content_rect";
+    static constexpr std::string_view EmptyDesc = "info_empty_desc_tmpu";
+    static constexpr std::string_view NameBg = "info_total_content_rect/name_bg_rect";
+    static constexpr std::string_view InfoBtn = "info_total_content_rect/name_bg_rect/info_btn";
+    static constexpr std::string_view Name = "info_total_content_rect/name_bg_rect/name_tmpu";
+    static constexpr std::string_view Content = "info_total_content_rect/info_content_rect";
+    static constexpr std::string_view Line = "info_total_content_rect/info_content_rect/line_rect";
+    static constexpr std::string_view DescScroll = "info_total_content_rect/info_content_rect/desc_sr";
+    static constexpr std::string_view Desc = "info_total_content_rect/info_content_rect/desc_sr/viewport/desc_tmpu";
+    static constexpr std::string_view SellBtn = "info_total_content_rect/info_content_rect/sell_btn";
+    static constexpr std::string_view CdBtn = "info_total_content_rect/info_content_rect/cd_btn";
+    static constexpr std::string_view CdCurrency = "info_total_content_rect/info_content_rect/cd_btn/cd_currency_img";
+    static constexpr std::string_view CdPrice = "info_total_content_rect/info_content_rect/cd_btn/cd_price_tmpu";
+    static constexpr std::string_view CdFree = "info_total_content_rect/info_content_rect/cd_btn/cd_free_tmpu";
+    static constexpr std::string_view CdAdBtn = "info_total_content_rect/info_content_rect/cd_ad_btn";
+    static constexpr std::string_view BubbleRect = "info_total_content_rect/info_content_rect/bubble_btn_rect";
+    static constexpr std::string_view BubbleBtn =
+        "info_total_content_rect/info_content_rect/bubble_btn_rect/bubble_btn";
+    static constexpr std::string_view BubbleCurrency =
+        "info_total_content_rect/info_content_rect/bubble_btn_rect/bubble_btn/bubble_currency_img";
+    static constexpr std::string_view BubblePrice =
+        "info_total_content_rect/info_content_rect/bubble_btn_rect/bubble_btn/bubble_price_tmpu";
+    static constexpr std::string_view BubbleFree =
+        "info_total_content_rect/info_content_rect/bubble_btn_rect/bubble_btn/bubble_free_tmpu";
+    static constexpr std::string_view AdBtn = "info_total_content_rect/info_content_rect/ad_btn";
+    static constexpr std::string_view BoxRect = "info_total_content_rect/info_content_rect/box_btn_rect";
+    static constexpr std::string_view BoxBtn = "info_total_content_rect/info_content_rect/box_btn_rect/box_btn";
+    static constexpr std::string_view UnlockRect = "info_total_content_rect/info_content_rect/unlock_btn_rect";
+    static constexpr std::string_view UnlockBtn =
+        "info_total_content_rect/info_content_rect/unlock_btn_rect/unlock_btn";
+    static constexpr std::string_view UnlockCurrency =
+        "info_total_content_rect/info_content_rect/unlock_btn_rect/unlock_btn/unlock_currency_img";
+    static constexpr std::string_view UnlockPrice =
+        "info_total_content_rect/info_content_rect/unlock_btn_rect/unlock_btn/unlock_price_tmpu";
+    static constexpr std::string_view ShowFormula = "info_total_content_rect/info_content_rect/show_formula_rect";
+    static constexpr std::string_view UndoSellBtn = "info_total_content_rect/info_content_rect/undo_sell_btn";
+    static constexpr std::string_view SkipBubbleBtn = "info_total_content_rect/info_content_rect/skip_bubble_btn";
+    static constexpr std::string_view SkipBubbleTime =
+        "info_total_content_rect/info_content_rect/skip_bubble_btn/skip_bubble_time_txt";
+    static constexpr std::string_view UseTimesRect = "info_total_content_rect/info_content_rect/use_times_rect";
+    static constexpr std::string_view UseTimesDesc =
+        "info_total_content_rect/info_content_rect/use_times_rect/use_times_desc_tmpu";
+    static constexpr std::string_view UseTimes =
+        "info_total_content_rect/info_content_rect/use_times_rect/bg/use_times_tmpu";
+    static constexpr std::string_view UseTimeRect = "info_total_content_rect/info_content_rect/use_time_rect";
+    static constexpr std::string_view UseTimeDesc =
+        "info_total_content_rect/info_content_rect/use_time_rect/use_time_desc_tmpu";
+    static constexpr std::string_view UseTime =
+        "info_total_content_rect/info_content_rect/use_time_rect/bg/use_time_tmpu";
+    static constexpr std::string_view BoosterTimeRect = "info_total_content_rect/info_content_rect/booster_time_rect";
+    static constexpr std::string_view BoosterTimeDesc =
+        "info_total_content_rect/info_content_rect/booster_time_rect/booster_time_desc_tmpu";
+    static constexpr std::string_view BoosterTime =
+        "info_total_content_rect/info_content_rect/booster_time_rect/bg/booster_time_tmpu";
+    static constexpr std::string_view SellText = "info_total_content_rect/info_content_rect/sell_btn/sell_txt";
+    static constexpr std::string_view UndoSellText =
+        "info_total_content_rect/info_content_rect/undo_sell_btn/undo_sell_txt";
+    static constexpr std::string_view CdAdText = "info_total_content_rect/info_content_rect/cd_ad_btn/cd_ad_txt";
+    static constexpr std::string_view AdText = "info_total_content_rect/info_content_rect/ad_btn/ad_txt";
+    static constexpr std::string_view BoxText =
+        "info_total_content_rect/info_content_rect/box_btn_rect/box_btn/box_txt";
+    static constexpr std::string_view SkipBubbleText =
+        "info_total_content_rect/info_content_rect/skip_bubble_btn/skip_bubble_txt";
 };
 
 } // namespace Game

@@ -17,12 +17,13 @@ namespace Game {
 namespace {
 
 // Values are list indexes, in the order of the lists (not alphabetical).
-static_assert(PrefabNameCount == 256 && AudioNameCount == 68 && SpriteNameCount == 39 && TextureNameCount == 22);
+static_assert(PrefabNameCount == 257 && AudioNameCount == 68 && SpriteNameCount == 39 && TextureNameCount == 22);
 static_assert(static_cast<int>(PrefabName::None) == -1 && static_cast<int>(AudioName::None) == -1);
 static_assert(static_cast<int>(SpriteName::None) == -1 && static_cast<int>(TextureName::None) == -1);
 static_assert(static_cast<int>(PrefabName::EFFECT_TASK_COLLECT) == 0);
 static_assert(static_cast<int>(PrefabName::UI_CANVAS) == 19);
 static_assert(static_cast<int>(PrefabName::EFFECT_UNLOCK) == 255);
+static_assert(static_cast<int>(PrefabName::UI_GAME_INFO_PANEL) == 256);
 static_assert(static_cast<int>(AudioName::MAIN_THEME) == 0);
 static_assert(static_cast<int>(AudioName::SFX_MERGE_SUCCEED_1) == 19);
 static_assert(static_cast<int>(AudioName::SFX_MERGE_SUCCEED_10) == 20);
