@@ -76,6 +76,12 @@ constexpr std::array kBackground = {
     UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
 
+constexpr std::array kShowPropChangeNode = {
+    UIBinding{ShowPropChangeNodePaths::Main, "FadeGroup"},
+    UIBinding{ShowPropChangeNodePaths::Icon, "Image"},
+    UIBinding{ShowPropChangeNodePaths::Count, "Label"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -87,6 +93,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
     UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
+    UIBoundTemplate{"UI_SHOW_PROP_CHANGE_NODE", kShowPropChangeNode},
 };
 
 } // namespace

@@ -118,4 +118,10 @@ struct FlyElementPaths {
     static constexpr std::string_view Element = "element_img";
 };
 
+struct ShowPropChangeNodePaths {
+    static constexpr std::string_view Main = "main_cg";
+    static constexpr std::string_view Icon = "main_cg/icon_img";
+    static constexpr std::string_view Count = "main_cg/count_tmpu";
+};
+
 } // namespace Game
