@@ -366,7 +366,7 @@ void UIShowGetPropView::StartTrail(Icon& icon) {
     if (layer >= 0) instance->SetLayerRecursive(layer);
     instance->SetLocalPosition({0, 0, 0});
     const float k = icon.flight ? icon.flight->k : 1;
-    instance->SetLocalScale({100 * k, 100 * k, 0});
+    instance->SetLocalScale({100 * k, 100 * k, 1});
     if (Engine::Canvas* canvas = GetCanvas()) {
         trail->SetSortingLayer(canvas->SortLayer());
         trail->SetSortingOrder(canvas->SortOrder() - 1);

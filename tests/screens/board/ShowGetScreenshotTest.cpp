@@ -1,9 +1,11 @@
 // Pictures of a coin reward in mid-air with its "+13" at the start point and a spend of diamonds at its counter,
 // at 720 x 1280, drawn by the software renderer, in English and in Chinese, to be looked at by eye. They go to
 // $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest): showget-flight-en.png,
-// showget-flight-zh.png.
+// showget-flight-zh.png, and the same with the effects drawn: showget-flight-effects-en.png, -zh.png.
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UiRect.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "screens/board/ShowGetScreens.h"
 #include "screens/board/UIShowGetPropView.h"
@@ -78,8 +80,19 @@ TEST_P(ShowGetScreenshotTest, ACoinFlightInMidAirAndTheChangeTexts) {
         Engine::Vec2 gemsScreen;
         ASSERT_TRUE(GameUtil::ScreenPointOf(gems, gemsScreen));
         change->ShowAtCounter({gemsScreen.x, gemsScreen.y - 70}, PropType::Diamond, -30);
-        s.RunFor(0.55);
+        s.RunFor(0.8);
         EXPECT_TRUE(s.Shot(dir / ("showget-flight-" + lang + ".png")));
+        // The trails and hits are world effects on the interface's layer, drawn by the view root's camera; the
+        // same moment with that camera fitted to the canvas's pixels shows how they look.
+        if (Engine::Node* cameraNode = UIViewRoot::Instance()->GetNode()->Find("Camera")) {
+            if (auto* camera = cameraNode->Get<Engine::Camera>()) {
+                const float before = camera->OrthoSize();
+                camera->SetOrthoSize(s.Ctx().platform->ScreenSize().y / 2);
+                s.Frames(1);
+                EXPECT_TRUE(s.Shot(dir / ("showget-flight-effects-" + lang + ".png")));
+                camera->SetOrthoSize(before);
+            }
+        }
         s.RunFor(2);
         UIShowGetPropView::SetBarCalls({});
         UIMgr::Instance().CloseAllExcept({});
