@@ -238,12 +238,25 @@ TEST_F(ShowGetPropTest, TheUtilitiesFlyTheGiftAndShowItsAmountAtTheStartPoint) {
     EXPECT_EQ(flight, nullptr);
     EXPECT_EQ(Props().GetProp(PropType::Money), 3);
 
+    // With the bar named, as the awards screen does for a reward it has granted: the caller waits on the handle.
+    param.topWidget = bar;
+    param.shown = true;
+    ASSERT_TRUE(Props().AddProp(PropType::Money, 3, PropChangeReason::CompleteOrder, false, false));
+    flight = GameUtil::ShowGetProp(param);
+    ASSERT_NE(flight, nullptr);
+    EXPECT_TRUE(flight->InFlight());
+    EXPECT_EQ(ChangeView()->ShowingCount(), 2);
+    RunFor(2.5);
+    EXPECT_FALSE(flight->InFlight());
+    EXPECT_EQ(Props().GetProp(PropType::Money), 6);
+
     // A gift of nothing flies nothing but still shows its 0.
     param.amount = 0;
-    param.topWidget = bar;
     EXPECT_EQ(GameUtil::ShowGetProp(param), nullptr);
-    EXPECT_EQ(ChangeView()->ShowingCount(), 2);
-    EXPECT_EQ(Props().GetProp(PropType::Money), 3);
+    EXPECT_EQ(ChangeView()->ShowingCount(), 1);
+    EXPECT_EQ(ChangeView()->IdleNodeCount(), 1);
+    EXPECT_EQ(Props().GetProp(PropType::Money), 6);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
 } // namespace
