@@ -12,8 +12,4 @@ Engine::UiRect* UITopWidget::GetFlyTarget(PropType) {
     return nullptr;
 }
 
-Engine::UiRect* UITopWidget::GetChangeAnchor(PropType) {
-    return nullptr;
-}
-
 } // namespace Game
