@@ -13,6 +13,7 @@
 #include "board/timed/SecondTicker.h"
 #include "core/DeviceSettings.h"
 #include "core/ParticleMgr.h"
+#include "screens/board/ShowGetScreens.h"
 
 #include "app/Launcher.h"
 #include "board/shop/CommodityInfoMgr.h"
@@ -113,6 +114,11 @@ void InstallBoardServices() {
     util.newbieGiftSoldOut = [] { return ShopMgr::Instance().NewbieGiftSoldOut(); };
     util.energyProduct = [](std::string_view name) { return ShopMgr::Instance().EnergyProduct(name); };
     util.checkGrowthActivity = [] { GrowUpMgr::Instance().Tick(); };
+    // The got-prop and prop-change overlays present the rewards and changes that the utilities hand them.
+    util.presentGetProp = [](const ShowGetPropParam& param) { return PresentGetProp(param); };
+    util.presentPropChange = [](Engine::Vec2 at, ResourceType resource, int amount) {
+        PresentPropChange(at, resource, amount);
+    };
     GameUtil::SetHooks(std::move(util));
     PropMgr::SetEnergySpecialPriceHook([] { return ShopMgr::Instance().HasEnergySpecialPrice(); });
 

@@ -8,6 +8,7 @@
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/board/ConfirmScreens.h"
+#include "screens/board/ShowGetScreens.h"
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "ui/UiComponents.h"
@@ -19,6 +20,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterUiComponents(registry);
     RegisterConfirmScreens(registry);
+    RegisterShowGetScreens(registry);
     RegisterGameShowTxtComponents(registry);
     RegisterMapScreens(registry);
     RegisterBadgeBehaviours(registry);

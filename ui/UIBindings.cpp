@@ -183,6 +183,10 @@ constexpr std::array kInfoPanel = {
     UIBinding{InfoPanelPaths::AdText, "Label"},
     UIBinding{InfoPanelPaths::BoxText, "Label"},
     UIBinding{InfoPanelPaths::SkipBubbleText, "Label"},
+constexpr std::array kShowPropChangeNode = {
+    UIBinding{ShowPropChangeNodePaths::Main, "FadeGroup"},
+    UIBinding{ShowPropChangeNodePaths::Icon, "Image"},
+    UIBinding{ShowPropChangeNodePaths::Count, "Label"},
 };
 
 constexpr std::array kAll = {
@@ -201,6 +205,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_GAME_ORDER_NODE_WIDGET", kOrderNode},
     UIBoundTemplate{"UI_GAME_ORDER_ENTITY_WIDGET", kOrderEntity},
     UIBoundTemplate{"UI_GAME_INFO_PANEL", kInfoPanel},
+    UIBoundTemplate{"UI_SHOW_PROP_CHANGE_NODE", kShowPropChangeNode},
 };
 
 } // namespace

@@ -242,6 +242,10 @@ struct InfoPanelPaths {
         "info_total_content_rect/info_content_rect/box_btn_rect/box_btn/box_txt";
     static constexpr std::string_view SkipBubbleText =
         "info_total_content_rect/info_content_rect/skip_bubble_btn/skip_bubble_txt";
+struct ShowPropChangeNodePaths {
+    static constexpr std::string_view Main = "main_cg";
+    static constexpr std::string_view Icon = "main_cg/icon_img";
+    static constexpr std::string_view Count = "main_cg/count_tmpu";
 };
 
 } // namespace Game
