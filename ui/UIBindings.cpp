@@ -76,6 +76,37 @@ constexpr std::array kBackground = {
     UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
 
+constexpr std::array kGame = {
+    UIBinding{GamePaths::Clouds, ""},
+    UIBinding{GamePaths::Top, ""},
+    UIBinding{GamePaths::TopStrip, "ScrollView"},
+    UIBinding{GamePaths::TopViewport, ""},
+    UIBinding{GamePaths::TopContent, ""},
+    UIBinding{GamePaths::Orders, ""},
+    UIBinding{GamePaths::Shop, "Button"},
+    UIBinding{GamePaths::ShopNotify, ""},
+    UIBinding{GamePaths::Right, ""},
+    UIBinding{GamePaths::DailyGift, "Button"},
+    UIBinding{GamePaths::DailyGiftText, "Label"},
+    UIBinding{GamePaths::NewbieGift, "Button"},
+    UIBinding{GamePaths::NewbieGiftText, "Label"},
+    UIBinding{GamePaths::Bottom, ""},
+    UIBinding{GamePaths::Bag, "Button"},
+    UIBinding{GamePaths::BagHint, ""},
+    UIBinding{GamePaths::BagEffect, ""},
+    UIBinding{GamePaths::BagLbPos, ""},
+    UIBinding{GamePaths::Info, ""},
+    UIBinding{GamePaths::Map, "Button"},
+    UIBinding{GamePaths::TaskHintPos, ""},
+    UIBinding{GamePaths::Editor, "Button"},
+    UIBinding{GamePaths::Show, ""},
+    UIBinding{GamePaths::ShowTxt, ""},
+    UIBinding{GamePaths::ShopText, "Label"},
+    UIBinding{GamePaths::BagText, "Label"},
+    UIBinding{GamePaths::MapText, "Label"},
+    UIBinding{GamePaths::EditorText, "Label"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -87,6 +118,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},
     UIBoundTemplate{"UI_FLY_ELEMENT_WIDGET", kFlyElement},
+    UIBoundTemplate{"UI_GAME", kGame},
 };
 
 } // namespace

@@ -6,6 +6,10 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+class UiRect;
+}
+
 namespace MergeProto {
 class MergeOrderConfig;
 }
@@ -41,6 +45,8 @@ public:
     void RefreshTexts();
 
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
+    // The rectangles of the nodes of OrderNodes, in the same order (the screen lays them out in the top strip).
+    std::vector<Engine::UiRect*> OrderNodeRects() const;
     bool ClaimRunning() const;
 
 private:
