@@ -658,8 +658,9 @@ void UIGameView::OnVideoAdCancel(const EventArgs& args) {
 }
 
 void UIGameView::OnDailyTaskComplete(const EventArgs& args) {
-    // The daily node is not made in this build: no source to fly the coin from.
+    // The coin flies from the daily node's award, which this build does not make.
     (void)args;
+    RefreshDailyNode(true);
 }
 
 void UIGameView::OnRefreshOrderList() {
@@ -683,12 +684,20 @@ void UIGameView::OnExcuteGuideAction(const EventArgs& args) {
 }
 
 void UIGameView::OnLevelChange() {
+    RefreshUpgradeNode(true);
+    RefreshCacheNode(true);
+    RefreshDailyNode(true);
+    RefreshPrivilegeWidget(true);
     if (orderStrip) orderStrip->RebuildOrders();
     RefreshShopButton();
 }
 
 void UIGameView::OnShopRefresh(const EventArgs& args) {
-    if (ArgAt<ShopGroupKind>(args, 0, ShopGroupKind::None) == ShopGroupKind::DailyGift) RefreshDailyGiftButton();
+    const auto kind = ArgAt<ShopGroupKind>(args, 0, ShopGroupKind::None);
+    if (kind == ShopGroupKind::NewbieShop)
+        RefreshNewbieGiftEntry(false);
+    else if (kind == ShopGroupKind::DailyGift)
+        RefreshDailyGiftButton();
 }
 
 void UIGameView::OnCheckUnlockCell() {
@@ -698,11 +707,12 @@ void UIGameView::OnCheckUnlockCell() {
 void UIGameView::OnShopStart() {
     RefreshShopButton();
     RefreshDailyGiftButton();
+    RefreshNewbieGiftEntry(false);
     RefreshShopNotify();
 }
 
-void UIGameView::OnRefreshCacheList() {
-    if (parts.refreshCacheNode) parts.refreshCacheNode(true);
+void UIGameView::RefreshCacheNode(bool animate) {
+    if (parts.refreshCacheNode) parts.refreshCacheNode(animate);
 }
 
 // --- controller ---
@@ -720,35 +730,52 @@ void UIGameViewCtrl::On(ZEventType type, std::function<void(UIGameView&, const E
 
 void UIGameViewCtrl::OnOpened() {
     using E = ZEventType;
-    On(E::OnShowEntityInfo, [](UIGameView& v, const EventArgs& a) {
-        const auto* item = a.empty() ? nullptr : a[0].TryGet<MergeEntity*>();
-        v.SelectEntity(item ? *item : nullptr);
-    });
-    On(E::OnShowInventoryHintAnim, [](UIGameView& v, const EventArgs& a) {
+    using V = UIGameView;
+    using A = EventArgs;
+    const auto item = [](const A& a) -> MergeEntity* {
+        const auto* found = a.empty() ? nullptr : a[0].TryGet<MergeEntity*>();
+        return found ? *found : nullptr;
+    };
+    On(E::OnShowEntityInfo, [item](V& v, const A& a) { v.SelectEntity(item(a)); });
+    On(E::OnShowInventoryHintAnim, [](V& v, const A& a) {
         if (ArgAt<bool>(a, 0, false))
             v.StartBagPulse();
         else
             v.StopBagPulse();
     });
-    On(E::RequestCheckOrdersState, [](UIGameView& v, const EventArgs&) { v.OnRequestCheckOrdersState(); });
-    On(E::OnRefreshCacheList, [](UIGameView& v, const EventArgs&) { v.OnRefreshCacheList(); });
-    On(E::OnPropChange, [](UIGameView& v, const EventArgs& a) {
+    On(E::RequestCheckOrdersState, [](V& v, const A&) { v.OnRequestCheckOrdersState(); });
+    On(E::OnRefreshCacheList, [](V& v, const A&) { v.RefreshCacheNode(true); });
+    On(E::OnPropChange, [](V& v, const A& a) {
         const auto type = ArgAt<PropType>(a, 0, PropType::None);
         const int t = static_cast<int>(type);
-        if (type == PropType::Money || (t >= 1011 && t <= 1014)) v.HideMapRedDot();
+        if (type != PropType::Money && (t < 1011 || t > 1014)) return;
+        v.HideMapRedDot();
+        if (ArgAt<int>(a, 1, 0) < ArgAt<int>(a, 2, 0)) v.RefreshUpgradeNode(true);
     });
-    On(E::OnAddProp, [](UIGameView& v, const EventArgs& a) { v.OnAddProp(a); });
-    On(E::OnEntityAddProp, [](UIGameView& v, const EventArgs& a) { v.OnEntityAddProp(a); });
-    On(E::OnVideoAdOver, [](UIGameView& v, const EventArgs& a) { v.OnVideoAdOver(a); });
-    On(E::OnVideoAdCancel, [](UIGameView& v, const EventArgs& a) { v.OnVideoAdCancel(a); });
-    On(E::OnDailyTaskComplete, [](UIGameView& v, const EventArgs& a) { v.OnDailyTaskComplete(a); });
-    On(E::OnRefreshOrderList, [](UIGameView& v, const EventArgs&) { v.OnRefreshOrderList(); });
-    On(E::OnSellConfirm, [](UIGameView& v, const EventArgs&) { v.OnSellConfirm(); });
-    On(E::OnExcuteGuideAction, [](UIGameView& v, const EventArgs& a) { v.OnExcuteGuideAction(a); });
-    On(E::OnLevelChange, [](UIGameView& v, const EventArgs&) { v.OnLevelChange(); });
-    On(E::OnShopRefresh, [](UIGameView& v, const EventArgs& a) { v.OnShopRefresh(a); });
-    On(E::OnCheckUnlockCell, [](UIGameView& v, const EventArgs&) { v.OnCheckUnlockCell(); });
-    On(E::OnShopStart, [](UIGameView& v, const EventArgs&) { v.OnShopStart(); });
+    On(E::OnAddProp, [](V& v, const A& a) { v.OnAddProp(a); });
+    On(E::OnEntityAddProp, [](V& v, const A& a) { v.OnEntityAddProp(a); });
+    On(E::OnVideoAdOver, [](V& v, const A& a) { v.OnVideoAdOver(a); });
+    On(E::OnVideoAdCancel, [](V& v, const A& a) { v.OnVideoAdCancel(a); });
+    On(E::OnSelectEntityFormulaChange, [](V&, const A&) {});
+    On(E::OnDailyTaskReset, [](V& v, const A&) { v.RefreshDailyNode(true); });
+    On(E::OnDailyTaskSubComplete, [](V& v, const A&) { v.RefreshDailyNode(false); });
+    On(E::OnDailyTaskComplete, [](V& v, const A& a) { v.OnDailyTaskComplete(a); });
+    On(E::OnRefreshOrderList, [](V& v, const A&) { v.OnRefreshOrderList(); });
+    On(E::OnSellConfirm, [](V& v, const A&) { v.OnSellConfirm(); });
+    On(E::OnExcuteGuideAction, [](V& v, const A& a) { v.OnExcuteGuideAction(a); });
+    On(E::OnLevelChange, [](V& v, const A&) { v.OnLevelChange(); });
+    On(E::OnShopRefresh, [](V& v, const A& a) { v.OnShopRefresh(a); });
+    On(E::OnGameCheckPopChain, [](V& v, const A&) { v.RunPopChain(); });
+    On(E::OnPrivilegeWidgetRefresh, [](V& v, const A&) { v.RefreshPrivilegeWidget(true); });
+    On(E::OnCheckUnlockCell, [](V& v, const A&) { v.OnCheckUnlockCell(); });
+    On(E::OnStartDragEntity, [item](V& v, const A& a) { v.ShowFormulaHint(item(a), true); });
+    On(E::OnTouchEntity, [item](V& v, const A& a) { v.ShowFormulaHint(item(a), false); });
+    On(E::OnCreateEntity, [item](V& v, const A& a) { v.ShowFormulaHint(item(a), false); });
+    On(E::OnStopDragEntity, [](V& v, const A&) { v.HideFormulaHint(); });
+    On(E::OnRefreshGameUpgradeList, [](V& v, const A&) { v.RefreshUpgradeNode(true); });
+    On(E::OnRefreshOrderShopHint, [](V&, const A&) {});
+    On(E::OnUnlockNewbieGift, [](V& v, const A&) { v.RefreshNewbieGiftEntry(true); });
+    On(E::OnShopStart, [](V& v, const A&) { v.OnShopStart(); });
     UIMgr::Instance().Open(UIId::GameShowTxt);
 }
 

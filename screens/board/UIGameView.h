@@ -156,6 +156,17 @@ public:
     void RefreshBagButton();
     void RefreshShopNotify();
     void HideMapRedDot() {}
+    // The widgets of the top strip and the formula hint are not made in this build: these change nothing until
+    // they are.
+    void RefreshUpgradeNode(bool animate) { (void)animate; }
+    void RefreshCacheNode(bool animate);
+    void RefreshDailyNode(bool animate) { (void)animate; }
+    void RefreshPrivilegeWidget(bool animate) { (void)animate; }
+    void RefreshNewbieGiftEntry(bool animate) { (void)animate; }
+    void RefreshDiamondGiftEntry(bool animate) { (void)animate; }
+    void ShowFormulaHint(MergeEntity* item, bool held) { (void)item, (void)held; }
+    void HideFormulaHint() {}
+    void RunPopChain() {}
     void StartBagPulse();
     void StopBagPulse();
     // Leaves the board for the town map (building group 0: the one the game picks).
@@ -176,7 +187,6 @@ public:
     void OnShopRefresh(const EventArgs& args);
     void OnCheckUnlockCell();
     void OnShopStart();
-    void OnRefreshCacheList();
 
     // --- state ---
 

@@ -38,6 +38,8 @@ protected:
         return View();
     }
 
+    static void UnlockBag() { SaveMgr::SetInt(PlayerDataKey::UnlockInventoryEntry, 1); }
+
     int LogsWith(const std::string& text) {
         int n = 0;
         for (const auto& line : Logs().Lines())
@@ -215,6 +217,34 @@ TEST_F(GameViewTest, TheTopStripLaysItsItemsFromTheStartAndHoldsStillWhileFrozen
     view->topLayoutFrozen = false;
     StepFrames(1);
     EXPECT_FLOAT_EQ(view->OrdersRect()->AnchorPos().x, UIGameView::TopStripStart);
+}
+
+TEST_F(GameViewTest, PointerInputReachesTheBoardBetweenTheBandsAndTheButtonsOnThem) {
+    UnlockBag();
+    UIGameView* view = OpenOver(5, 5);
+    ASSERT_NE(view, nullptr);
+    MergeEntity* left = Place(PlainChain, 0, 1, 2);
+    MergeEntity* right = Place(PlainChain, 0, 3, 2);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    StepFrames(2);
+    const auto screenOf = [](int x, int y) {
+        MergeGrid* grid = MergeGameMgr::Instance().Grid();
+        const Engine::Vec2 local = grid->GetCellPosition(x, y);
+        const Engine::Vec3 world = grid->Root()->LocalToWorld({local.x, local.y, 0});
+        return MergeGameMgr::Instance().WorldToScreen({world.x, world.y});
+    };
+    Drag(screenOf(1, 2), screenOf(3, 2), 6);
+    RunFor(0.5);
+    MergeEntity* merged = At(3, 2);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->Id(), PlainChain);
+    EXPECT_EQ(merged->Level(), 1);
+    EXPECT_EQ(At(1, 2), nullptr);
+
+    // A tap on the bag button opens the inventory (not shipped yet: the attempt shows).
+    TapAt(view, GamePaths::Bag);
+    EXPECT_EQ(LogsWith("res name UI_INVENTORY"), 1);
 }
 
 class GameViewPlatformTest : public GameViewTest {
