@@ -514,7 +514,6 @@ void UIGameView::ShowGrid(const std::string& name) {
     if (!mgr) return;
     mgr->SwitchBoard(gridName);
     mgr->ShowBoardCamera(true);
-    if (Engine::UiRect* top = TopRect()) top->SetSizeOffset(topBandSize);
     FitTopBand();
     HandBoardArea();
     mgr->RefreshOrders();
