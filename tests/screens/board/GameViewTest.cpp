@@ -242,6 +242,14 @@ TEST_F(GameViewTest, PointerInputReachesTheBoardBetweenTheBandsAndTheButtonsOnTh
     EXPECT_EQ(merged->Level(), 1);
     EXPECT_EQ(At(1, 2), nullptr);
 
+    // An item dropped on the bag button goes into the bag: the hover has reached the board before the drop.
+    Engine::Vec2 bag;
+    ASSERT_TRUE(GameUtil::ScreenPointOf(view->BagBtn()->GetNode()->Get<Engine::UiRect>(), bag));
+    Drag(screenOf(3, 2), bag, 8);
+    RunFor(0.2);
+    EXPECT_EQ(At(3, 2), nullptr);
+    EXPECT_EQ(MergeGameMgr::Instance().Grid()->Inventory().size(), 1u);
+
     // A tap on the bag button opens the inventory (not shipped yet: the attempt shows).
     TapAt(view, GamePaths::Bag);
     EXPECT_EQ(LogsWith("res name UI_INVENTORY"), 1);
