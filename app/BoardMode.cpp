@@ -48,6 +48,12 @@ bool LayOutBoard(Engine::Context& ctx, const std::string& name) {
     scene->CreateNode("board_orders")->Add<BoardOrderRefresher>();
     mgr.SetBoardViewRect(BoardViewRect);
     mgr.ShowBoardCamera(true);
+    InstallCellLocator();
+    Log::Info("board {0} laid out ({1} x {2})", mgr.BoardName(), mgr.Grid()->Width(), mgr.Grid()->Height());
+    return true;
+}
+
+void InstallCellLocator() {
     PlayScriptRunner::SetCellLocator([](int column, int row) -> std::optional<Engine::Vec2> {
         MergeGrid* grid = MergeGameMgr::Instance().Grid();
         if (!grid || !grid->Root() || column < 0 || row < 0 || column >= grid->Width() || row >= grid->Height())
@@ -56,8 +62,6 @@ bool LayOutBoard(Engine::Context& ctx, const std::string& name) {
         const Engine::Vec3 world = grid->Root()->LocalToWorld({local.x, local.y, 0});
         return MergeGameMgr::Instance().WorldToScreen({world.x, world.y});
     });
-    Log::Info("board {0} laid out ({1} x {2})", mgr.BoardName(), mgr.Grid()->Width(), mgr.Grid()->Height());
-    return true;
 }
 
 void BoardOrderRefresher::OnCreated() {

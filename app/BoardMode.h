@@ -16,6 +16,8 @@ namespace Game {
 // Shows the board `name` ("main", "massion"; empty: the first configured board) in the entered board scene.
 // False (logged) when no board could be laid out.
 bool LayOutBoard(Engine::Context& ctx, const std::string& name);
+// Lets a play script (`--play`) find the cells of the board shown.
+void InstallCellLocator();
 // The board without the start-up (tests): replaces the current scene with an empty board scene, initialises the
 // save store, starts the services and the shop, enters the board scene and lays the board out.
 bool StartBoard(Engine::Context& ctx, const std::string& name);

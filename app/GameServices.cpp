@@ -26,6 +26,7 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Assets.h"
 #include "engine/platform/Platform.h"
+#include "screens/board/UIGameView.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
@@ -118,6 +119,11 @@ void InstallBoardServices() {
     util.presentGetProp = [](const ShowGetPropParam& param) { return PresentGetProp(param); };
     util.presentPropChange = [](Engine::Vec2 at, ResourceType resource, int amount) {
         PresentPropChange(at, resource, amount);
+    // The board screen's resource bar.
+    util.topWidgetOf = [](UIId screen) -> UITopWidget* {
+        if (screen != UIId::Game) return nullptr;
+        UIGameView* view = UIMgr::Instance().GetView<UIGameView>(UIId::Game);
+        return view != nullptr ? view->TopWidget() : nullptr;
     };
     GameUtil::SetHooks(std::move(util));
     PropMgr::SetEnergySpecialPriceHook([] { return ShopMgr::Instance().HasEnergySpecialPrice(); });
@@ -128,6 +134,13 @@ void InstallBoardServices() {
     board.inventoryPrivilegeActive = [] { return InventoryPrivilege::Instance().IsOn(); };
     board.rewardedAdReady = [](AdPlacement placement) { return AnalyticsMgr::IsVideoReady(placement); };
     board.mergePlayTime = [] { return PlayTimeMgr::Instance().GetMergeTime(); };
+    // A tap on an item whose order is finished hands it in through the open board screen.
+    board.boardScreenOpen = [] { return UIMgr::Instance().IsOpen(UIId::Game); };
+    board.tryHandInForOrder = [](MergeEntity* item) {
+        UIMgr& ui = UIMgr::Instance();
+        UIGameView* view = ui.IsOpen(UIId::Game) ? ui.GetView<UIGameView>(UIId::Game) : nullptr;
+        return view != nullptr && view->ClaimOrderWithEntity(item);
+    };
     MergeGameMgr::SetHooks(std::move(board));
     UIViewRoot::SetPauseHook([](bool paused) { PlayTimeMgr::Instance().SetAppPaused(paused); });
     AttributionLogger::Instance().SetPlayTimeHooks([] { return PlayTimeMgr::Instance().GetGameTime(); },

@@ -20,7 +20,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "screens/board/UIGameView.h"
 #include "systems/props/PropMgr.h"
+#include "ui/UIMgr.h"
 
 #include <cstdio>
 
@@ -58,8 +60,17 @@ void OnSwitched(SceneId scene, const GameOptions& options, bool& first) {
 
 void InstallSceneHooks(const GameOptions& options) {
     SceneSwitcher::Hooks hooks = SceneSwitcher::GetHooks();
+    // The board screen has laid the first board out when it opened; a board named on the command line is
+    // shown through it. Without the board screen the board is laid out on its own.
     hooks.showFirstBoard = [board = options.board] {
-        if (!LayOutBoard(Ctx(), board)) Log::Error("the first board could not be shown");
+        UIMgr& ui = UIMgr::Instance();
+        UIGameView* view = ui.IsOpen(UIId::Game) ? ui.GetView<UIGameView>(UIId::Game) : nullptr;
+        if (!view) {
+            if (!LayOutBoard(Ctx(), board)) Log::Error("the first board could not be shown");
+            return;
+        }
+        if (!board.empty() && board != MergeGameMgr::Instance().BoardName()) view->ShowGrid(board);
+        InstallCellLocator();
     };
     hooks.vsyncAllowed = options.vsync;
     hooks.switched = [options, first = true](SceneId scene) mutable { OnSwitched(scene, options, first); };

@@ -7,6 +7,7 @@
 #include "core/ResMgr.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/board/BoardScreen.h"
 #include "screens/board/ConfirmScreens.h"
 #include "screens/board/ShowGetScreens.h"
 #include "screens/board/UIGameShowTxtView.h"
@@ -22,6 +23,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterConfirmScreens(registry);
     RegisterShowGetScreens(registry);
     RegisterGameShowTxtComponents(registry);
+    RegisterBoardScreen(registry);
     RegisterMapScreens(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");

@@ -187,6 +187,35 @@ constexpr std::array kShowPropChangeNode = {
     UIBinding{ShowPropChangeNodePaths::Main, "FadeGroup"},
     UIBinding{ShowPropChangeNodePaths::Icon, "Image"},
     UIBinding{ShowPropChangeNodePaths::Count, "Label"},
+constexpr std::array kGame = {
+    UIBinding{GamePaths::Clouds, ""},
+    UIBinding{GamePaths::Top, ""},
+    UIBinding{GamePaths::TopStrip, "ScrollView"},
+    UIBinding{GamePaths::TopViewport, ""},
+    UIBinding{GamePaths::TopContent, ""},
+    UIBinding{GamePaths::Orders, ""},
+    UIBinding{GamePaths::Shop, "Button"},
+    UIBinding{GamePaths::ShopNotify, ""},
+    UIBinding{GamePaths::Right, ""},
+    UIBinding{GamePaths::DailyGift, "Button"},
+    UIBinding{GamePaths::DailyGiftText, "Label"},
+    UIBinding{GamePaths::NewbieGift, "Button"},
+    UIBinding{GamePaths::NewbieGiftText, "Label"},
+    UIBinding{GamePaths::Bottom, ""},
+    UIBinding{GamePaths::Bag, "Button"},
+    UIBinding{GamePaths::BagHint, ""},
+    UIBinding{GamePaths::BagEffect, ""},
+    UIBinding{GamePaths::BagLbPos, ""},
+    UIBinding{GamePaths::Info, ""},
+    UIBinding{GamePaths::Map, "Button"},
+    UIBinding{GamePaths::TaskHintPos, ""},
+    UIBinding{GamePaths::Editor, "Button"},
+    UIBinding{GamePaths::Show, ""},
+    UIBinding{GamePaths::ShowTxt, ""},
+    UIBinding{GamePaths::ShopText, "Label"},
+    UIBinding{GamePaths::BagText, "Label"},
+    UIBinding{GamePaths::MapText, "Label"},
+    UIBinding{GamePaths::EditorText, "Label"},
 };
 
 constexpr std::array kAll = {
@@ -206,6 +235,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_GAME_ORDER_ENTITY_WIDGET", kOrderEntity},
     UIBoundTemplate{"UI_GAME_INFO_PANEL", kInfoPanel},
     UIBoundTemplate{"UI_SHOW_PROP_CHANGE_NODE", kShowPropChangeNode},
+    UIBoundTemplate{"UI_GAME", kGame},
 };
 
 } // namespace

@@ -246,6 +246,35 @@ struct ShowPropChangeNodePaths {
     static constexpr std::string_view Main = "main_cg";
     static constexpr std::string_view Icon = "main_cg/icon_img";
     static constexpr std::string_view Count = "main_cg/count_tmpu";
+struct GamePaths {
+    static constexpr std::string_view Clouds = "clouds_rect";
+    static constexpr std::string_view Top = "top_rect";
+    static constexpr std::string_view TopStrip = "top_rect/top_sr";
+    static constexpr std::string_view TopViewport = "top_rect/top_sr/viewport";
+    static constexpr std::string_view TopContent = "top_rect/top_sr/viewport/top_content_rect";
+    static constexpr std::string_view Orders = "top_rect/top_sr/viewport/top_content_rect/orders_rect";
+    static constexpr std::string_view Shop = "top_rect/shop_btn";
+    static constexpr std::string_view ShopNotify = "top_rect/shop_btn/shop_notify_go";
+    static constexpr std::string_view Right = "top_rect/right_rect";
+    static constexpr std::string_view DailyGift = "top_rect/right_rect/daily_gift_btn";
+    static constexpr std::string_view DailyGiftText = "top_rect/right_rect/daily_gift_btn/daily_gift_txt";
+    static constexpr std::string_view NewbieGift = "top_rect/right_rect/newbie_gift_btn";
+    static constexpr std::string_view NewbieGiftText = "top_rect/right_rect/newbie_gift_btn/name_bg/newbie_gift_tmpu";
+    static constexpr std::string_view Bottom = "bottom_rect";
+    static constexpr std::string_view Bag = "bottom_rect/bag_btn";
+    static constexpr std::string_view BagHint = "bottom_rect/bag_btn/bag_hint_go";
+    static constexpr std::string_view BagEffect = "bottom_rect/bag_btn/bag_effect_rect";
+    static constexpr std::string_view BagLbPos = "bottom_rect/bag_btn/bag_lb_pos_rect";
+    static constexpr std::string_view Info = "bottom_rect/info_rect";
+    static constexpr std::string_view Map = "bottom_rect/map_btn";
+    static constexpr std::string_view TaskHintPos = "bottom_rect/map_btn/task_hint_pos_rect";
+    static constexpr std::string_view Editor = "bottom_rect/editor_btn";
+    static constexpr std::string_view Show = "show_rect";
+    static constexpr std::string_view ShowTxt = "show_txt_rect";
+    static constexpr std::string_view ShopText = "top_rect/shop_btn/label_txt";
+    static constexpr std::string_view BagText = "bottom_rect/bag_btn/label_txt";
+    static constexpr std::string_view MapText = "bottom_rect/map_btn/label_txt";
+    static constexpr std::string_view EditorText = "bottom_rect/editor_btn/label_txt";
 };
 
 } // namespace Game

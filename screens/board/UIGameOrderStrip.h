@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+class UiRect;
+}
+
 namespace MergeProto {
 class MergeOrderConfig;
 }
@@ -42,6 +46,8 @@ public:
     void RefreshTexts();
 
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
+    // The rectangles of the nodes of OrderNodes, in the same order (the screen lays them out in the top strip).
+    std::vector<Engine::UiRect*> OrderNodeRects() const;
     bool ClaimRunning() const;
 
     // The order the guide points at now (it sorts first); unset or 0: none.

@@ -7,7 +7,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
+#include "screens/board/BoardScreen.h"
 #include "screens/board/ConfirmScreens.h"
+#include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "ui/UIClearDataView.h"
 #include "ui/UIMgr.h"
@@ -147,6 +149,10 @@ UiFixture::UiFixture(bool testScreens) : withTestScreens(testScreens) {
         RegisterUiComponents(*ctx.components);
         RegisterConfirmScreens(*ctx.components);
         RegisterMapScreens(*ctx.components);
+        // The board screen's own view and its text overlay, for the shipped templates (the test screens'
+        // controllers replace theirs in SetUp).
+        RegisterBoardScreen(*ctx.components);
+        RegisterGameShowTxtComponents(*ctx.components);
         ctx.components->Register<TestView>("TestView");
     };
 }
