@@ -76,12 +76,19 @@ constexpr std::array kBackground = {
     UIBinding{BackgroundPaths::Background, "TextureImage"},
 };
 
+constexpr std::array kCacheWidget = {
+    UIBinding{CacheWidgetPaths::Cache, "UiRect"},
+    UIBinding{CacheWidgetPaths::EntityImg, "Image"},
+    UIBinding{CacheWidgetPaths::Count, "Label"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
+    UIBoundTemplate{"UI_GAME_CACHE_WIDGET", kCacheWidget},
     UIBoundTemplate{"UI_BACKGROUD", kBackground},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},

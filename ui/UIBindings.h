@@ -118,4 +118,10 @@ struct FlyElementPaths {
     static constexpr std::string_view Element = "element_img";
 };
 
+struct CacheWidgetPaths {
+    static constexpr std::string_view Cache = "cache_rect";
+    static constexpr std::string_view EntityImg = "cache_rect/entity_img";
+    static constexpr std::string_view Count = "cache_rect/countbg/count_tmpu";
+};
+
 } // namespace Game
