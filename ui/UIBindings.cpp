@@ -216,6 +216,10 @@ constexpr std::array kGame = {
     UIBinding{GamePaths::BagText, "Label"},
     UIBinding{GamePaths::MapText, "Label"},
     UIBinding{GamePaths::EditorText, "Label"},
+constexpr std::array kCacheWidget = {
+    UIBinding{CacheWidgetPaths::Cache, "UiRect"},
+    UIBinding{CacheWidgetPaths::EntityImg, "Image"},
+    UIBinding{CacheWidgetPaths::Count, "Label"},
 };
 
 constexpr std::array kAll = {
@@ -224,6 +228,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_CLEAR_DATA", kClearData},
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
+    UIBoundTemplate{"UI_GAME_CACHE_WIDGET", kCacheWidget},
     UIBoundTemplate{"UI_BACKGROUD", kBackground},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},

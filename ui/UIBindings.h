@@ -275,6 +275,10 @@ struct GamePaths {
     static constexpr std::string_view BagText = "bottom_rect/bag_btn/label_txt";
     static constexpr std::string_view MapText = "bottom_rect/map_btn/label_txt";
     static constexpr std::string_view EditorText = "bottom_rect/editor_btn/label_txt";
+struct CacheWidgetPaths {
+    static constexpr std::string_view Cache = "cache_rect";
+    static constexpr std::string_view EntityImg = "cache_rect/entity_img";
+    static constexpr std::string_view Count = "cache_rect/countbg/count_tmpu";
 };
 
 } // namespace Game
