@@ -119,6 +119,7 @@ void InstallBoardServices() {
     util.presentGetProp = [](const ShowGetPropParam& param) { return PresentGetProp(param); };
     util.presentPropChange = [](Engine::Vec2 at, ResourceType resource, int amount) {
         PresentPropChange(at, resource, amount);
+    };
     // The board screen's resource bar.
     util.topWidgetOf = [](UIId screen) -> UITopWidget* {
         if (screen != UIId::Game) return nullptr;

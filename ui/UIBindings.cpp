@@ -103,6 +103,8 @@ constexpr std::array kTopWidget = {
     UIBinding{TopWidgetPaths::DiamondIcon, "Image"},
     UIBinding{TopWidgetPaths::DiamondAdd, ""},
     UIBinding{TopWidgetPaths::DiamondChange, ""},
+};
+
 constexpr std::array kOrderNode = {
     UIBinding{OrderNodePaths::Claim, "Image"},
     UIBinding{OrderNodePaths::PortraitPos, ""},
@@ -136,6 +138,8 @@ constexpr std::array kOrderEntity = {
     UIBinding{OrderEntityPaths::AllComplete, ""}, UIBinding{OrderEntityPaths::PartComplete, ""},
     UIBinding{OrderEntityPaths::Entity, "Image"}, UIBinding{OrderEntityPaths::Center, ""},
     UIBinding{OrderEntityPaths::ShopHint, ""},
+};
+
 constexpr std::array kInfoPanel = {
     UIBinding{InfoPanelPaths::TotalContent, ""},
     UIBinding{InfoPanelPaths::EmptyDesc, "Label"},
@@ -183,10 +187,14 @@ constexpr std::array kInfoPanel = {
     UIBinding{InfoPanelPaths::AdText, "Label"},
     UIBinding{InfoPanelPaths::BoxText, "Label"},
     UIBinding{InfoPanelPaths::SkipBubbleText, "Label"},
+};
+
 constexpr std::array kShowPropChangeNode = {
     UIBinding{ShowPropChangeNodePaths::Main, "FadeGroup"},
     UIBinding{ShowPropChangeNodePaths::Icon, "Image"},
     UIBinding{ShowPropChangeNodePaths::Count, "Label"},
+};
+
 constexpr std::array kGame = {
     UIBinding{GamePaths::Clouds, ""},
     UIBinding{GamePaths::Top, ""},
@@ -216,6 +224,8 @@ constexpr std::array kGame = {
     UIBinding{GamePaths::BagText, "Label"},
     UIBinding{GamePaths::MapText, "Label"},
     UIBinding{GamePaths::EditorText, "Label"},
+};
+
 constexpr std::array kCacheWidget = {
     UIBinding{CacheWidgetPaths::Cache, "UiRect"},
     UIBinding{CacheWidgetPaths::EntityImg, "Image"},

@@ -142,8 +142,12 @@ struct TopWidgetPaths {
     static constexpr std::string_view DiamondIcon = "ui_top_diamond_rect/diamond/diamond_rect";
     static constexpr std::string_view DiamondAdd = "ui_top_diamond_rect/diamond_add_flag_go";
     static constexpr std::string_view DiamondChange = "ui_top_diamond_rect/diamond_show_change_rect";
+};
+
 struct GameEntityFlyPaths {
     static constexpr std::string_view Entity = "entity_img";
+};
+
 struct OrderNodePaths {
     static constexpr std::string_view Claim = "claim_go";
     static constexpr std::string_view PortraitPos = "portrait_mask/portrait_pos_rect";
@@ -178,6 +182,8 @@ struct OrderEntityPaths {
     static constexpr std::string_view Entity = "entity_img";
     static constexpr std::string_view Center = "center_rect";
     static constexpr std::string_view ShopHint = "shop_hint_go";
+};
+
 struct InfoPanelPaths {
     static constexpr std::string_view TotalContent = "info_total_content_rect";
     static constexpr std::string_view EmptyDesc = "info_empty_desc_tmpu";
@@ -242,10 +248,14 @@ struct InfoPanelPaths {
         "info_total_content_rect/info_content_rect/box_btn_rect/box_btn/box_txt";
     static constexpr std::string_view SkipBubbleText =
         "info_total_content_rect/info_content_rect/skip_bubble_btn/skip_bubble_txt";
+};
+
 struct ShowPropChangeNodePaths {
     static constexpr std::string_view Main = "main_cg";
     static constexpr std::string_view Icon = "main_cg/icon_img";
     static constexpr std::string_view Count = "main_cg/count_tmpu";
+};
+
 struct GamePaths {
     static constexpr std::string_view Clouds = "clouds_rect";
     static constexpr std::string_view Top = "top_rect";
@@ -275,6 +285,8 @@ struct GamePaths {
     static constexpr std::string_view BagText = "bottom_rect/bag_btn/label_txt";
     static constexpr std::string_view MapText = "bottom_rect/map_btn/label_txt";
     static constexpr std::string_view EditorText = "bottom_rect/editor_btn/label_txt";
+};
+
 struct CacheWidgetPaths {
     static constexpr std::string_view Cache = "cache_rect";
     static constexpr std::string_view EntityImg = "cache_rect/entity_img";

@@ -1,12 +1,20 @@
 #include "screens/board/BoardScreen.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameEntityFlyWidget.h"
+#include "screens/board/UIGameOrderEntityWidget.h"
+#include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameView.h"
 
 namespace Game {
 
 void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameView>("UIGameView");
+    registry.Register<UIGameOrderNodeWidget>("UIGameOrderNodeWidget");
+    registry.Register<UIGameOrderEntityWidget>("UIGameOrderEntityWidget");
+    registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
+    registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
 }
 
