@@ -125,6 +125,14 @@ std::vector<UIGameOrderNodeWidget*> UIGameOrderStrip::OrderNodes() const {
     return nodes;
 }
 
+std::vector<Engine::UiRect*> UIGameOrderStrip::OrderNodeRects() const {
+    std::vector<Engine::UiRect*> rects;
+    rects.reserve(state->orderNodes.size());
+    for (const auto& node : state->orderNodes)
+        if (UIGameOrderNodeWidget* alive = node.Get()) rects.push_back(alive->Rect());
+    return rects;
+}
+
 bool UIGameOrderStrip::ClaimRunning() const {
     return state->claimsRunning > 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "systems/props/PropMgr.h"
 #include "ui/GameUtil.h"
+#include "ui/UITopWidget.h"
 #include "ui/UIBindings.h"
 
 #include <fmt/format.h>
@@ -177,13 +178,11 @@ UIShowPropChangeNode* UIShowPropChangeView::Present(Vec2 screenPos, PropType typ
     const GameUtil::Hooks& hooks = GameUtil::GetHooks();
     bool atCounter = false;
     for (const UIId screen : {UIId::Game, UIId::Main}) {
-        if (atCounter || !hooks.topWidgetOf || !hooks.topWidgetChangeAnchor) break;
+        if (atCounter || !hooks.topWidgetOf) break;
         UITopWidget* bar = nullptr;
         Engine::UiRect* anchor = nullptr;
         Engine::SafeCall("UIShowPropChangeView.topWidgetOf", [&] { bar = hooks.topWidgetOf(screen); });
-        if (bar)
-            Engine::SafeCall("UIShowPropChangeView.topWidgetChangeAnchor",
-                             [&] { anchor = hooks.topWidgetChangeAnchor(bar, type); });
+        if (bar) anchor = bar->GetChangeAnchor(type);
         Vec2 point;
         atCounter = GameUtil::ScreenPointOf(anchor, point) && Vec2::Distance(point, screenPos) <= AnchorTolerance;
     }

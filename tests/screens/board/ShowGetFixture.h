@@ -98,10 +98,6 @@ protected:
             PresentPropChange(at, resource, amount);
         };
         hooks.topWidgetOf = [this](UIId) { return bar; };
-        hooks.topWidgetChangeAnchor = [this](UITopWidget*, ResourceType type) -> Engine::UiRect* {
-            const auto it = targets.find(type);
-            return type == PropType::Exp || it == targets.end() ? nullptr : it->second;
-        };
         GameUtil::SetHooks(hooks);
     }
 
