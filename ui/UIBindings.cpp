@@ -77,7 +77,7 @@ constexpr std::array kBackground = {
 };
 
 constexpr std::array kCacheWidget = {
-    UIBinding{CacheWidgetPaths::Cache, "UiRect"},
+    UIBinding{CacheWidgetPaths::Cache, ""},
     UIBinding{CacheWidgetPaths::EntityImg, "Image"},
     UIBinding{CacheWidgetPaths::Count, "Label"},
 };
