@@ -227,7 +227,7 @@ constexpr std::array kGame = {
 };
 
 constexpr std::array kCacheWidget = {
-    UIBinding{CacheWidgetPaths::Cache, "UiRect"},
+    UIBinding{CacheWidgetPaths::Cache, ""},
     UIBinding{CacheWidgetPaths::EntityImg, "Image"},
     UIBinding{CacheWidgetPaths::Count, "Label"},
 };
