@@ -10,6 +10,7 @@
 #include "screens/board/UIGameFlyIcons.h"
 #include "screens/board/UIGameScreenParts.h"
 #include "tests/screens/board/ConfirmFixture.h"
+#include "ui/UIBindings.h"
 #include "ui/UITopWidget.h"
 #include "ui/UIViewRoot.h"
 
@@ -55,8 +56,15 @@ protected:
         parts.showRect = MakeRect(screen->GetNode(), "show_rect", {0, 0}, {0, 0}, true);
         Engine::UiRect* bar = MakeRect(screen->GetNode(), "top_widget", {0, 560}, {720, 84});
         parts.topWidget = bar->GetNode()->GetOrAdd<UITopWidget>();
-        money = MakeRect(bar->GetNode(), "ui_top_money_rect", {200, 0}, {120, 60});
-        energy = MakeRect(bar->GetNode(), "ui_top_energy_rect", {0, 0}, {120, 60});
+        // The bar aims at the icons inside its blocks; here each icon covers its whole block.
+        money = MakeRect(MakeRect(MakeRect(bar->GetNode(), "ui_top_money_rect", {200, 0}, {120, 60})->GetNode(),
+                                  "money", {0, 0}, {120, 60})
+                             ->GetNode(),
+                         "money_img_rect", {0, 0}, {120, 60});
+        energy = MakeRect(MakeRect(MakeRect(bar->GetNode(), "ui_top_energy_rect", {0, 0}, {120, 60})->GetNode(),
+                                   "energy", {0, 0}, {120, 60})
+                              ->GetNode(),
+                          "energy_rect", {0, 0}, {120, 60});
         Engine::UiRect* exp = MakeRect(bar->GetNode(), "ui_top_exp_rect", {-250, 0}, {160, 60});
         expHolder = MakeRect(exp->GetNode(), "exp_rect", {-40, 0}, {60, 60});
         parts.cacheIcon = MakeRect(screen->GetNode(), "cache_icon", {300, 400}, {80, 80});
@@ -185,7 +193,9 @@ TEST_F(FlyIconsTest, InfiniteEnergyIsNeverLostToAMissingCounterOrAClosedScreen) 
     EXPECT_EQ(props.GetProp(PropType::InfinityEnergy), before + 600);
     EXPECT_TRUE(Flying().empty());
     // The screen goes while the icon flies: paid then, once.
-    parts.topWidget->GetNode()->CreateChild("ui_top_energy_rect")->GetOrAdd<Engine::UiRect>();
+    UIBindings::Find(parts.topWidget->GetNode(), "ui_top_energy_rect/energy")
+        ->CreateChild("energy_rect")
+        ->GetOrAdd<Engine::UiRect>();
     icons->FlyPropFromBoard({100, 100, 0}, ResourceChain, 2, PropType::InfinityEnergy, 600);
     ASSERT_EQ(Flying().size(), 1u);
     RunFor(0.2);
