@@ -135,6 +135,16 @@ void InstallBoardServices() {
     board.inventoryPrivilegeActive = [] { return InventoryPrivilege::Instance().IsOn(); };
     board.rewardedAdReady = [](AdPlacement placement) { return AnalyticsMgr::IsVideoReady(placement); };
     board.mergePlayTime = [] { return PlayTimeMgr::Instance().GetMergeTime(); };
+    // A resource item used on the board has paid already: its icons fly to the counter.
+    board.showGetProp = [](ResourceType type, int amount, Engine::Vec2 screenPoint) {
+        ShowGetPropParam param;
+        param.resource = type;
+        param.amount = amount;
+        param.reason = PropChangeReason::ResourceEntity;
+        param.screenPos = screenPoint;
+        param.shown = true;
+        GameUtil::ShowGetProp(param);
+    };
     // A tap on an item whose order is finished hands it in through the open board screen.
     board.boardScreenOpen = [] { return UIMgr::Instance().IsOpen(UIId::Game); };
     board.tryHandInForOrder = [](MergeEntity* item) {

@@ -1,5 +1,7 @@
 #include "screens/board/UIGameView.h"
 
+#include "screens/board/UIGameCacheWidget.h"
+
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
@@ -77,6 +79,7 @@ MergeGameMgr* BoardMgr() {
 }
 
 constexpr std::string_view TopWidgetTemplate = "UI_TOP_WIDGET";
+constexpr std::string_view CacheWidgetTemplate = "UI_GAME_CACHE_WIDGET";
 
 } // namespace
 
@@ -227,8 +230,10 @@ void UIGameView::OnCreate() {
     boardCamera = GetCanvas() ? GetCanvas()->GetCamera() : nullptr;
 
     WireButtons();
-    // The widgets of the top strip before the orders are not made in this build: the strip holds the orders.
+    // Of the widgets before the orders, the strip holds the item cache in this build.
     topContentItems.clear();
+    MakeCacheWidget();
+    if (UIGameCacheWidget* cache = cacheWidget.Get()) topContentItems.emplace_back(cache->Rect());
     if (Engine::UiRect* orders = OrdersRect()) topContentItems.emplace_back(orders);
     if (!topWidget) MakeTopWidget();
 
@@ -263,9 +268,14 @@ void UIGameView::FillParts() {
     parts.topContent = TopContentRect();
     parts.ordersRect = OrdersRect();
     parts.topWidget = topWidget;
-    parts.cacheIcon.Reset();
+    parts.cacheIcon = cacheWidget ? cacheWidget->IconRect() : nullptr;
     parts.layoutTopStrip = [this] { LayoutTopStrip(); };
     parts.refreshCacheNode = nullptr;
+    if (cacheWidget)
+        parts.refreshCacheNode = [this](bool) {
+            if (UIGameCacheWidget* cache = cacheWidget.Get()) cache->Refresh();
+            LayoutTopStrip();
+        };
 }
 
 void UIGameView::WireButtons() {
@@ -315,6 +325,30 @@ void UIGameView::MakeTopWidget() {
     widget->Init(GetCanvas(), GetNode()->Layer(), true, TopWidgetParts::All);
     if (Engine::UiRect* rect = node->GetOrAdd<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
     topWidget = widget;
+}
+
+void UIGameView::MakeCacheWidget() {
+    Engine::UiRect* content = TopContentRect();
+    if (!content || cacheWidget) return;
+    Engine::Node* node = Engine::Ctx().templates->Spawn(CacheWidgetTemplate, content->GetNode());
+    node->SetLayerRecursive(GetNode()->Layer());
+    UIGameCacheWidget* cache = node->GetOrAdd<UIGameCacheWidget>();
+    cacheWidget = cache;
+    cache->Refresh();
+    Engine::UiRect* cacheRect = cache->CacheRect();
+    Engine::Button* button = cacheRect ? cacheRect->GetNode()->GetOrAdd<Engine::Button>() : nullptr;
+    cacheSub = OnTap(button, Life().Token(), [this] {
+        UISound::PlayClick();
+        if (UIGameCacheWidget* widget = cacheWidget.Get()) widget->TakeFirst();
+    });
+}
+
+Engine::Component* UIGameView::CacheWidget() const {
+    return cacheWidget.Get();
+}
+
+UIGameCacheWidget* UIGameView::CacheWidgetView() const {
+    return cacheWidget.Get();
 }
 
 UITopWidget* UIGameView::TopWidget() const {

@@ -40,6 +40,7 @@ class UiRect;
 namespace Game {
 
 class MergeEntity;
+class UIGameCacheWidget;
 class UIGameFlyIcons;
 class UIGameInfoPanel;
 class UIGameOrderNodeWidget;
@@ -130,7 +131,8 @@ public:
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
     Engine::Camera* BoardCamera() const;
     // The widgets of the top strip that this build does not make yet: always null.
-    Engine::Component* CacheWidget() const { return nullptr; }
+    Engine::Component* CacheWidget() const;
+    UIGameCacheWidget* CacheWidgetView() const;
     Engine::Component* UpgradeWidget() const { return nullptr; }
     void SelectEntity(MergeEntity* item);
     // Shows another grid on the open screen (as an open with that name would) and fits the board to it.
@@ -223,6 +225,7 @@ protected:
 private:
     void WireButtons();
     void MakeTopWidget();
+    void MakeCacheWidget();
     void FillParts();
     void FitTopBand();
     void HandBoardArea();
@@ -262,7 +265,8 @@ private:
     double giftEntriesAt = 0;
 
     Engine::Tween bagPulse;
-    Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub;
+    Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub, cacheSub;
+    Engine::Ref<UIGameCacheWidget> cacheWidget;
 };
 
 class UIGameViewCtrl : public UIController<UIGameView> {
