@@ -340,6 +340,8 @@ void UIGameView::MakeCacheWidget() {
     cacheSub = OnTap(button, Life().Token(), [this] {
         UISound::PlayClick();
         if (UIGameCacheWidget* widget = cacheWidget.Get()) widget->TakeFirst();
+        // Taking an item out raises no cache event: the node follows the list here.
+        RefreshCacheNode(true);
     });
 }
 
@@ -565,6 +567,9 @@ void UIGameView::LayoutTopStrip() {
     float x = 0;
     for (Engine::UiRect* rect : orderStrip ? orderStrip->OrderNodeRects() : std::vector<Engine::UiRect*>{}) {
         if (!rect) continue;
+        // Left to right from the holder's left edge, whatever anchors the node's template has.
+        rect->SetAnchors({0, 0.5f}, {0, 0.5f});
+        rect->SetPivot({0, 0.5f});
         rect->SetAnchorPos({x, 0});
         x += rect->Size().x * rect->GetNode()->LocalScale().x + OrderNodeGap;
     }

@@ -107,11 +107,34 @@ protected:
         Grid()->ForEachCell([&n](MergeCell* cell) { n += cell->GetEntity() != nullptr ? 1 : 0; });
         return n;
     }
-    // The first order node whose order is not locked.
-    static UIGameOrderNodeWidget* ActiveNode() {
-        for (UIGameOrderNodeWidget* node : View()->OrderNodes())
-            if (node && node->OrderConfig() && node->State != OrderState::InActive) return node;
+    // The first order node whose order is not locked and, when wanted, pays a building material.
+    static UIGameOrderNodeWidget* ActiveNode(bool payingMaterial = false) {
+        for (UIGameOrderNodeWidget* node : View()->OrderNodes()) {
+            if (!node || !node->OrderConfig() || node->State == OrderState::InActive) continue;
+            if (!payingMaterial) return node;
+            const auto* group = node->OrderConfig()->has_award()
+                                    ? ConfigMgr::Instance().GetItemGroup(node->OrderConfig()->award().id())
+                                    : nullptr;
+            if (group && group->category() == "workshop") return node;
+        }
         return nullptr;
+    }
+    // Puts the order's demands on free cells and waits for the node to offer its claim.
+    void PutDemandsOnTheBoard(UIGameOrderNodeWidget* node) {
+        std::vector<MergeCell*> free = FreeCells();
+        std::size_t next = 0;
+        for (const auto& demand : node->OrderConfig()->demands())
+            for (int i = 0; i < std::max(1, demand.count()); ++i) {
+                ASSERT_LT(next, free.size());
+                ASSERT_NE(Place(free[next++], demand.id(), demand.lv()), nullptr);
+            }
+        MergeGameMgr::Instance().RequestOrderCheck();
+        StepFrames(30);
+        ASSERT_EQ(node->State, OrderState::Finish);
+    }
+    void TapClaim(UIGameOrderNodeWidget* node) {
+        ASSERT_NE(node->ClaimBtn(), nullptr);
+        Tap(RectPoint(node->ClaimBtn()->GetNode()->GetOrAdd<Engine::UiRect>()));
     }
 
     std::filesystem::path previousFolder;
@@ -157,21 +180,10 @@ TEST_F(BoardScreenPlayTest, MergeProduceClaimAndCacheThroughThePointer) {
     UIGameOrderNodeWidget* node = ActiveNode();
     ASSERT_NE(node, nullptr) << "a fresh game shows an order";
     const MergeProto::MergeOrderConfig config = *node->OrderConfig();
-    free = FreeCells();
-    std::size_t next = 0;
-    for (const auto& demand : config.demands())
-        for (int i = 0; i < std::max(1, demand.count()); ++i) {
-            ASSERT_LT(next, free.size());
-            ASSERT_NE(Place(free[next++], demand.id(), demand.lv()), nullptr);
-        }
-    MergeGameMgr::Instance().RequestOrderCheck();
-    StepFrames(30);
-    ASSERT_EQ(node->State, OrderState::Finish);
-
+    PutDemandsOnTheBoard(node);
     const int money = props.GetProp(PropType::Money);
     const std::size_t cached = MergeGameMgr::Instance().GetCache()->size();
-    ASSERT_NE(node->ClaimBtn(), nullptr);
-    Tap(RectPoint(node->ClaimBtn()->GetNode()->GetOrAdd<Engine::UiRect>()));
+    TapClaim(node);
     RunFor(4.0);
     EXPECT_EQ(props.GetProp(PropType::Money), money + config.money());
     // The coin flew to the bar, which has counted up to the new amount.
@@ -189,6 +201,7 @@ TEST_F(BoardScreenPlayTest, MergeProduceClaimAndCacheThroughThePointer) {
         Tap(RectPoint(cache->IconRect()));
         StepFrames(60);
         EXPECT_EQ(ItemCount(), before + 1);
+        EXPECT_FALSE(cache->Shown()) << "the cache node goes with the last waiting item";
         MergeCell* award = nullptr;
         Grid()->ForEachCell([&](MergeCell* cell) {
             MergeEntity* item = cell->GetEntity();
@@ -209,13 +222,39 @@ TEST_F(BoardScreenPlayTest, MergeProduceClaimAndCacheThroughThePointer) {
         }
     }
 
-    // The save holds the coins.
+    // An order that pays a building material: the material waits in the cache.
+    RunFor(1.5);
+    UIGameOrderNodeWidget* materialNode = ActiveNode(true);
+    ASSERT_NE(materialNode, nullptr) << "the first order leads to one that pays a building material";
+    const MergeProto::MergeOrderConfig material = *materialNode->OrderConfig();
+    PutDemandsOnTheBoard(materialNode);
+    const int coins = props.GetProp(PropType::Money);
+    TapClaim(materialNode);
+    RunFor(4.0);
+    EXPECT_EQ(props.GetProp(PropType::Money), coins + material.money());
+    EXPECT_EQ(bar->ShownValue(PropType::Money), coins + material.money());
+    const std::vector<MergeEntity*>& waiting = *MergeGameMgr::Instance().GetCache();
+    ASSERT_FALSE(waiting.empty());
+    EXPECT_EQ(waiting.back()->Id(), material.award().id());
+    EXPECT_EQ(waiting.back()->Level(), material.award().lv());
+
+    // The save holds the coins, the experience and the board with its cache.
     const int saved = props.GetProp(PropType::Money);
+    const int savedExp = props.GetProp(PropType::Exp);
+    StopGame();
     ASSERT_TRUE(SaveMgr::Flush());
     std::ifstream file(DataDir() / "prefs.json");
     const nlohmann::json prefs = nlohmann::json::parse(file, nullptr, false);
     ASSERT_TRUE(prefs.is_object());
     EXPECT_EQ(prefs["values"]["CurMoney"]["i"], saved);
+    EXPECT_EQ(prefs["values"]["CurExp"]["i"], savedExp);
+    std::ifstream boardFile(DataDir() / "save" / "main");
+    const nlohmann::json board = nlohmann::json::parse(boardFile, nullptr, false);
+    ASSERT_TRUE(board.is_object());
+    ASSERT_TRUE(board["Cache"].is_array());
+    ASSERT_FALSE(board["Cache"].empty());
+    const nlohmann::json& last = board["Cache"].back();
+    EXPECT_EQ(last.dump().find(std::to_string(material.award().id())) != std::string::npos, true) << last.dump();
 }
 
 } // namespace
