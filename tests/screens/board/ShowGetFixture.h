@@ -47,22 +47,29 @@ protected:
             ASSERT_TRUE(UIMgr::Instance().Open(id)) << Logs().Dump();
         StepFrames(2);
 
-        // The bar: its component on an inactive node (it never runs), its counters where a top bar has them.
-        Engine::Node* barNode = scene->CreateNode("bar");
-        barNode->SetActive(false);
-        bar = barNode->Add<UITopWidget>();
+        // The bar: its component over the overlay (never initialised, it never runs), with its counters' change
+        // anchors at the paths a top bar has them; the fly targets are those anchors.
         Engine::Node* overlay = PropView()->GetNode();
-        const auto counter = [overlay](const char* name, Engine::Vec2 at) {
-            Engine::Node* node = overlay->CreateChild(name);
+        const auto stretched = [](Engine::Node* parent, const char* name) {
+            Engine::Node* node = parent->CreateChild(name);
+            auto* rect = node->Add<Engine::UiRect>();
+            rect->SetAnchors({0, 0}, {1, 1});
+            rect->SetSizeOffset({0, 0});
+            return node;
+        };
+        Engine::Node* barNode = stretched(overlay, "bar");
+        bar = barNode->Add<UITopWidget>();
+        const auto counter = [&](const char* block, const char* name, Engine::Vec2 at) {
+            Engine::Node* node = stretched(barNode, block)->CreateChild(name);
             auto* rect = node->Add<Engine::UiRect>();
             rect->SetSizeOffset({60, 60});
             rect->SetAnchorPos(at);
             return rect;
         };
-        targets[PropType::Money] = counter("money_target", {150, 580});
-        targets[PropType::Diamond] = counter("diamond_target", {290, 580});
-        targets[PropType::Energy] = counter("energy_target", {10, 580});
-        targets[PropType::Exp] = counter("exp_target", {-280, 580});
+        targets[PropType::Money] = counter("ui_top_money_rect", "money_show_change_rect", {150, 580});
+        targets[PropType::Diamond] = counter("ui_top_diamond_rect", "diamond_show_change_rect", {290, 580});
+        targets[PropType::Energy] = counter("ui_top_energy_rect", "energy_show_change_rect", {10, 580});
+        targets[PropType::Exp] = counter("ui_top_exp_rect", "exp_rect", {-280, 580});
         UIShowGetPropView::BarCalls calls;
         calls.flyTarget = [this](UITopWidget& widget, PropType type) -> Engine::UiRect* {
             if (&widget != bar) return nullptr;
