@@ -90,7 +90,9 @@ void MergeTouchInput::Update() {
             dragging = true;
             Run(onDragBegin, cell, "MergeTouchInput.onDragBegin");
         }
-    } else if (input.PointerReleased()) {
+    }
+    // A quick click (a touchpad tap) presses and releases within one frame: the release ends the same press.
+    if (input.PointerReleased()) {
         MergeCell* cell = FindCell(getCell, GetPointerWorld());
         const bool wasDragging = dragging;
         Reset();

@@ -36,10 +36,8 @@ Engine::Label* UIGameCacheWidgetBase::CountTmpu() {
 }
 
 void UIGameCacheWidget::SetEntity(int sprite, int count) {
-    if (Engine::Image* image = EntityImg()) {
-        image->SetSpriteId(sprite);
-        image->FitToSprite();
-    }
+    // The picture keeps the template's box: item sprites are drawn much larger than the cache's cell.
+    if (Engine::Image* image = EntityImg()) image->SetSpriteId(sprite);
     if (Engine::Label* label = CountTmpu()) label->SetText(std::to_string(count));
 }
 

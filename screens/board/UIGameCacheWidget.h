@@ -29,7 +29,7 @@ private:
 
 class UIGameCacheWidget : public UIGameCacheWidgetBase {
 public:
-    // The picture at its native size and the count in decimal.
+    // The picture, fitted to its box, and the count in decimal.
     void SetEntity(int sprite, int count);
     // The board's cache: the first waiting item and the count, or hidden (scale 0) when nothing waits.
     // True when the widget is shown.

@@ -117,6 +117,15 @@ TEST_F(TouchInputTest, GesturesTable) {
     }
 }
 
+TEST_F(TouchInputTest, APressAndItsReleaseInOneFrameAreAClick) {
+    Script().Press(Screen({0.5f, 0}), 0);
+    Script().Release(Screen({0.5f, 0}), 0);
+    RunScript();
+    StepFrames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"click R"}));
+    EXPECT_EQ(MergeTouchInput::Instance().PressedCell(), nullptr);
+}
+
 TEST_F(TouchInputTest, TwoScreensBlockUntilBothCloseAndTheNextUpdateIsSkipped) {
     MergeTouchInput& input = MergeTouchInput::Instance();
     input.Block();
