@@ -822,8 +822,14 @@ bool GameUtil::EnsureOpen(UIId uiid, const EventArgs& args) {
 
 PropFlight* GameUtil::ShowGetProp(const ShowGetPropParam& param) {
     PropFlight* flight = nullptr;
-    if (EnsureOpen(UIId::ShowGetProp) && hooks.presentGetProp)
+    bool presented = false;
+    if (EnsureOpen(UIId::ShowGetProp) && hooks.presentGetProp) {
+        presented = true;
         Engine::SafeCall("GameUtil.presentGetProp", [&] { flight = hooks.presentGetProp(param); });
+    }
+    // No presentation to hand the reward to: it is the player's all the same.
+    if (!presented && !param.shown && param.amount > 0)
+        PropMgr::Instance().AddProp(param.resource, param.amount, param.reason, true, true);
     ShowPropChange(param.screenPos, param.resource, param.amount);
     return flight;
 }

@@ -521,7 +521,8 @@ TEST_F(GameUtilScreensTest, WithoutTheirTemplatesTheDisplaysChangeNothing) {
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(ErrorsWith("load res failed"), 0);
 
-    // Asked for directly, they log the manager's line and change nothing.
+    // Asked for directly, they log the manager's line and show nothing; a reward not yet paid is paid at once,
+    // one already paid (shown) is not paid again.
     ShowGetPropParam param;
     param.resource = ResourceType::Money;
     param.amount = 3;
@@ -529,6 +530,10 @@ TEST_F(GameUtilScreensTest, WithoutTheirTemplatesTheDisplaysChangeNothing) {
     EXPECT_FALSE(IsOpen(UIId::ShowGetProp));
     EXPECT_FALSE(IsOpen(UIId::ShowPropChange));
     EXPECT_EQ(ErrorsWith("load res failed"), 2);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), 93);
+    param.shown = true;
+    EXPECT_EQ(GameUtil::ShowGetProp(param), nullptr);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), 93);
     PropMgr::SetShowPropChangeHook({});
 }
 
