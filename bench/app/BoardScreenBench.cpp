@@ -3,12 +3,17 @@
 // - BM_BoardScreenFrame/software:0 — headless, logic and layout (the draw list is built, never drawn);
 // - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280;
 // - BM_BlitDrawList — the last draw list of the drawn frame, submitted to the same renderer with no game step.
+#include "app/Entry.h"
 #include "app/Launcher.h"
 #include "app/Registration.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "board/SceneSwitcher.h"
+#include "core/GameClock.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ZEventSystem.h"
 #include "core/UIId.h"
 #include "engine/app/App.h"
 #include "engine/app/Context.h"
@@ -20,6 +25,8 @@
 #include "engine/platform/Clock.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
+#include "systems/props/PropMgr.h"
+#include "systems/services/NativeBridges.h"
 #include "ui/UIMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +92,7 @@ public:
         dataDir = MakeTempDir();
         previousFolder = fs::current_path();
         fs::current_path(dataDir);
+        ResetGame();
         Engine::AppConfig cfg;
         cfg.headless = true;
         cfg.fast = true;
@@ -120,6 +128,7 @@ public:
         for (int i = 0; i < StartFrames && !(UIMgr::Instance().IsOpen(UIId::Game) && Grid()); ++i)
             Frame();
         if (!UIMgr::Instance().IsOpen(UIId::Game) || !Grid()) {
+            std::fprintf(stderr, "%s\n", logs.Dump().c_str());
             error = "the board screen did not open";
             return;
         }
@@ -131,6 +140,8 @@ public:
         if (scope) {
             app->Ctx().renderer = own;
             StopGame();
+            PropMgr::Instance().Stop();
+            ResetGame();
         }
         scope.reset();
         app.reset();
@@ -140,6 +151,17 @@ public:
     }
     ScreenApp(const ScreenApp&) = delete;
     ScreenApp& operator=(const ScreenApp&) = delete;
+
+    // The game's process-wide state, so that the next benchmark starts the game afresh.
+    static void ResetGame() {
+        SceneSwitcher::SetHooks({});
+        SceneSwitcher::Reset();
+        Entry::Reset();
+        NativeLayer::Clear();
+        PlayerDataMgr::ResetCaches();
+        ZEventSystem::Reset();
+        GameClock::ResetAnchor();
+    }
 
     void Frame() {
         ++wallFrames;
@@ -176,6 +198,7 @@ public:
     int Filled() const { return filled; }
 
 private:
+    Engine::LogCapture logs;
     fs::path dataDir;
     fs::path previousFolder;
     std::unique_ptr<Engine::App> app;
