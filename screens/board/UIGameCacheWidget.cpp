@@ -3,8 +3,8 @@
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
-#include "core/SaveMgr.h"
 #include "core/ResMgr.h"
+#include "core/SaveMgr.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
@@ -49,7 +49,8 @@ bool UIGameCacheWidget::Refresh() {
         ResMgr* res = ResMgr::Instance();
         const auto* config = cache->front() ? cache->front()->Config() : nullptr;
         int sprite = -1;
-        if (res) sprite = config ? res->GetEntitySprite(config->sprite()) : res->GetSprite(SpriteName::SPRITE_COMMON_NULL);
+        if (res)
+            sprite = config ? res->GetEntitySprite(config->sprite()) : res->GetSprite(SpriteName::SPRITE_COMMON_NULL);
         SetEntity(sprite, static_cast<int>(cache->size()));
     }
     if (GetNode()) GetNode()->SetLocalScale(shown ? 1.0f : 0.0f);

@@ -14,8 +14,8 @@
 #include "engine/scene/Node.h"
 #include "systems/props/PropMgr.h"
 #include "ui/GameUtil.h"
-#include "ui/UITopWidget.h"
 #include "ui/UIBindings.h"
+#include "ui/UITopWidget.h"
 
 #include <fmt/format.h>
 

@@ -82,9 +82,7 @@ protected:
     static MergeGrid* Grid() { return MergeGameMgr::HasInstance() ? MergeGameMgr::Instance().Grid() : nullptr; }
 
     // Where a player touches a cell, and an interface element.
-    static Engine::Vec2 CellPoint(const MergeCell* cell) {
-        return MergeGameMgr::Instance().CellToScreen(cell);
-    }
+    static Engine::Vec2 CellPoint(const MergeCell* cell) { return MergeGameMgr::Instance().CellToScreen(cell); }
     static Engine::Vec2 RectPoint(Engine::UiRect* rect) { return rect->LocalToScreen(rect->LocalRect().Center()); }
 
     // The open, empty cells of the board, bottom row first.
