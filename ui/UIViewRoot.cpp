@@ -14,6 +14,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/canvas/UiTweens.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Templates.h"
@@ -69,6 +70,16 @@ void UIViewRoot::OnCreated() {
     pauseSub = Ctx().platform->onPause.Connect(Life().Token(), [](bool paused) {
         if (const auto& hook = PauseHook()) SafeCall("UIViewRoot.OnPause", hook, paused);
     });
+    FitWorldCamera(screen);
+    resizeSub = Ctx().platform->onResize.Connect(Life().Token(), [this](Vec2 size) { FitWorldCamera(size); });
+}
+
+void UIViewRoot::FitWorldCamera(Vec2 screen) {
+    Node* node = Child("Camera", cameraNode);
+    Camera* camera = node ? node->Get<Camera>() : nullptr;
+    if (!camera || screen.x <= 0 || screen.y <= 0) return;
+    camera->SetOrthoSize(screen.y * 0.5f);
+    node->SetWorldPosition({screen.x * 0.5f, screen.y * 0.5f, node->WorldPosition().z});
 }
 
 void UIViewRoot::OnStarted() {

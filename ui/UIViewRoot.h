@@ -120,6 +120,9 @@ private:
 
     Engine::Node* MaskNode() const;
     Engine::Node* Child(std::string_view path, Engine::Ref<Engine::Node>& cache) const;
+    // The interface's world camera ("Camera") draws the effects placed under the canvases (bursts, trails); the
+    // canvases sit straight on the screen, one world unit a screen pixel, so the camera is fitted to the pixels.
+    void FitWorldCamera(Engine::Vec2 screen);
     Engine::Image* MaskImage() const;
     Engine::Image* ProgressImage();
     void ApplyMask(bool immediate);
@@ -140,6 +143,8 @@ private:
     std::vector<Notice> notices;
     Engine::Vec2 rootSize;
     Engine::Subscription pauseSub;
+    Engine::Subscription resizeSub;
+    Engine::Ref<Engine::Node> cameraNode;
 
     mutable Engine::Ref<Engine::Node> blockNode, loadingNode, noticeRoot, probeNode;
     Engine::Ref<Engine::Node> backCanvas, middleCanvas;

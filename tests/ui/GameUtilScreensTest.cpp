@@ -156,6 +156,8 @@ TEST_F(GameUtilScreensTest, ScreenPointsGoThroughTheCanvasCamera) {
     // Seen through the interface camera, the point goes through that camera.
     Engine::Camera* camera = Root().GetNode()->Find("Camera")->Get<Engine::Camera>();
     ASSERT_NE(camera, nullptr);
+    // A camera of world units rather than the view root's fit to the pixels.
+    camera->SetOrthoSize(6.4f);
     Root().GetNode()->Get<Engine::Canvas>()->SetCamera(camera);
     StepFrames(2);
     ASSERT_EQ(Root().UICamera(), camera);

@@ -8,6 +8,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "ui/UILayers.h"
 #include "ui/UIText.h"
@@ -113,6 +114,23 @@ TEST_F(UIViewRootTest, SizeAndCentre) {
     EXPECT_NE(Root().MiddleCanvas(), nullptr);
     Root().SetGlyphProbe("FONT_SIMPLIFIED_CHINESE", "汉字");
     EXPECT_EQ(Root().GetNode()->Find("duck_72_txt")->Get<Engine::Label>()->Text(), "汉字");
+}
+
+TEST_F(UIViewRootTest, TheWorldCameraSeesTheCanvasesPixelForPixel) {
+    // An effect placed under an interface element is drawn where the element is drawn.
+    Engine::Camera* camera = Root().GetNode()->Find("Camera")->Get<Engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    Engine::UiRect* middle = Root().MiddleCanvas();
+    ASSERT_NE(middle, nullptr);
+    Engine::Node* node = middle->GetNode()->CreateChild("probe");
+    auto* rect = node->Add<Engine::UiRect>();
+    rect->SetSizeOffset({40, 40});
+    rect->SetAnchorPos({150, -300});
+    StepFrames(1);
+    const Engine::Vec2 drawn = rect->LocalToScreen(rect->LocalRect().Center());
+    const Engine::Vec3 seen = camera->WorldToScreen(node->WorldPosition());
+    EXPECT_NEAR(seen.x, drawn.x, 0.5f);
+    EXPECT_NEAR(seen.y, drawn.y, 0.5f);
 }
 
 TEST_F(UIViewRootTest, LayerTablesFollowTheProject) {
