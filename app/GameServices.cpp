@@ -26,6 +26,7 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Assets.h"
 #include "engine/platform/Platform.h"
+#include "screens/board/BoardScreen.h"
 #include "screens/board/UIGameView.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
@@ -153,6 +154,8 @@ void InstallBoardServices() {
         return view != nullptr && view->ClaimOrderWithEntity(item);
     };
     MergeGameMgr::SetHooks(std::move(board));
+    // A generated order's record notes when its claim button came on, for its analytics report.
+    InstallOrderClaimRecorder();
     UIViewRoot::SetPauseHook([](bool paused) { PlayTimeMgr::Instance().SetAppPaused(paused); });
     AttributionLogger::Instance().SetPlayTimeHooks([] { return PlayTimeMgr::Instance().GetGameTime(); },
                                                    [] { return PlayTimeMgr::Instance().GetDailyGameTime(); });

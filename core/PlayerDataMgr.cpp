@@ -248,6 +248,17 @@ void PlayerDataMgr::RemoveDynamicOrderRecord(int orderId) {
     if (removed > 0) SaveMgr::WriteDynamicOrderRecords(RecordToText(OrderRecords()));
 }
 
+bool PlayerDataMgr::SetDynamicOrderShowClaim(int orderId, bool shown, std::string_view utcTime) {
+    for (MergeDynamicOrderRecord& r : OrderRecords().Records) {
+        if (r.OrderId != orderId) continue;
+        r.ShowClaim = shown;
+        r.ShowClaimTime = std::string(utcTime);
+        SaveMgr::WriteDynamicOrderRecords(RecordToText(OrderRecords()));
+        return true;
+    }
+    return false;
+}
+
 // --- item knowledge ---
 
 std::vector<std::int32_t>& PlayerDataMgr::KnowTable() {

@@ -83,6 +83,9 @@ public:
                                       std::string_view demand1, std::string_view demand2, int coin,
                                       std::string_view generateTime);
     static void RemoveDynamicOrderRecord(int orderId);
+    // Whether the order's claim button shows, and since when (UTC; empty when it went off). False when the order
+    // has no record.
+    static bool SetDynamicOrderShowClaim(int orderId, bool shown, std::string_view utcTime);
 
     // --- item knowledge ---
     static KnowState GetKnowState(int id, int level);

@@ -1,5 +1,6 @@
 #include "screens/board/BoardScreen.h"
 
+#include "core/PlayerDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/board/UIGameCacheWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
@@ -16,6 +17,12 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
+}
+
+void InstallOrderClaimRecorder() {
+    UIGameOrderNodeWidget::SetClaimShownRecorder([](int orderId, bool shown, const std::string& utcTime) {
+        PlayerDataMgr::SetDynamicOrderShowClaim(orderId, shown, utcTime);
+    });
 }
 
 } // namespace Game

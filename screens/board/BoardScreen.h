@@ -9,4 +9,8 @@ namespace Game {
 
 void RegisterBoardScreen(Engine::ComponentRegistry& registry);
 
+// The order nodes note in a generated order's record when its claim button came on (the player data keeps it
+// for the order's analytics report).
+void InstallOrderClaimRecorder();
+
 } // namespace Game

@@ -291,6 +291,13 @@ TEST_F(PlayerRecordsTest, DynamicOrdersAndRecordFilesRoundTrip) {
     EXPECT_EQ(PlayerDataMgr::GetDynamicOrders("main")[0].id(), 910001);
     ASSERT_TRUE(PlayerDataMgr::FindDynamicOrderRecord(910001));
     EXPECT_EQ(PlayerDataMgr::FindDynamicOrderRecord(910001)->Type, 2);
+    // The claim button's time is kept across a reload; an order without a record changes nothing.
+    EXPECT_TRUE(PlayerDataMgr::SetDynamicOrderShowClaim(910001, true, "2026-01-02 04:00:00"));
+    EXPECT_FALSE(PlayerDataMgr::SetDynamicOrderShowClaim(910002, true, "2026-01-02 04:00:00"));
+    PlayerDataMgr::ResetCaches();
+    EXPECT_TRUE(PlayerDataMgr::FindDynamicOrderRecord(910001)->ShowClaim);
+    EXPECT_EQ(PlayerDataMgr::FindDynamicOrderRecord(910001)->ShowClaimTime.value_or(""), "2026-01-02 04:00:00");
+    EXPECT_FALSE(PlayerDataMgr::FindDynamicOrderRecord(910002));
     auto spawn = PlayerDataMgr::FindMaterialSpawnRecord("u1");
     ASSERT_TRUE(spawn);
     EXPECT_EQ(spawn->Origin.value_or(""), "Merge");
