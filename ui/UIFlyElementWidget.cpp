@@ -1,5 +1,7 @@
 #include "ui/UIFlyElementWidget.h"
 
+#include "core/ResMgr.h"
+
 #include "engine/app/Context.h"
 #include "engine/canvas/FadeGroup.h"
 #include "engine/canvas/Image.h"
@@ -86,6 +88,28 @@ void UIFlyElementWidget::OnUpdate() {
     const int index = static_cast<int>(std::floor(count * phase));
     if (index >= 0 && index < static_cast<int>(frames.size()))
         ShowSprite(frames[static_cast<std::size_t>(index)], false);
+}
+
+// --- pool ---
+
+UIFlyElementWidget* UIFlyElementPool::Take(Engine::Node* parent) {
+    while (!idle.empty()) {
+        Engine::Ref<UIFlyElementWidget> element = idle.front();
+        idle.pop_front();
+        if (UIFlyElementWidget* widget = element.Get()) {
+            widget->GetNode()->SetActive(true);
+            return widget;
+        }
+    }
+    ResMgr* res = ResMgr::Instance();
+    Engine::Node* node = res && parent ? res->Spawn(PrefabName::UI_FLY_ELEMENT_WIDGET, parent) : nullptr;
+    return node ? node->GetOrAdd<UIFlyElementWidget>() : nullptr;
+}
+
+void UIFlyElementPool::Recycle(UIFlyElementWidget* element) {
+    if (!element || !element->GetNode()) return;
+    element->GetNode()->SetActive(false);
+    idle.emplace_back(element);
 }
 
 } // namespace Game

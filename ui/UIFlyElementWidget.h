@@ -5,6 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <deque>
 #include <vector>
 
 namespace Engine {
@@ -52,6 +53,20 @@ private:
     double startTime = 0;
     bool animating = false;
     Engine::Ref<Engine::FadeGroup> group;
+};
+
+// The fly elements of one screen: made from UI_FLY_ELEMENT_WIDGET under a parent when none is idle, and kept,
+// inactive, when given back.
+class UIFlyElementPool {
+public:
+    // An idle element, shown again, or a new one under parent; null without a resource manager or a parent.
+    UIFlyElementWidget* Take(Engine::Node* parent);
+    void Recycle(UIFlyElementWidget* element);
+    void Clear() { idle.clear(); }
+    int IdleCount() const { return static_cast<int>(idle.size()); }
+
+private:
+    std::deque<Engine::Ref<UIFlyElementWidget>> idle;
 };
 
 } // namespace Game

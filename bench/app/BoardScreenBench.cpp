@@ -6,6 +6,7 @@
 #include "app/Entry.h"
 #include "app/Launcher.h"
 #include "app/Registration.h"
+#include "bench/common/BenchPaths.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
@@ -49,26 +50,6 @@ constexpr int WarmUpFrames = 120;
 constexpr int FrameIterations = 1200;
 constexpr double BudgetMs = 1000.0 / 60.0;
 
-std::string AssetsDir() {
-    std::error_code ec;
-    if (const char* env = std::getenv("MERGE_SOURCE_DIR"); env && fs::exists(fs::path(env) / "assets", ec))
-        return (fs::path(env) / "assets").string();
-#ifdef MERGE_BENCH_SOURCE_DIR
-    return (fs::path(MERGE_BENCH_SOURCE_DIR) / "assets").string();
-#else
-    return "assets";
-#endif
-}
-
-fs::path MakeTempDir() {
-    std::random_device rd;
-    std::error_code ec;
-    for (;;) {
-        fs::path dir = fs::temp_directory_path(ec) / ("merge-screen-bench-" + std::to_string(rd()));
-        if (fs::create_directories(dir, ec)) return dir;
-    }
-}
-
 // Forwards every draw list to the real renderer (or to nothing) and keeps the last one.
 class KeepingRenderer : public Engine::IRenderer {
 public:
@@ -89,7 +70,7 @@ class ScreenApp {
 public:
     explicit ScreenApp(bool software) {
         Engine::Log::SetConsoleEnabled(false);
-        dataDir = MakeTempDir();
+        dataDir = Bench::MakeTempDir("merge-screen-bench-");
         previousFolder = fs::current_path();
         fs::current_path(dataDir);
         ResetGame();
@@ -98,7 +79,7 @@ public:
         cfg.fast = true;
         cfg.seed = 1;
         cfg.logLevel = Engine::LogLevel::Warn;
-        cfg.assetsDir = AssetsDir();
+        cfg.assetsDir = Bench::AssetsDir();
         cfg.dataDir = dataDir.string();
         std::unique_ptr<Engine::IBackend> backend;
         if (software)

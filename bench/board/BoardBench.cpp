@@ -9,6 +9,7 @@
 //                                    --no-recording: draw lists built but not kept (the headless backend's
 //                                    recording renderer copies every frame's list for tests)
 #include "bench/common/AllocCounter.h"
+#include "bench/common/BenchPaths.h"
 #include "board/BadgeBehaviours.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -77,27 +78,6 @@ constexpr int TowerId = 99001;
 constexpr int MergeId = 1001;
 constexpr int MergeFromX = 0, MergeToX = 1, MergeY = BoardHeight - 1;
 
-// The repository's assets folder: $MERGE_SOURCE_DIR, else the source folder this was built from.
-std::string AssetsDir() {
-    std::error_code ec;
-    if (const char* env = std::getenv("MERGE_SOURCE_DIR"); env && fs::exists(fs::path(env) / "assets", ec))
-        return (fs::path(env) / "assets").string();
-#ifdef MERGE_BENCH_SOURCE_DIR
-    return (fs::path(MERGE_BENCH_SOURCE_DIR) / "assets").string();
-#else
-    return "assets";
-#endif
-}
-
-fs::path MakeTempDir() {
-    std::random_device rd;
-    std::error_code ec;
-    for (;;) {
-        fs::path dir = fs::temp_directory_path(ec) / ("merge-board-bench-" + std::to_string(rd()));
-        if (fs::create_directories(dir, ec)) return dir;
-    }
-}
-
 MergeProto::MergeSpawnInfoConfig SpawnInfo(int id, int level) {
     MergeProto::MergeSpawnInfoConfig info;
     info.set_id(id);
@@ -120,14 +100,14 @@ class BoardApp {
 public:
     BoardApp() {
         Engine::Log::SetConsoleEnabled(false);
-        dataDir = MakeTempDir();
+        dataDir = Bench::MakeTempDir("merge-board-bench-");
         previousFolder = fs::current_path();
         Engine::AppConfig cfg;
         cfg.headless = true;
         cfg.fast = true;
         cfg.seed = 1;
         cfg.logLevel = Engine::LogLevel::Info;
-        cfg.assetsDir = AssetsDir();
+        cfg.assetsDir = Bench::AssetsDir();
         cfg.dataDir = dataDir.string();
         app = std::make_unique<Engine::App>(cfg, std::make_unique<Engine::HeadlessBackend>());
         if (!app->Init()) {

@@ -47,24 +47,11 @@ Vec2 UIShowGetEntityView::ScreenToLocal(Vec2 screen) const {
 }
 
 UIFlyElementWidget* UIShowGetEntityView::TakeElement() {
-    while (!idleElements.empty()) {
-        Engine::Ref<UIFlyElementWidget> element = idleElements.front();
-        idleElements.pop_front();
-        if (UIFlyElementWidget* widget = element.Get()) {
-            widget->GetNode()->SetActive(true);
-            return widget;
-        }
-    }
-    ResMgr* res = ResMgr::Instance();
-    Engine::Node* parent = rect ? rect->GetNode() : nullptr;
-    Engine::Node* node = res && parent ? res->Spawn(PrefabName::UI_FLY_ELEMENT_WIDGET, parent) : nullptr;
-    return node ? node->GetOrAdd<UIFlyElementWidget>() : nullptr;
+    return idleElements.Take(rect ? rect->GetNode() : nullptr);
 }
 
 void UIShowGetEntityView::RecycleElement(UIFlyElementWidget* element) {
-    if (!element || !element->GetNode()) return;
-    element->GetNode()->SetActive(false);
-    idleElements.emplace_back(element);
+    idleElements.Recycle(element);
 }
 
 void UIShowGetEntityView::Show(int entityId, int entityLv, Vec3 fromScreenPos, float fromScale) {

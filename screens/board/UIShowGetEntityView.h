@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Ref.h"
 #include "ui/UIController.h"
+#include "ui/UIFlyElementWidget.h"
 #include "ui/UIViewBase.h"
 
 #include <deque>
@@ -19,8 +20,6 @@ class UiRect;
 } // namespace Engine
 
 namespace Game {
-
-class UIFlyElementWidget;
 
 class UIShowGetEntityViewBase : public UIViewBase {
 public:
@@ -39,7 +38,7 @@ public:
     // for an item the configuration does not know.
     void Show(int entityId, int entityLv, Engine::Vec3 fromScreenPos, float fromScale);
 
-    int IdleElementCount() const { return static_cast<int>(idleElements.size()); }
+    int IdleElementCount() const { return idleElements.IdleCount(); }
     // Pictures shown and not yet recycled.
     int ShowingCount() const { return showing; }
 
@@ -52,7 +51,7 @@ private:
     void RecycleElement(UIFlyElementWidget* element);
 
     Engine::Ref<Engine::UiRect> rect;
-    std::deque<Engine::Ref<UIFlyElementWidget>> idleElements;
+    UIFlyElementPool idleElements;
     int showing = 0;
 };
 

@@ -156,7 +156,7 @@ void UIShowGetPropView::OnDestroyed() {
     for (PropFlight* handle : active)
         ShowGetPropHandlePool::Return(handle);
     active.clear();
-    idleIcons.clear();
+    idleIcons.Clear();
     UIShowGetPropViewBase::OnDestroyed();
 }
 
@@ -210,24 +210,11 @@ std::vector<int> UIShowGetPropView::Shares(int amount) {
 }
 
 UIFlyElementWidget* UIShowGetPropView::TakeIcon() {
-    while (!idleIcons.empty()) {
-        Engine::Ref<UIFlyElementWidget> icon = idleIcons.front();
-        idleIcons.pop_front();
-        if (UIFlyElementWidget* widget = icon.Get()) {
-            widget->GetNode()->SetActive(true);
-            return widget;
-        }
-    }
-    ResMgr* res = ResMgr::Instance();
-    Engine::Node* parent = rect ? rect->GetNode() : nullptr;
-    Engine::Node* node = res && parent ? res->Spawn(PrefabName::UI_FLY_ELEMENT_WIDGET, parent) : nullptr;
-    return node ? node->GetOrAdd<UIFlyElementWidget>() : nullptr;
+    return idleIcons.Take(rect ? rect->GetNode() : nullptr);
 }
 
 void UIShowGetPropView::RecycleIcon(UIFlyElementWidget* icon) {
-    if (!icon || !icon->GetNode()) return;
-    icon->GetNode()->SetActive(false);
-    idleIcons.emplace_back(icon);
+    idleIcons.Recycle(icon);
 }
 
 void UIShowGetPropView::ReleaseHandle(PropFlight* handle) {

@@ -20,6 +20,7 @@
 #include "ui/GameUtil.h"
 #include "ui/PropFlight.h"
 #include "ui/UIController.h"
+#include "ui/UIFlyElementWidget.h"
 #include "ui/UIViewBase.h"
 
 #include <deque>
@@ -36,7 +37,6 @@ class UiRect;
 
 namespace Game {
 
-class UIFlyElementWidget;
 class UITopWidget;
 
 // The handles of the flights: taken by Play, back here when their flight has ended.
@@ -91,7 +91,7 @@ public:
     PropFlight* Play(const ShowGetPropParam& param);
 
     // Queries for tests and tools.
-    int IdleIconCount() const { return static_cast<int>(idleIcons.size()); }
+    int IdleIconCount() const { return idleIcons.IdleCount(); }
     int ActiveFlightCount() const { return static_cast<int>(active.size()); }
     int FlyingIconCount() const { return flyingIcons; }
     // The reference distance of a type's counter once a flight of that type needed it.
@@ -122,7 +122,7 @@ private:
 
     Engine::Ref<Engine::UiRect> rect;
     Engine::Camera* Camera() const;
-    std::deque<Engine::Ref<UIFlyElementWidget>> idleIcons;
+    UIFlyElementPool idleIcons;
     std::vector<PropFlight*> active;
     std::map<PropType, float> referenceDistance;
     int flyingIcons = 0;

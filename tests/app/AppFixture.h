@@ -1,8 +1,19 @@
 #pragma once
 // The engine fixture with every component type of the game registered and the shipped assets.
+#include "app/Entry.h"
+#include "app/Launcher.h"
 #include "app/Registration.h"
+#include "board/SceneSwitcher.h"
+#include "core/GameClock.h"
+#include "core/PlayerDataMgr.h"
+#include "core/ZEventSystem.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "systems/props/PropMgr.h"
+#include "systems/services/NativeBridges.h"
+#include "systems/services/desktop/DesktopNative.h"
 #include "testkit/EngineFixture.h"
+
+#include <filesystem>
 
 namespace Game::Testing {
 
@@ -11,6 +22,39 @@ protected:
     AppFixture() {
         beforeFirstFrame = [](Engine::Context& ctx) { RegisterComponents(*ctx.components); };
     }
+};
+
+// For tests that start the whole game: they run in their data folder (the board reads "./Config/" first), and
+// the game's process-wide state (start-up, scene switcher, bridges, player data caches, events, game clock) is
+// reset before and after each.
+class GameFixture : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(DataDir());
+        GameClock::ResetAnchor();
+        Entry::Reset();
+        SceneSwitcher::Reset();
+        VornikBridge::Reset();
+        DesktopNative::ClearCallLog();
+    }
+    void TearDown() override {
+        StopGame();
+        PropMgr::Instance().Stop();
+        SceneSwitcher::SetHooks({});
+        SceneSwitcher::Reset();
+        Entry::Reset();
+        NativeLayer::Clear();
+        VornikBridge::Reset();
+        PlayerDataMgr::ResetCaches();
+        ZEventSystem::Reset();
+        GameClock::ResetAnchor();
+        std::filesystem::current_path(previousFolder);
+        AppFixture::TearDown();
+    }
+
+    std::filesystem::path previousFolder;
 };
 
 } // namespace Game::Testing

@@ -42,36 +42,15 @@
 namespace Game::Testing {
 namespace {
 
-class BoardScreenPlayTest : public AppFixture {
+class BoardScreenPlayTest : public GameFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(DataDir());
-        GameClock::ResetAnchor();
-        Entry::Reset();
-        SceneSwitcher::Reset();
-        VornikBridge::Reset();
-        DesktopNative::ClearCallLog();
+        GameFixture::SetUp();
         ASSERT_TRUE(StartGame(Ctx()));
         for (int i = 0; i < 900 && !Ready(); ++i)
             StepFrames(1);
         ASSERT_TRUE(Ready()) << "the board screen did not open over a laid-out board";
         StepFrames(60);
-    }
-    void TearDown() override {
-        StopGame();
-        PropMgr::Instance().Stop();
-        SceneSwitcher::SetHooks({});
-        SceneSwitcher::Reset();
-        Entry::Reset();
-        NativeLayer::Clear();
-        VornikBridge::Reset();
-        PlayerDataMgr::ResetCaches();
-        ZEventSystem::Reset();
-        GameClock::ResetAnchor();
-        std::filesystem::current_path(previousFolder);
-        AppFixture::TearDown();
     }
 
     static bool Ready() {
@@ -134,8 +113,6 @@ protected:
         ASSERT_NE(node->ClaimBtn(), nullptr);
         Tap(RectPoint(node->ClaimBtn()->GetNode()->GetOrAdd<Engine::UiRect>()));
     }
-
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(BoardScreenPlayTest, MergeProduceClaimAndCacheThroughThePointer) {

@@ -53,21 +53,14 @@ constexpr Vec2 CancelButton{360 + 130, 640 - 120};
 // The store's identifier of BuyDiamond1.
 constexpr const char* DiamondSku = "tarnwick.gem50.199";
 
-class PlatformServicesTest : public AppFixture {
+class PlatformServicesTest : public GameFixture {
 protected:
     void SetUp() override {
-        AppFixture::SetUp();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(DataDir());
-        GameClock::ResetAnchor();
-        Entry::Reset();
-        SceneSwitcher::Reset();
-        VornikBridge::Reset();
+        GameFixture::SetUp();
         AnalyticsMgr::Reset();
         RemoteConfigBridge::Instance().Reset();
         SandboxStore::Reset();
         ServiceLog::Reset();
-        DesktopNative::ClearCallLog();
         for (ZEventType type : {ZEventType::OnPaySuccess, ZEventType::OnPayUnFinish, ZEventType::OnVideoAdOver,
                                 ZEventType::OnVideoAdCancel})
             ZEventSystem::Regist(type, this, ZeventHandler::For(this, [this, type](const EventArgs& args) {
@@ -75,25 +68,16 @@ protected:
                                  }));
     }
     void TearDown() override {
+        // The game stops first: its services may still report while they stop.
         StopGame();
-        PropMgr::Instance().Stop();
         SandboxStore::Reset();
         AdMediationSdk::SetService(nullptr);
         RemoteConfigBridge::Instance().SetService(nullptr);
         RemoteConfigBridge::Instance().Reset();
         AnalyticsMgr::Reset();
         ServiceLog::Reset();
-        SceneSwitcher::SetHooks({});
-        SceneSwitcher::Reset();
-        Entry::Reset();
-        NativeLayer::Clear();
-        VornikBridge::Reset();
         ServiceSettings::Reset();
-        PlayerDataMgr::ResetCaches();
-        ZEventSystem::Reset();
-        GameClock::ResetAnchor();
-        std::filesystem::current_path(previousFolder);
-        AppFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     // The real start-up from the splash to the Game scene.
@@ -137,7 +121,6 @@ protected:
         EventArgs args;
     };
     std::vector<Fired> events;
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {

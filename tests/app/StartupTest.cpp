@@ -47,32 +47,8 @@ bool InOrder(const std::vector<std::string>& seen, const std::vector<std::string
     return true;
 }
 
-class StartupTest : public AppFixture {
+class StartupTest : public GameFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(DataDir());
-        GameClock::ResetAnchor();
-        Entry::Reset();
-        SceneSwitcher::Reset();
-        VornikBridge::Reset();
-        DesktopNative::ClearCallLog();
-    }
-    void TearDown() override {
-        StopGame();
-        PropMgr::Instance().Stop();
-        SceneSwitcher::SetHooks({});
-        SceneSwitcher::Reset();
-        Entry::Reset();
-        NativeLayer::Clear();
-        VornikBridge::Reset();
-        PlayerDataMgr::ResetCaches();
-        ZEventSystem::Reset();
-        GameClock::ResetAnchor();
-        std::filesystem::current_path(previousFolder);
-        AppFixture::TearDown();
-    }
     bool InGame() const { return SceneSwitcher::GetCurrent() == SceneId::Game && !SceneSwitcher::IsSwitching(); }
     // Frames until the Game scene is shown (at most maxFrames); the frames taken.
     int RunToGame(int maxFrames = 600) {
@@ -87,8 +63,6 @@ protected:
         const auto& trace = Entry::Trace();
         return std::find(trace.begin(), trace.end(), step) != trace.end();
     }
-
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(StartupTest, TheStartRunsItsStepsInOrderAndShowsTheBoard) {

@@ -24,10 +24,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace Game::Testing {
 
@@ -44,6 +47,27 @@ inline void UseShotTexts(const ShotTexts& texts, bool missingShowsKey = false) {
         if (it != texts.end()) return it->second;
         return missingShowsKey ? std::string(key) : std::string();
     });
+}
+
+// The keys' texts from the shipped table (assets/text/Language.tsv), in the column of one language ("English",
+// "SimplifiedChinese", ...).
+inline ShotTexts ShippedTexts(const std::string& column) {
+    ShotTexts texts;
+    std::ifstream in(std::filesystem::path(Engine::Testing::SourceAssetsDir()) / "text" / "Language.tsv");
+    std::string line;
+    std::getline(in, line);
+    int index = -1, i = 0;
+    std::stringstream header(line);
+    for (std::string cell; std::getline(header, cell, '\t'); ++i)
+        if (cell == column) index = i;
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream row(line);
+        for (std::string cell; std::getline(row, cell, '\t');)
+            cells.push_back(cell);
+        if (index > 0 && static_cast<int>(cells.size()) > index) texts[cells[0]] = cells[index];
+    }
+    return texts;
 }
 
 class UiShooter {

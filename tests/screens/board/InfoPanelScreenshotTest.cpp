@@ -36,26 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The keys' texts from the shipped table, in the column of the language.
-ShotTexts ReadTexts(const std::string& column) {
-    ShotTexts texts;
-    std::ifstream in(fs::path(Engine::Testing::SourceAssetsDir()) / "text" / "Language.tsv");
-    std::string line;
-    std::getline(in, line);
-    int index = -1, i = 0;
-    std::stringstream header(line);
-    for (std::string cell; std::getline(header, cell, '\t'); ++i)
-        if (cell == column) index = i;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream row(line);
-        for (std::string cell; std::getline(row, cell, '\t');)
-            cells.push_back(cell);
-        if (index > 0 && static_cast<int>(cells.size()) > index) texts[cells[0]] = cells[index];
-    }
-    return texts;
-}
-
 // The first (group, level) of the shipped items whose configuration passes the test.
 template <class F> std::pair<int, int> FindItem(F&& test) {
     if (const auto& items = ConfigMgr::Instance().Items)
@@ -69,7 +49,7 @@ class InfoPanelScreenshotTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(InfoPanelScreenshotTest, GeneratorNothingAndBubble) {
     const std::string lang = GetParam();
-    const auto texts = ReadTexts(lang == "zh" ? "SimplifiedChinese" : "English");
+    const auto texts = ShippedTexts(lang == "zh" ? "SimplifiedChinese" : "English");
     ASSERT_TRUE(texts.contains("GameBottomEmptyDesc"));
     UseShotTexts(texts, true);
     const fs::path data = Engine::Testing::MakeTempDir("merge-info-panel-shot");

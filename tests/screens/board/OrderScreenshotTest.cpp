@@ -30,25 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string, std::less<>> ReadTexts(const std::string& column) {
-    std::map<std::string, std::string, std::less<>> texts;
-    std::ifstream in(fs::path(Engine::Testing::SourceAssetsDir()) / "text" / "Language.tsv");
-    std::string line;
-    std::getline(in, line);
-    int index = -1, i = 0;
-    std::stringstream header(line);
-    for (std::string cell; std::getline(header, cell, '\t'); ++i)
-        if (cell == column) index = i;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream row(line);
-        for (std::string cell; std::getline(row, cell, '\t');)
-            cells.push_back(cell);
-        if (index > 0 && static_cast<int>(cells.size()) > index) texts[cells[0]] = cells[index];
-    }
-    return texts;
-}
-
 constexpr const char* kScreen = R"({
   "name": "order_shot_screen",
   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
@@ -103,7 +84,7 @@ class OrderScreenshotTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(OrderScreenshotTest, FinishedPartAndLockedOrders) {
     const std::string lang = GetParam();
-    const auto texts = ReadTexts(lang == "zh" ? "SimplifiedChinese" : "English");
+    const auto texts = ShippedTexts(lang == "zh" ? "SimplifiedChinese" : "English");
     ASSERT_TRUE(texts.contains("FinishOrderBtn"));
     UseShotTexts(texts, true);
     const fs::path data = Engine::Testing::MakeTempDir("merge-orders-shot");
