@@ -1,5 +1,7 @@
 #include "ui/UIBindings.h"
 
+#include "engine/canvas/Button.h"
+
 #include "core/Log.h"
 #include "engine/scene/Node.h"
 
@@ -257,6 +259,12 @@ constexpr std::array kAll = {
 
 std::span<const UIBoundTemplate> UIBindings::All() {
     return kAll;
+}
+
+Engine::Subscription UIBindings::OnTap(Engine::Button* button, Engine::LifetimeToken token,
+                                       std::function<void()> action) {
+    if (!button) return {};
+    return button->onTap.Connect(std::move(token), std::move(action));
 }
 
 Engine::Node* UIBindings::Find(Engine::Node* root, std::string_view path) {

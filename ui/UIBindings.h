@@ -2,11 +2,17 @@
 // The child paths that the interface's views find below their template's root, with the component each
 // element must carry. The views read their paths from here, and the template check walks this list, so
 // that a path and its template cannot drift apart unnoticed.
+#include "engine/base/Signal.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
 
+#include <functional>
 #include <span>
 #include <string_view>
+
+namespace Engine {
+class Button;
+}
 
 namespace Game {
 
@@ -37,6 +43,16 @@ public:
         cache = node->GetOrAdd<T>();
         return cache.Get();
     }
+    // Shows or hides an element; nothing for a missing one.
+    static void SetShown(Engine::Node* node, bool shown) {
+        if (node) node->SetActive(shown);
+    }
+    static void SetShown(Engine::Component* element, bool shown) {
+        if (element) SetShown(element->GetNode(), shown);
+    }
+    // Runs action on every tap of the button while token lives; an empty subscription for a missing button.
+    static Engine::Subscription OnTap(Engine::Button* button, Engine::LifetimeToken token,
+                                      std::function<void()> action);
 };
 
 // --- the paths, by template ---

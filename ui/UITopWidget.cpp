@@ -35,10 +35,6 @@ bool HasPart(TopWidgetParts parts, TopWidgetParts part) {
     return (static_cast<std::uint32_t>(parts) & static_cast<std::uint32_t>(part)) != 0;
 }
 
-void SetActive(Engine::Node* node, bool active) {
-    if (node) node->SetActive(active);
-}
-
 Engine::Node* NodeOf(Engine::Component* component) {
     return component ? component->GetNode() : nullptr;
 }
@@ -232,10 +228,10 @@ void UITopWidget::Init(Engine::Canvas* canvas, int layer, bool clickable_, TopWi
     hostCanvas = canvas;
     clickable = clickable_;
 
-    SetActive(NodeOf(ExpRect()), HasPart(parts, TopWidgetParts::Exp));
-    SetActive(NodeOf(EnergyRect()), HasPart(parts, TopWidgetParts::Energy));
-    SetActive(NodeOf(MoneyRect()), HasPart(parts, TopWidgetParts::Money));
-    SetActive(NodeOf(DiamondRect()), HasPart(parts, TopWidgetParts::Diamond));
+    UIBindings::SetShown(NodeOf(ExpRect()), HasPart(parts, TopWidgetParts::Exp));
+    UIBindings::SetShown(NodeOf(EnergyRect()), HasPart(parts, TopWidgetParts::Energy));
+    UIBindings::SetShown(NodeOf(MoneyRect()), HasPart(parts, TopWidgetParts::Money));
+    UIBindings::SetShown(NodeOf(DiamondRect()), HasPart(parts, TopWidgetParts::Diamond));
 
     if (ZEventListener* listener = ZEventListener::Get(NodeOf(ExpRect()))) listener->OnClick = [this] { OnExpClick(); };
     if (ZEventListener* listener = ZEventListener::Get(NodeOf(EnergyRect())))
@@ -333,16 +329,16 @@ void UITopWidget::RefreshAll() {
 }
 
 void UITopWidget::StartListening() {
-    SetActive(NodeOf(LevelLabel()), true);
-    SetActive(ExpEffectRect(), true);
+    UIBindings::SetShown(NodeOf(LevelLabel()), true);
+    UIBindings::SetShown(ExpEffectRect(), true);
     RefreshAddFlags();
     if (!listening) ZEventSystem::Regist(ZEventType::OnShopUnlock, this, &UITopWidget::OnShopUnlock);
     listening = true;
 }
 
 void UITopWidget::StopListening() {
-    SetActive(NodeOf(LevelLabel()), false);
-    SetActive(ExpEffectRect(), false);
+    UIBindings::SetShown(NodeOf(LevelLabel()), false);
+    UIBindings::SetShown(ExpEffectRect(), false);
     listening = false;
     ZEventSystem::Unregist(ZEventType::OnShopUnlock, this);
 }
@@ -353,8 +349,8 @@ void UITopWidget::OnShopUnlock(const EventArgs&) {
 
 void UITopWidget::RefreshAddFlags() {
     const bool shown = clickable && GameUtil::IsPastBeginnerLevels();
-    SetActive(EnergyAddFlag(), shown);
-    SetActive(DiamondAddFlag(), shown);
+    UIBindings::SetShown(EnergyAddFlag(), shown);
+    UIBindings::SetShown(DiamondAddFlag(), shown);
 }
 
 // --- animations ---
@@ -494,13 +490,13 @@ void UITopWidget::Tick() {
 
     const PropMgr& props = PropMgr::Instance();
     const bool infinite = props.IsInfinityEnergy();
-    SetActive(NodeOf(EnergyLabel()), !infinite);
-    SetActive(EnergyInfinityGo(), infinite);
+    UIBindings::SetShown(NodeOf(EnergyLabel()), !infinite);
+    UIBindings::SetShown(EnergyInfinityGo(), infinite);
     const double seconds = infinite ? props.GetInfinityEnergyTime() : props.GetEnergyRecoverTime();
     if (seconds > 0) {
         if (Engine::Label* label = EnergyTimeLabel()) label->SetText(GameUtil::FormatDuration(seconds));
     }
-    SetActive(EnergyTimeGo(), seconds > 0);
+    UIBindings::SetShown(EnergyTimeGo(), seconds > 0);
 }
 
 // --- taps ---

@@ -9,6 +9,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/Node.h"
+#include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
 
 #include <string>
@@ -60,8 +61,8 @@ bool UIGameCacheWidget::Refresh() {
 void UIGameCacheWidget::TakeFirst() {
     if (!MergeGameMgr::HasInstance()) return;
     SaveMgr::SetInt(PlayerDataKey::HasGuideCache, 1);
-    Engine::UiRect* icon = IconRect();
-    const Engine::Vec2 point = icon ? icon->LocalToScreen(icon->LocalRect().Center()) : Engine::Vec2{0, 0};
+    Engine::Vec2 point{0, 0};
+    GameUtil::ScreenPointOf(IconRect(), point);
     MergeGameMgr::Instance().TakeFromCache(point);
 }
 

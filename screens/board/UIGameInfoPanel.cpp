@@ -70,10 +70,6 @@ void SetRaw(Engine::Label* label, std::string_view text) {
     if (label) LanguageMgr::Instance().SetRawText(label, text, false, false);
 }
 
-void SetActive(Engine::Node* node, bool on) {
-    if (node && node->IsActiveSelf() != on) node->SetActive(on);
-}
-
 bool IsActive(Engine::Node* node) {
     return node && node->IsActiveSelf();
 }
@@ -195,8 +191,8 @@ struct UIGameInfoPanel::State {
         bool& cached = shown[static_cast<int>(part)];
         if (cached == on) return;
         cached = on;
-        SetActive(PartNode(part), on);
-        if (part == InfoPart::Panel) SetActive(Node(emptyDescNode, Paths::EmptyDesc), !on);
+        UIBindings::SetShown(PartNode(part), on);
+        if (part == InfoPart::Panel) UIBindings::SetShown(Node(emptyDescNode, Paths::EmptyDesc), !on);
     }
 
     // The selection while it is still the item that was selected: on a cell of the board, or the item just sold
@@ -472,10 +468,12 @@ void UIGameInfoPanel::RefreshInfoPanel(bool reset) {
     s.Show(InfoPart::Bubble, inBubble);
     if (inBubble) {
         if (bubblePrice > 0) SetRaw(s.Get(s.bubblePrice, Paths::BubblePrice), std::to_string(bubblePrice));
-        SetActive(s.Get(s.bubblePrice, Paths::BubblePrice) ? s.bubblePrice->GetNode() : nullptr, bubblePrice > 0);
-        SetActive(s.Get(s.bubbleCurrency, Paths::BubbleCurrency) ? s.bubbleCurrency->GetNode() : nullptr,
-                  bubblePrice > 0);
-        SetActive(s.Get(s.bubbleFree, Paths::BubbleFree) ? s.bubbleFree->GetNode() : nullptr, bubblePrice <= 0);
+        UIBindings::SetShown(s.Get(s.bubblePrice, Paths::BubblePrice) ? s.bubblePrice->GetNode() : nullptr,
+                             bubblePrice > 0);
+        UIBindings::SetShown(s.Get(s.bubbleCurrency, Paths::BubbleCurrency) ? s.bubbleCurrency->GetNode() : nullptr,
+                             bubblePrice > 0);
+        UIBindings::SetShown(s.Get(s.bubbleFree, Paths::BubbleFree) ? s.bubbleFree->GetNode() : nullptr,
+                             bubblePrice <= 0);
         place(s.PartNode(InfoPart::Bubble));
     }
     s.Show(InfoPart::VideoBubble, videoBubble);
@@ -555,9 +553,9 @@ bool UIGameInfoPanel::RefreshCooldownText(bool relayout) {
     if (s.Shown(InfoPart::SpeedUp)) {
         const int price = item->GetSpeedUpPrice();
         SetRaw(s.Get(s.cdPrice, Paths::CdPrice), std::to_string(price));
-        SetActive(s.Get(s.cdPrice, Paths::CdPrice) ? s.cdPrice->GetNode() : nullptr, price > 0);
-        SetActive(s.Get(s.cdCurrency, Paths::CdCurrency) ? s.cdCurrency->GetNode() : nullptr, price > 0);
-        SetActive(s.Get(s.cdFree, Paths::CdFree) ? s.cdFree->GetNode() : nullptr, price <= 0);
+        UIBindings::SetShown(s.Get(s.cdPrice, Paths::CdPrice) ? s.cdPrice->GetNode() : nullptr, price > 0);
+        UIBindings::SetShown(s.Get(s.cdCurrency, Paths::CdCurrency) ? s.cdCurrency->GetNode() : nullptr, price > 0);
+        UIBindings::SetShown(s.Get(s.cdFree, Paths::CdFree) ? s.cdFree->GetNode() : nullptr, price <= 0);
     }
     // The running time while a speed-up is offered, else the item's own text (never the last item's).
     if (speedUpShown && showsCooldown && remaining > 0) {

@@ -13,14 +13,6 @@
 
 namespace Game {
 
-namespace {
-
-void SetShown(Engine::Node* node, bool shown) {
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
-
-} // namespace
-
 // --- binding ---
 
 Engine::UiRect* UIGameOrderEntityWidgetBase::Rect() {
@@ -104,12 +96,12 @@ void UIGameOrderEntityWidget::SetEntity(const MergeProto::MergeOrderEntity& enti
 }
 
 void UIGameOrderEntityWidget::SetState(OrderState state) {
-    SetShown(AllCompleteGo(), state == OrderState::Finish);
-    SetShown(PartCompleteGo(), state == OrderState::PartFinish);
+    UIBindings::SetShown(AllCompleteGo(), state == OrderState::Finish);
+    UIBindings::SetShown(PartCompleteGo(), state == OrderState::PartFinish);
 }
 
 void UIGameOrderEntityWidget::ShowShopHint(bool show) {
-    SetShown(ShopHintGo(), show);
+    UIBindings::SetShown(ShopHintGo(), show);
 }
 
 } // namespace Game

@@ -54,10 +54,6 @@ constexpr int ShopGroupFlashSale = 5;
 // A label is widened to this before its preferred width is measured.
 constexpr float MeasureWidth = 1000;
 
-void SetShown(Engine::Node* node, bool shown) {
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
-
 Engine::Node* NodeOf(Engine::Component* component) {
     return component ? component->GetNode() : nullptr;
 }
@@ -259,7 +255,7 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
     // The order id label (development switch).
     if (Engine::Label* label = OrderIdTmpu()) {
         const bool shown = SaveMgr::GetInt(PlayerDataKey::ShowOrderEdit) != 0;
-        SetShown(label->GetNode(), shown);
+        UIBindings::SetShown(label->GetNode(), shown);
         if (shown) {
             const float width = SetAndMeasure(label, fmt::format("订单ID:{0}", order.id()));
             if (auto* labelRect = label->GetNode()->Get<Engine::UiRect>())
@@ -300,7 +296,7 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
         UIGameOrderEntityWidget* widget = entityWidgets[i];
         const int index = static_cast<int>(i);
         if (index >= count) {
-            SetShown(widget->GetNode(), false);
+            UIBindings::SetShown(widget->GetNode(), false);
             continue;
         }
         const MergeProto::MergeOrderEntity& demand = order.demands(index);
@@ -308,7 +304,7 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
         if (Engine::UiRect* widgetRect = widget->Rect())
             widgetRect->SetAnchorPos(
                 {MarginLeft + (Spacing + demandWidth) * static_cast<float>(index) - rowWidth / 2, 0});
-        SetShown(widget->GetNode(), true);
+        UIBindings::SetShown(widget->GetNode(), true);
         OrderDemandSlot* slot = ObjectPool::Get<OrderDemandSlot>();
         slot->entityId = demand.id();
         slot->level = demand.lv();
@@ -322,7 +318,7 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
     const bool hasAward = order.has_award();
     if (Engine::UiRect* award = AwardRect()) {
         if (!hasAward) {
-            SetShown(award->GetNode(), false);
+            UIBindings::SetShown(award->GetNode(), false);
             awardId = 0;
             awardLevel = 0;
         } else {
@@ -344,7 +340,7 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
             }
             awardWidth = x + countWidth + 10;
             award->SetWidth(awardWidth);
-            SetShown(award->GetNode(), true);
+            UIBindings::SetShown(award->GetNode(), true);
         }
     }
 
@@ -364,9 +360,9 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
             }
             moneyWidth = x + textWidth + 10;
             money->SetWidth(moneyWidth);
-            SetShown(money->GetNode(), true);
+            UIBindings::SetShown(money->GetNode(), true);
         } else {
-            SetShown(money->GetNode(), false);
+            UIBindings::SetShown(money->GetNode(), false);
         }
         // The award follows the coins in the reward row.
         if (Engine::UiRect* award = AwardRect())
@@ -375,18 +371,18 @@ void UIGameOrderNodeWidget::SetOrder(const MergeProto::MergeOrderConfig* config)
 
     // Backgrounds.
     const bool both = hasMoney && hasAward;
-    SetShown(NormalBgGo(), both);
-    SetShown(AwardAndMoneyBgGo(), both);
+    UIBindings::SetShown(NormalBgGo(), both);
+    UIBindings::SetShown(AwardAndMoneyBgGo(), both);
     if (Engine::UiRect* part = PartBgRect()) {
-        SetShown(part->GetNode(), !both);
+        UIBindings::SetShown(part->GetNode(), !both);
         part->GetNode()->SetLocalScale(Engine::Vec3{hasAward ? -1.0f : 1.0f, 1, 1});
     }
     if (Engine::UiRect* bg = AwardBgRect()) {
-        SetShown(bg->GetNode(), hasAward && !hasMoney);
+        UIBindings::SetShown(bg->GetNode(), hasAward && !hasMoney);
         bg->SetWidth(awardWidth);
     }
     if (Engine::UiRect* bg = MoneyBgRect()) {
-        SetShown(bg->GetNode(), hasMoney && !hasAward);
+        UIBindings::SetShown(bg->GetNode(), hasMoney && !hasAward);
         bg->SetWidth(moneyWidth);
     }
 
@@ -485,8 +481,8 @@ void UIGameOrderNodeWidget::RefreshState() {
         State = OrderState::InActive;
         if (Engine::SkeletonImage* portrait = PortraitSg()) portrait->SetMaterial("UIDeColorMat");
     }
-    SetShown(LockGo(), !active);
-    SetShown(UnlockGo(), active);
+    UIBindings::SetShown(LockGo(), !active);
+    UIBindings::SetShown(UnlockGo(), active);
 
     for (std::size_t i = 0; i < entityWidgets.size(); ++i) {
         if (!compared(i)) continue;
@@ -532,7 +528,7 @@ void UIGameOrderNodeWidget::ShowClaim(bool show) {
             RoutineTask::Get()->Run(HintRoutine(), Life().Token());
         }
     }
-    SetShown(ClaimGo(), show);
+    UIBindings::SetShown(ClaimGo(), show);
 }
 
 int UIGameOrderNodeWidget::GetOrderId() const {

@@ -48,21 +48,6 @@ using Engine::Vec2;
 
 namespace {
 
-Engine::Subscription OnTap(Engine::Button* button, Engine::LifetimeToken token, std::function<void()> action) {
-    if (!button) return {};
-    return button->onTap.Connect(std::move(token), std::move(action));
-}
-
-void SetShown(Engine::Component* element, bool shown) {
-    if (!element) return;
-    Engine::Node* node = element->GetNode();
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
-
-void SetShown(Engine::Node* node, bool shown) {
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
-
 Engine::UiRect* RectOf(Engine::Component* element) {
     return element && element->GetNode() ? element->GetNode()->GetOrAdd<Engine::UiRect>() : nullptr;
 }
@@ -280,8 +265,8 @@ void UIGameView::FillParts() {
 
 void UIGameView::WireButtons() {
     const Engine::LifetimeToken token = Life().Token();
-    editorSub = OnTap(EditorBtn(), token, [] { SceneSwitcher::SwitchTo(SceneId::Editor); });
-    bagSub = OnTap(BagBtn(), token, [] {
+    editorSub = UIBindings::OnTap(EditorBtn(), token, [] { SceneSwitcher::SwitchTo(SceneId::Editor); });
+    bagSub = UIBindings::OnTap(BagBtn(), token, [] {
         UISound::PlayClick();
         UIMgr::Instance().Open(UIId::Inventory);
     });
@@ -291,19 +276,19 @@ void UIGameView::WireButtons() {
             listener->OnPointerOut = [this](const Engine::PointerEvent&) { SetPointerOverBag(false); };
         }
     }
-    mapSub = OnTap(MapBtn(), token, [this] {
+    mapSub = UIBindings::OnTap(MapBtn(), token, [this] {
         UISound::PlayClick();
         GoToMap(0);
     });
-    shopSub = OnTap(ShopBtn(), token, [] {
+    shopSub = UIBindings::OnTap(ShopBtn(), token, [] {
         UISound::PlayClick();
         UIMgr::Instance().Open(UIId::Buy, Args(PayEnterway::ShopEntry));
     });
-    dailyGiftSub = OnTap(DailyGiftBtn(), token, [] {
+    dailyGiftSub = UIBindings::OnTap(DailyGiftBtn(), token, [] {
         UISound::PlayClick();
         UIMgr::Instance().Open(UIId::DailyGift);
     });
-    newbieGiftSub = OnTap(NewbieGiftBtn(), token, [] {
+    newbieGiftSub = UIBindings::OnTap(NewbieGiftBtn(), token, [] {
         UISound::PlayClick();
         UIMgr::Instance().Open(UIId::NewbieGift, Args(OrderSource::Merge));
     });
@@ -337,7 +322,7 @@ void UIGameView::MakeCacheWidget() {
     cache->Refresh();
     Engine::UiRect* cacheRect = cache->CacheRect();
     Engine::Button* button = cacheRect ? cacheRect->GetNode()->GetOrAdd<Engine::Button>() : nullptr;
-    cacheSub = OnTap(button, Life().Token(), [this] {
+    cacheSub = UIBindings::OnTap(button, Life().Token(), [this] {
         UISound::PlayClick();
         if (UIGameCacheWidget* widget = cacheWidget.Get()) widget->TakeFirst();
         // Taking an item out raises no cache event: the node follows the list here.
@@ -374,7 +359,7 @@ Engine::Routine UIGameView::PlayOpenAnim() {
 
 void UIGameView::OnShow() {
     Engine::Context& ctx = Engine::Ctx();
-    SetShown(EditorBtn(), !ctx.platform->IsPhone());
+    UIBindings::SetShown(EditorBtn(), !ctx.platform->IsPhone());
 
     if (MergeGameMgr* mgr = BoardMgr()) {
         mgr->SwitchBoard(gridName);
@@ -527,7 +512,7 @@ void UIGameView::OnSecondTimers() {
 
 void UIGameView::SetPointerOverBag(bool over) {
     pointerOverBag = over;
-    SetShown(BagHintGo(), over);
+    UIBindings::SetShown(BagHintGo(), over);
 }
 
 // --- operations ---
@@ -612,7 +597,7 @@ bool UIGameView::OnBackKey() {
 // --- buttons ---
 
 void UIGameView::RefreshShopButton() {
-    SetShown(ShopBtn(), PlayerLevel() > 3);
+    UIBindings::SetShown(ShopBtn(), PlayerLevel() > 3);
 }
 
 void UIGameView::RefreshDailyGiftButton() {
@@ -621,20 +606,20 @@ void UIGameView::RefreshDailyGiftButton() {
         const ShopGroup* group = ShopMgr::Instance().GetGroup(ShopGroupKind::DailyGift);
         shown = group && group->RemainingBuys() > 0;
     }
-    SetShown(DailyGiftBtn(), shown);
+    UIBindings::SetShown(DailyGiftBtn(), shown);
 }
 
 void UIGameView::RefreshMapButton() {
-    SetShown(MapBtn(), SaveMgr::GetInt(PlayerDataKey::UnlockDressEntry) != 0);
+    UIBindings::SetShown(MapBtn(), SaveMgr::GetInt(PlayerDataKey::UnlockDressEntry) != 0);
 }
 
 void UIGameView::RefreshBagButton() {
-    SetShown(BagBtn(), SaveMgr::GetInt(PlayerDataKey::UnlockInventoryEntry) != 0);
+    UIBindings::SetShown(BagBtn(), SaveMgr::GetInt(PlayerDataKey::UnlockInventoryEntry) != 0);
 }
 
 void UIGameView::RefreshShopNotify() {
     // The dot needs the buy screen's list of shop groups, which is not built yet: it stays hidden.
-    SetShown(ShopNotifyGo(), false);
+    UIBindings::SetShown(ShopNotifyGo(), false);
 }
 
 void UIGameView::StartBagPulse() {

@@ -14,15 +14,6 @@
 
 namespace Game {
 
-namespace {
-
-Engine::Subscription OnTap(Engine::Button* button, Engine::LifetimeToken token, std::function<void()> action) {
-    if (!button) return {};
-    return button->onTap.Connect(std::move(token), std::move(action));
-}
-
-} // namespace
-
 // --- binding ---
 
 void UISellConfirmViewBase::Bind() {
@@ -84,9 +75,9 @@ Engine::Label* UISellConfirmViewBase::CancelTxt() {
 
 void UISellConfirmView::OnCreate() {
     if (ZEventListener* listener = ZEventListener::Get(BgClose())) listener->OnClick = [this] { Close(); };
-    closeSub = OnTap(CloseBtn(), Life().Token(), [this] { OnCancelClick(); });
-    cancelSub = OnTap(CancelBtn(), Life().Token(), [this] { OnCancelClick(); });
-    confirmSub = OnTap(ConfirmBtn(), Life().Token(), [this] { OnConfirmClick(); });
+    closeSub = UIBindings::OnTap(CloseBtn(), Life().Token(), [this] { OnCancelClick(); });
+    cancelSub = UIBindings::OnTap(CancelBtn(), Life().Token(), [this] { OnCancelClick(); });
+    confirmSub = UIBindings::OnTap(ConfirmBtn(), Life().Token(), [this] { OnConfirmClick(); });
 }
 
 void UISellConfirmView::RefreshTexts() {
