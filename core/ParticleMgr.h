@@ -47,6 +47,9 @@ public:
     static void SetParticleRootHook(ParticleRootHook hook) { particleRootHook = std::move(hook); }
     static void SetCellPositionHook(CellPositionHook hook) { cellPositionHook = std::move(hook); }
     static void SetSortingLayerHook(SortingLayerHook hook) { sortingLayerHook = std::move(hook); }
+    static const ParticleRootHook& GetParticleRootHook() { return particleRootHook; }
+    static const CellPositionHook& GetCellPositionHook() { return cellPositionHook; }
+    static const SortingLayerHook& GetSortingLayerHook() { return sortingLayerHook; }
     // The board's particle root; null when there is none (or no hook).
     static Engine::Node* ParticleRoot();
     // -1 when the layer is unknown.

@@ -52,9 +52,11 @@ public:
     // --- hooks of the services around the player data ---
     // The board the merge game shows now; unset: "main".
     static void SetCurrentBoardHook(std::function<std::string()> hook) { currentBoardHook = std::move(hook); }
+    static const std::function<std::string()>& GetCurrentBoardHook() { return currentBoardHook; }
     static std::string CurrentBoard();
     using Hooks = PlayerDataHooks;
     static void SetHooks(Hooks value) { hooks = std::move(value); }
+    static const Hooks& GetHooks() { return hooks; }
     // The keys of a board by name ("main", "massion"); an empty name is the current board.
     static BoardKeys GetBoardKeys(std::string_view board);
 

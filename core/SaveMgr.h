@@ -41,6 +41,7 @@ public:
     // Shows a notice by its localisation key. Unset: the notice is only logged.
     using NoticeHook = std::function<void(std::string_view key)>;
     static void SetNoticeHook(NoticeHook hook) { noticeHook = std::move(hook); }
+    static const NoticeHook& GetNoticeHook() { return noticeHook; }
 
     // What the start-up steps ask of the other services. Unset members are skipped (an unset appVersion is an
     // unknown version: no upgrade runs).
@@ -66,6 +67,7 @@ public:
         std::function<void(int buildingId, int level)> setBuildingLevel;
     };
     static void SetStartHooks(StartHooks hooks) { startHooks = std::move(hooks); }
+    static const StartHooks& GetStartHooks() { return startHooks; }
 
     // --- life cycle ---
     // Start-up: on a first run sets CurrentLanguage from the system language; sets the save folder (not created).

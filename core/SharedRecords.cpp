@@ -51,7 +51,7 @@ void OrderSnapshot::ReleaseDemands() {
     demands.clear();
 }
 
-void OrderSnapshot::Fill(const OrderSource* order, OrderState orderState) {
+void OrderSnapshot::Fill(const OrderSnapshotSource* order, OrderState orderState) {
     if (order != nullptr) {
         ReleaseDemands();
         orderId = order->id;

@@ -49,7 +49,7 @@ struct OrderDemandSource {
     int level = 0;
     int count = 0;
 };
-struct OrderSource {
+struct OrderSnapshotSource {
     int id = 0;
     std::vector<OrderDemandSource> demands;
 };
@@ -76,7 +76,7 @@ public:
 
     // Copies the order's id and demands when there is an order; sets the state in any case. Demands
     // of an earlier fill are given back first.
-    void Fill(const OrderSource* order, OrderState orderState);
+    void Fill(const OrderSnapshotSource* order, OrderState orderState);
     void Dispose();
 
 private:

@@ -107,6 +107,7 @@ public:
     // The icon of a privilege (the privileges live above the interface); unset or null: no picture.
     using PrivilegeIconHook = std::function<int(const Privilege* privilege)>;
     static void SetPrivilegeIconHook(PrivilegeIconHook hook) { privilegeIcon = std::move(hook); }
+    static const PrivilegeIconHook& GetPrivilegeIconHook() { return privilegeIcon; }
 
     // Orders rewards by kind (privilege, resource, item), resources by rank (energy, diamond, experience,
     // infinite energy, coins, materials), items and privileges by descending id. True when a goes first.

@@ -32,6 +32,14 @@ void UIText::SetApplier(Applier applier) {
     ApplierSlot() = std::move(applier);
 }
 
+const UIText::Source& UIText::GetSource() {
+    return SourceSlot();
+}
+
+const UIText::Applier& UIText::GetApplier() {
+    return ApplierSlot();
+}
+
 std::string UIText::Localise(std::string_view key) {
     if (key.empty()) return {};
     const Source& source = SourceSlot();
@@ -52,6 +60,10 @@ void UIText::SetText(Engine::Label* label, std::string_view key, bool descFont) 
 
 void UISound::SetClickPlayer(Player player) {
     ClickSlot() = std::move(player);
+}
+
+const UISound::Player& UISound::GetClickPlayer() {
+    return ClickSlot();
 }
 
 void UISound::PlayClick() {

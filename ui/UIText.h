@@ -25,6 +25,8 @@ public:
     static void SetSource(Source source);
     // Empty restores the default (the text of Localise, the label's font untouched).
     static void SetApplier(Applier applier);
+    static const Source& GetSource();
+    static const Applier& GetApplier();
 
     // The empty key gives the empty text.
     static std::string Localise(std::string_view key);
@@ -37,6 +39,7 @@ public:
     using Player = std::function<void()>;
     // Empty: clicks play nothing.
     static void SetClickPlayer(Player player);
+    static const Player& GetClickPlayer();
     static void PlayClick();
 };
 

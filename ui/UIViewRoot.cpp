@@ -55,6 +55,10 @@ void UIViewRoot::SetPauseHook(std::function<void(bool paused)> hook) {
     PauseHook() = std::move(hook);
 }
 
+const std::function<void(bool paused)>& UIViewRoot::GetPauseHook() {
+    return PauseHook();
+}
+
 void UIViewRoot::OnCreated() {
     InstanceSlot() = this;
     Node* node = GetNode();

@@ -50,6 +50,7 @@ public:
     static Engine::Vec3 ScreenCenter() { return screenCenter; }
     // Told when the application is paused (true) or resumed (false); the play-time counters stop meanwhile.
     static void SetPauseHook(std::function<void(bool paused)> hook);
+    static const std::function<void(bool paused)>& GetPauseHook();
 
     // Parent of the screens of layers 8 to 11 (the root's own rect); the root of the top layer.
     Engine::UiRect* FrontRoot() const;

@@ -101,6 +101,7 @@ public:
 
     // Whether a town-map building group is unlocked (the coin orders wait for group 108). Unset: unlocked.
     static void SetBuildingUnlockedHook(std::function<bool(int group)> hook);
+    static const std::function<bool(int group)>& GetBuildingUnlockedHook() { return buildingUnlocked; }
     // A text buffer that receives the steps of each generation (null: none, the default).
     static void AttachTrace(std::string* buffer);
 

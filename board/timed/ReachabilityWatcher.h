@@ -18,6 +18,7 @@ public:
     using Reachability = Engine::NetworkReachability;
     using ReachabilityHook = std::function<Reachability()>;
     static void SetReachabilityHook(ReachabilityHook hook) { reachabilityHook = std::move(hook); }
+    static const ReachabilityHook& GetReachabilityHook() { return reachabilityHook; }
 
     // Registers with the frame ticker, reads the reachability and dispatches UpdateOfflineState.
     void Start() override;

@@ -500,6 +500,10 @@ void UIGameOrderNodeWidget::SetClaimShownRecorder(ClaimShownRecorder recorder) {
     ClaimRecorder() = std::move(recorder);
 }
 
+const UIGameOrderNodeWidget::ClaimShownRecorder& UIGameOrderNodeWidget::GetClaimShownRecorder() {
+    return ClaimRecorder();
+}
+
 void UIGameOrderNodeWidget::RecordClaimShown(bool claimable) {
     // A dynamic order's analytics record keeps whether its claim button shows and when it came on.
     if (!orderConfig || !GameUtil::IsDynamicOrderId(orderConfig->id())) return;

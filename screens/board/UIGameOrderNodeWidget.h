@@ -143,6 +143,7 @@ public:
     // nothing is written.
     using ClaimShownRecorder = std::function<void(int orderId, bool shown, const std::string& utcTime)>;
     static void SetClaimShownRecorder(ClaimShownRecorder recorder);
+    static const ClaimShownRecorder& GetClaimShownRecorder();
 
     // Vertical offset of a portrait's picture.
     static float PortraitOffset(int portrait);

@@ -112,6 +112,10 @@ void UIGameOrderStrip::SetGuideOrderHook(std::function<int()> hook) {
     GuideHook() = std::move(hook);
 }
 
+const std::function<int()>& UIGameOrderStrip::GetGuideOrderHook() {
+    return GuideHook();
+}
+
 int UIGameOrderStrip::GuideOrderId() {
     const auto& hook = GuideHook();
     return hook ? hook() : 0;

@@ -52,6 +52,7 @@ public:
 
     // The order the guide points at now (it sorts first); unset or 0: none.
     static void SetGuideOrderHook(std::function<int()> hook);
+    static const std::function<int()>& GetGuideOrderHook();
     static int GuideOrderId();
     // The nodes waiting in the pool, and the state records last handed to the board.
     int PooledCount() const;

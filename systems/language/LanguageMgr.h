@@ -64,9 +64,11 @@ public:
     // Every open screen re-applies its texts (the UI manager's refresh of all views).
     using RefreshTextsHook = std::function<void()>;
     static void SetRefreshTextsHook(RefreshTextsHook hook) { refreshTextsHook = std::move(hook); }
+    static const RefreshTextsHook& GetRefreshTextsHook() { return refreshTextsHook; }
     // The view root's hidden probe label "duck_72_txt" gets this font and these characters.
     using GlyphProbeHook = std::function<void(const Engine::FontAsset& font, const std::string& chars)>;
     static void SetGlyphProbeHook(GlyphProbeHook hook) { glyphProbeHook = std::move(hook); }
+    static const GlyphProbeHook& GetGlyphProbeHook() { return glyphProbeHook; }
 
     // --- look-up ---
     // The text of the key in the current language; empty for an empty key, a key not in the table, or a

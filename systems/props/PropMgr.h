@@ -38,11 +38,13 @@ public:
     // Unset: none is open.
     using EnergySpecialPriceHook = std::function<bool()>;
     static void SetEnergySpecialPriceHook(EnergySpecialPriceHook hook) { energySpecialPriceHook = std::move(hook); }
+    static const EnergySpecialPriceHook& GetEnergySpecialPriceHook() { return energySpecialPriceHook; }
 
     // The interface: shows a prop's change (amount signed: negative for a spend) over its counter on the screen
     // in front. Unset: nothing is shown.
     using ShowPropChangeHook = std::function<void(PropType type, int amount)>;
     static void SetShowPropChangeHook(ShowPropChangeHook hook) { showPropChangeHook = std::move(hook); }
+    static const ShowPropChangeHook& GetShowPropChangeHook() { return showPropChangeHook; }
 
     // The save keys of a prop; PlayerDataKey::None when it has no value of that kind.
     static PlayerDataKey CurrentKey(PropType type);

@@ -102,6 +102,7 @@ public:
         std::function<void()> showInterstitial;
     };
     static void SetAdvertHooks(AdvertHooks hooks);
+    static const AdvertHooks& GetAdvertHooks();
 
     // --- sending ---
     static void TrackEvent(std::string_view name, const Params& params);

@@ -60,6 +60,10 @@ void AnalyticsMgr::SetAdvertHooks(AdvertHooks hooks) {
     advertHooks = std::move(hooks);
 }
 
+const AnalyticsMgr::AdvertHooks& AnalyticsMgr::GetAdvertHooks() {
+    return advertHooks;
+}
+
 // --- rewarded videos ---
 
 bool AnalyticsMgr::IsVideoReady(VideoAdType videoType) {

@@ -59,8 +59,11 @@ public:
     void OnGiftHook(int commodity);
 
     void SetSendHook(SendHook hook) { send = std::move(hook); }
+    const SendHook& GetSendHook() const { return send; }
     // Empty hooks fall back to the saved counters.
     void SetPlayTimeHooks(PlayTimeHook total, PlayTimeHook daily);
+    const PlayTimeHook& GetTotalPlayTimeHook() const { return totalPlayTime; }
+    const PlayTimeHook& GetDailyPlayTimeHook() const { return dailyPlayTime; }
 
     float LastTotalPlayTime() const { return lastTotal; }
     float LastDailyPlayTime() const { return lastDaily; }

@@ -59,6 +59,7 @@ public:
     // Unset: the player has adverts.
     using HasNoAdsHook = std::function<bool()>;
     static void SetHasNoAdsHook(HasNoAdsHook hook) { hasNoAdsHook = std::move(hook); }
+    static const HasNoAdsHook& GetHasNoAdsHook() { return hasNoAdsHook; }
 
     // Starts ticking and, the first time only, loads the record. Every start of the game begins with a full
     // interstitial cool-down: the last interstitial time is set to now (saved with the next record).

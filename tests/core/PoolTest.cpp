@@ -122,7 +122,7 @@ TEST(PoolTest, RecordsResetWhenReleased) {
     EXPECT_EQ(reward->entityId + reward->level + reward->count, 0);
     EXPECT_EQ(RewardItem(ResourceType::Money, 4).kind, ShopProductType::Prop);
 
-    OrderSource order{11, {{1, 0, 2}, {5, 3, 1}}};
+    OrderSnapshotSource order{11, {{1, 0, 2}, {5, 3, 1}}};
     OrderSnapshot* snap = OrderSnapshot::Get();
     snap->Fill(&order, OrderState::PartFinish);
     ASSERT_EQ(snap->demands.size(), 2u);

@@ -173,6 +173,10 @@ void DesktopNative::SetPurchaseHandler(PurchaseHandler handler) {
     Purchases() = std::move(handler);
 }
 
+const DesktopNative::PurchaseHandler& DesktopNative::GetPurchaseHandler() {
+    return Purchases();
+}
+
 const std::vector<std::string>& DesktopNative::CallLog() {
     return Calls();
 }

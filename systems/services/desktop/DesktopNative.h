@@ -25,6 +25,7 @@ public:
     // after them. A setting left empty installs nothing under it (logged).
     static void Install(const ServiceSettings& settings);
     static void SetPurchaseHandler(PurchaseHandler handler);
+    static const PurchaseHandler& GetPurchaseHandler();
 
     // The method names of every call so far, in order.
     static const std::vector<std::string>& CallLog();

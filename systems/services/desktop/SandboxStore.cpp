@@ -95,6 +95,14 @@ void SandboxStore::SetProductText(TextOf name, TextOf price) {
     St().price = std::move(price);
 }
 
+const SandboxStore::TextOf& SandboxStore::GetProductName() {
+    return St().name;
+}
+
+const SandboxStore::TextOf& SandboxStore::GetProductPrice() {
+    return St().price;
+}
+
 void SandboxStore::SetAutoAnswer(std::optional<bool> answer) {
     St().autoAnswer = answer;
 }

@@ -22,6 +22,8 @@ public:
     static void StartPurchase(const std::string& storeProductId);
     // The product's name and price as the confirmation shows them (app/ sets them). Unset: the id, no price.
     static void SetProductText(TextOf name, TextOf price);
+    static const TextOf& GetProductName();
+    static const TextOf& GetProductPrice();
     // true: every purchase is bought at once, false: cancelled at once, nullopt: the confirmation asks.
     static void SetAutoAnswer(std::optional<bool> answer);
     static bool IsShowing();
