@@ -2,6 +2,9 @@
 
 #include "core/Log.h"
 #include "core/SaveMgr.h"
+#include "core/SaveRecords.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <exception>
@@ -159,72 +162,86 @@ json EntityList(const std::vector<BoardRecord<MergeEntityData>>& list) {
     return out;
 }
 
-// --- reading ---
+// --- reading: false (the problem noted in the reader) for a member of the wrong type ---
 
-template <class T> void ReadNumber(const json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return;
-    if constexpr (std::is_integral_v<T>) {
-        // A float where an integer belongs is cut towards zero; values outside the range keep the default.
-        const double v = it->template get<double>();
-        if (v >= static_cast<double>(std::numeric_limits<T>::min()) &&
-            v <= static_cast<double>(std::numeric_limits<T>::max()))
-            out = static_cast<T>(v);
-    } else {
-        out = it->template get<T>();
-    }
+template <class T> bool ReadNumber(RecordReader& r, const json& j, const char* key, T& out) {
+    return r.Member(j, key, [&](const json& v) {
+        if (!v.is_number()) return r.Mismatch("a number", v);
+        if constexpr (std::is_integral_v<T>) {
+            // A float where an integer belongs is cut towards zero.
+            const double d = v.template get<double>();
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  d <= static_cast<double>(std::numeric_limits<T>::max())))
+                return r.Fail(fmt::format("{0} does not fit a 32-bit integer", v.dump()));
+            out = static_cast<T>(d);
+        } else {
+            out = v.template get<T>();
+        }
+        return true;
+    });
 }
 
-void ReadBool(const json& j, const char* key, bool& out) {
-    auto it = j.find(key);
-    if (it != j.end() && it->is_boolean()) out = it->get<bool>();
+bool ReadBool(RecordReader& r, const json& j, const char* key, bool& out) {
+    return r.Member(j, key, [&](const json& v) {
+        if (!v.is_boolean()) return r.Mismatch("true or false", v);
+        out = v.get<bool>();
+        return true;
+    });
 }
 
-void ReadString(const json& j, const char* key, std::string& out) {
-    auto it = j.find(key);
-    if (it != j.end() && it->is_string()) out = it->get<std::string>();
+bool ReadString(RecordReader& r, const json& j, const char* key, std::string& out) {
+    return r.Member(j, key, [&](const json& v) {
+        if (v.is_null()) return true;
+        if (!v.is_string()) return r.Mismatch("a text", v);
+        out = v.get<std::string>();
+        return true;
+    });
 }
 
-void ReadFormulas(const json& j, const char* key, FormulaList& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& e : *it) {
-        if (!e.is_object()) continue;
+// The array member `key` (null or missing: none), read(element) for each element that is not null.
+template <class Read> bool ReadArray(RecordReader& r, const json& j, const char* key, Read&& read) {
+    return r.Member(j, key, [&](const json& v) {
+        if (v.is_null()) return true;
+        if (!v.is_array()) return r.Mismatch("an array", v);
+        return r.Elements(v, [&](const json& e) {
+            if (!e.is_object()) return r.Mismatch("an object", e);
+            return read(e);
+        });
+    });
+}
+
+bool ReadFormulas(RecordReader& r, const json& j, const char* key, FormulaList& out) {
+    return ReadArray(r, j, key, [&](const json& e) {
         int id = 0, lv = 0, count = 0;
-        ReadNumber(e, "Id", id);
-        ReadNumber(e, "Lv", lv);
-        ReadNumber(e, "Count", count);
+        if (!ReadNumber(r, e, "Id", id) || !ReadNumber(r, e, "Lv", lv) || !ReadNumber(r, e, "Count", count))
+            return false;
         MergeProto::MergeFormulaConfig f;
         f.set_id(id);
         f.set_lv(lv);
         f.set_count(count);
         out.push_back(std::move(f));
-    }
+        return true;
+    });
 }
 
-// The member `key` as an object, or null when it is missing, null or not an object.
-const json* ObjectMember(const json& j, const char* key) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_object()) return nullptr;
-    return &*it;
+// The object member `key` into a fresh record; nothing when it is missing or null.
+template <class T, class Fill>
+bool ReadRecord(RecordReader& r, const json& j, const char* key, BoardRecord<T>& out, Fill fill) {
+    return r.Member(j, key, [&](const json& v) {
+        if (v.is_null()) return true;
+        if (!v.is_object()) return r.Mismatch("an object", v);
+        out = TakeRecord<T>();
+        return fill(v, *out);
+    });
 }
 
-template <class T, class Fill> void ReadRecord(const json& j, const char* key, BoardRecord<T>& out, Fill fill) {
-    const json* member = ObjectMember(j, key);
-    if (!member) return;
-    out = TakeRecord<T>();
-    fill(*member, *out);
-}
-
-void ReadEntityList(const json& j, const char* key, std::vector<BoardRecord<MergeEntityData>>& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    for (const auto& e : *it) {
-        if (!e.is_object()) continue;
+bool ReadEntityList(RecordReader& r, const json& j, const char* key, std::vector<BoardRecord<MergeEntityData>>& out) {
+    return ReadArray(r, j, key, [&](const json& e) {
         auto record = TakeRecord<MergeEntityData>();
-        BoardSaveData::FromJson(e, *record);
+        if (!BoardSaveData::FromJson(e, *record, r)) return false;
         out.push_back(std::move(record));
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -270,89 +287,93 @@ std::string BoardSaveData::ToText(const MergeGridData& data) {
     return ToJson(data).dump();
 }
 
-void BoardSaveData::FromJson(const json& j, MergeEntityData& d) {
-    ReadNumber(j, "EntityId", d.EntityId);
-    ReadNumber(j, "EntityLv", d.EntityLv);
-    ReadBool(j, "Disable", d.Disable);
-    ReadNumber(j, "LockTime", d.LockTime);
-    ReadNumber(j, "LockMax", d.LockMax);
-    ReadString(j, "Guid", d.Guid);
-    ReadNumber(j, "SpawnTime", d.SpawnTime);
-    ReadRecord(j, "MergeDefault", d.MergeDefault, [](const json&, MergeDefaultComponentData&) {});
-    ReadRecord(j, "MergeCreator", d.MergeCreator, [](const json& m, MergeCreatorComponentData& r) {
-        ReadNumber(m, "Count", r.Count);
-        ReadNumber(m, "CycleCd", r.CycleCd);
-        ReadNumber(m, "SubCycleCd", r.SubCycleCd);
-        ReadNumber(m, "SubCycleCdMax", r.SubCycleCdMax);
-        ReadNumber(m, "PromiseCount", r.PromiseCount);
-        ReadNumber(m, "SpawnInCycle", r.SpawnInCycle);
-        ReadNumber(m, "SpawnInLifetime", r.SpawnInLifetime);
-        ReadNumber(m, "BoosterCount", r.BoosterCount);
-        ReadFormulas(m, "Formulas", r.Formulas);
-    });
-    ReadRecord(j, "MergeBox", d.MergeBox, [](const json& m, MergeBoxComponentData& r) {
-        ReadNumber(m, "Cd", r.Cd);
-        ReadNumber(m, "State", r.State);
-    });
-    ReadRecord(j, "MergeDeform", d.MergeDeform,
-               [](const json& m, MergeDeformComponentData& r) { ReadFormulas(m, "Formulas", r.Formulas); });
-    ReadRecord(j, "MergeResource", d.MergeResource, [](const json&, MergeResourceComponentData&) {});
-    ReadRecord(j, "MergeBooster", d.MergeBooster,
-               [](const json& m, MergeBoosterComponentData& r) { ReadNumber(m, "UseTime", r.UseTime); });
-    ReadRecord(j, "MergeBubble", d.MergeBubble,
-               [](const json& m, MergeBubbleComponentData& r) { ReadNumber(m, "Time", r.Time); });
-    ReadRecord(j, "MergeDivide", d.MergeDivide,
-               [](const json& m, MergeDivideComponentData& r) { ReadNumber(m, "UseTimes", r.UseTimes); });
-    ReadRecord(j, "MergeEtower", d.MergeEtower, [](const json&, MergeEtowerComponentData&) {});
-    ReadRecord(j, "MergeTimer", d.MergeTimer,
-               [](const json& m, MergeTimerComponentData& r) { ReadNumber(m, "Time", r.Time); });
-    ReadRecord(j, "MergeUpgrade", d.MergeUpgrade,
-               [](const json& m, MergeUpgradeComponentData& r) { ReadNumber(m, "UseTimes", r.UseTimes); });
+bool BoardSaveData::FromJson(const json& j, MergeEntityData& d, RecordReader& r) {
+    auto number = [&](const char* key, auto& out) { return ReadNumber(r, j, key, out); };
+    auto noFields = [](const json&, const auto&) { return true; };
+    return number("EntityId", d.EntityId) && number("EntityLv", d.EntityLv) && ReadBool(r, j, "Disable", d.Disable) &&
+           number("LockTime", d.LockTime) && number("LockMax", d.LockMax) && ReadString(r, j, "Guid", d.Guid) &&
+           number("SpawnTime", d.SpawnTime) && ReadRecord(r, j, "MergeDefault", d.MergeDefault, noFields) &&
+           ReadRecord(r, j, "MergeCreator", d.MergeCreator,
+                      [&](const json& m, MergeCreatorComponentData& c) {
+                          return ReadNumber(r, m, "Count", c.Count) && ReadNumber(r, m, "CycleCd", c.CycleCd) &&
+                                 ReadNumber(r, m, "SubCycleCd", c.SubCycleCd) &&
+                                 ReadNumber(r, m, "SubCycleCdMax", c.SubCycleCdMax) &&
+                                 ReadNumber(r, m, "PromiseCount", c.PromiseCount) &&
+                                 ReadNumber(r, m, "SpawnInCycle", c.SpawnInCycle) &&
+                                 ReadNumber(r, m, "SpawnInLifetime", c.SpawnInLifetime) &&
+                                 ReadNumber(r, m, "BoosterCount", c.BoosterCount) &&
+                                 ReadFormulas(r, m, "Formulas", c.Formulas);
+                      }) &&
+           ReadRecord(r, j, "MergeBox", d.MergeBox,
+                      [&](const json& m, MergeBoxComponentData& c) {
+                          return ReadNumber(r, m, "Cd", c.Cd) && ReadNumber(r, m, "State", c.State);
+                      }) &&
+           ReadRecord(r, j, "MergeDeform", d.MergeDeform,
+                      [&](const json& m, MergeDeformComponentData& c) {
+                          return ReadFormulas(r, m, "Formulas", c.Formulas);
+                      }) &&
+           ReadRecord(r, j, "MergeResource", d.MergeResource, noFields) &&
+           ReadRecord(
+               r, j, "MergeBooster", d.MergeBooster,
+               [&](const json& m, MergeBoosterComponentData& c) { return ReadNumber(r, m, "UseTime", c.UseTime); }) &&
+           ReadRecord(r, j, "MergeBubble", d.MergeBubble,
+                      [&](const json& m, MergeBubbleComponentData& c) { return ReadNumber(r, m, "Time", c.Time); }) &&
+           ReadRecord(
+               r, j, "MergeDivide", d.MergeDivide,
+               [&](const json& m, MergeDivideComponentData& c) { return ReadNumber(r, m, "UseTimes", c.UseTimes); }) &&
+           ReadRecord(r, j, "MergeEtower", d.MergeEtower, noFields) &&
+           ReadRecord(r, j, "MergeTimer", d.MergeTimer,
+                      [&](const json& m, MergeTimerComponentData& c) { return ReadNumber(r, m, "Time", c.Time); }) &&
+           ReadRecord(r, j, "MergeUpgrade", d.MergeUpgrade, [&](const json& m, MergeUpgradeComponentData& c) {
+               return ReadNumber(r, m, "UseTimes", c.UseTimes);
+           });
 }
 
-void BoardSaveData::FromJson(const json& j, MergeCellData& d) {
-    ReadNumber(j, "X", d.X);
-    ReadNumber(j, "Y", d.Y);
-    ReadBool(j, "Unlock", d.Unlock);
-    if (const json* entity = ObjectMember(j, "Entity")) {
-        d.Entity = TakeRecord<MergeEntityData>();
-        FromJson(*entity, *d.Entity);
-    }
+bool BoardSaveData::FromJson(const json& j, MergeCellData& d, RecordReader& r) {
+    return ReadNumber(r, j, "X", d.X) && ReadNumber(r, j, "Y", d.Y) && ReadBool(r, j, "Unlock", d.Unlock) &&
+           ReadRecord(r, j, "Entity", d.Entity,
+                      [&](const json& e, MergeEntityData& entity) { return FromJson(e, entity, r); });
 }
 
-void BoardSaveData::FromJson(const json& j, MergeGridData& d) {
-    if (auto it = j.find("Cells"); it != j.end() && it->is_array()) {
-        for (const auto& c : *it) {
-            if (!c.is_object()) continue;
-            auto cell = TakeRecord<MergeCellData>();
-            FromJson(c, *cell);
-            d.Cells.push_back(std::move(cell));
-        }
-    }
-    ReadEntityList(j, "Inventory", d.Inventory);
-    ReadEntityList(j, "PrivilegeInventory", d.PrivilegeInventory);
-    ReadEntityList(j, "Cache", d.Cache);
-    ReadNumber(j, "InventorySlots", d.InventorySlots);
+bool BoardSaveData::FromJson(const json& j, MergeGridData& d, RecordReader& r) {
+    const bool ok = ReadArray(r, j, "Cells",
+                              [&](const json& c) {
+                                  auto cell = TakeRecord<MergeCellData>();
+                                  if (!FromJson(c, *cell, r)) return false;
+                                  d.Cells.push_back(std::move(cell));
+                                  return true;
+                              }) &&
+                    ReadEntityList(r, j, "Inventory", d.Inventory) &&
+                    ReadEntityList(r, j, "PrivilegeInventory", d.PrivilegeInventory) &&
+                    ReadEntityList(r, j, "Cache", d.Cache) && ReadNumber(r, j, "InventorySlots", d.InventorySlots) &&
+                    ReadNumber(r, j, "LastUpdateTime", d.LastUpdateTime);
     d.InventorySlots = std::max(d.InventorySlots, MergeGridData::MinInventorySlots);
-    ReadNumber(j, "LastUpdateTime", d.LastUpdateTime);
+    return ok;
 }
 
 MergeGridData* BoardSaveData::FromText(std::string_view text, std::string* error) {
     std::string why;
-    try {
-        json j = json::parse(text.begin(), text.end());
-        if (j.is_object()) {
-            MergeGridData* data = MergeGridData::Get();
-            FromJson(j, *data);
-            return data;
-        }
-        why = "not a JSON object";
-    } catch (const std::exception& e) {
-        why = e.what();
+    json j;
+    if (ParseRecordText(text, j, why)) {
+        RecordReader reader;
+        MergeGridData* data = MergeGridData::Get();
+        if (FromJson(j, *data, reader)) return data;
+        MergeGridData::Release(data);
+        why = reader.Error();
     }
     if (error) *error = why;
     return nullptr;
 }
+
+template <class T> BoardRecord<T> BoardSaveData::Copy(const T& record) {
+    // Through the JSON form, which holds every field and reads back as it was written.
+    auto copy = TakeRecord<T>();
+    RecordReader reader;
+    FromJson(ToJson(record), *copy, reader);
+    return copy;
+}
+template BoardRecord<MergeEntityData> BoardSaveData::Copy(const MergeEntityData&);
+template BoardRecord<MergeCellData> BoardSaveData::Copy(const MergeCellData&);
 
 MergeGridData* BoardSaveData::ReadBoardFile(std::string_view name) {
     const std::string text = SaveMgr::ReadText(name);

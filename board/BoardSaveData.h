@@ -6,8 +6,10 @@
 //
 // JSON: one object per record, its members the fields below under exactly these names in this order; an empty
 // record reference is null, a list an array, numbers JSON numbers, flags JSON booleans. When reading, a missing
-// member, or one of the wrong type, leaves the field at its default (0, false, empty list, none); unknown
-// members are skipped.
+// (or null) member leaves the field at its default (0, false, empty list, none) and unknown members and null list
+// entries are skipped; a member of the wrong type (a text for a number, an object for a list, a number that does
+// not fit an integer...) makes the whole file unreadable, so that it is kept aside rather than half read and
+// then written over.
 //
 // Pooling: every record comes from ObjectPool (T::Get) and goes back with T::Release; Dispose resets it. The
 // sub-records a record points to belong to it (BoardRecord<T> gives them back to the pool when it lets go).
@@ -19,6 +21,7 @@
 //
 //   MergeGridData* back = BoardSaveData::FromText(text, &error); // null for a text that is not a board record
 #include "core/ObjectPool.h"
+#include "core/SaveRecords.h"
 #include "core/SpawnHelpers.h"
 
 #include <nlohmann/json.hpp>
@@ -177,19 +180,24 @@ public:
     // The board file's text.
     static std::string ToText(const MergeGridData& data);
 
-    // Fills a fresh record from a JSON object (members as described above); entries of the lists that are not
-    // objects are skipped. An InventorySlots below MinInventorySlots reads as MinInventorySlots.
-    static void FromJson(const nlohmann::ordered_json& j, MergeEntityData& out);
-    static void FromJson(const nlohmann::ordered_json& j, MergeCellData& out);
-    static void FromJson(const nlohmann::ordered_json& j, MergeGridData& out);
+    // Fills a fresh record from a JSON object (members as described above); false, with the first member of
+    // the wrong type noted in `reader`, when it is not a board record (the record is then partly filled). An
+    // InventorySlots below MinInventorySlots reads as MinInventorySlots.
+    static bool FromJson(const nlohmann::ordered_json& j, MergeEntityData& out, RecordReader& reader);
+    static bool FromJson(const nlohmann::ordered_json& j, MergeCellData& out, RecordReader& reader);
+    static bool FromJson(const nlohmann::ordered_json& j, MergeGridData& out, RecordReader& reader);
     // A pooled record from the board file's text; null (and the reason in `error` when given) when the text is
-    // not JSON or not a JSON object. Never throws.
+    // not JSON, nests too deep (Engine::ReadJson), is not a JSON object or has a member of the wrong type. Never
+    // throws.
     static MergeGridData* FromText(std::string_view text, std::string* error = nullptr);
+    // A fresh pooled copy of an item or cell record and everything it holds (MergeEntityData, MergeCellData).
+    template <class T> static BoardRecord<T> Copy(const T& record);
 
     // Reads the board file `name` from the save folder. A missing or empty file gives null without a log (a
-    // new board). A file that cannot be parsed logs "解析MergeGridData失败，fileName:{0}\n{1}" with the name
-    // and the reason, is moved aside (SaveMgr::KeepAside, which logs where it went) so that the new board's
-    // first save does not overwrite the player's only copy, and gives null.
+    // new board). A file that cannot be read as a board record (FromText) logs
+    // "解析MergeGridData失败，fileName:{0}\n{1}" with the name and the reason, is moved aside (SaveMgr::KeepAside,
+    // which logs where it went) so that the new board's first save does not overwrite the player's only copy, and gives
+    // null.
     static MergeGridData* ReadBoardFile(std::string_view name);
     // Writes the record's text to the board file `name`; false when the write failed (the save store shows
     // its notice).

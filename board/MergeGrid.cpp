@@ -24,6 +24,8 @@
 #include "ui/GameUtil.h"
 #include "ui/UIViewRoot.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -112,6 +114,7 @@ void MergeGrid::Clear() {
         list->clear();
     }
     hintPair = {nullptr, nullptr};
+    held = HeldRecords{};
     scratchCells.clear();
     scratchEntities.clear();
     scratchTicked.clear();
@@ -122,25 +125,52 @@ void MergeGrid::Clear() {
 void MergeGrid::Save() {
     MergeGridData* data = MergeGridData::Get();
     data->LastUpdateTime = lastUpdateTime;
-    ForEachCell([data](MergeCell* cell) {
+    // Held items whose cell has taken another item: saved in the cache rather than lost.
+    std::vector<BoardRecord<MergeEntityData>> displaced;
+    ForEachCell([&](MergeCell* cell) {
         if (!cell->IsPresent()) return;
         auto record = TakeRecord<MergeCellData>();
         record->X = cell->X();
         record->Y = cell->Y();
         record->Unlock = cell->IsOpen();
-        if (MergeEntity* item = cell->GetEntity()) record->Entity.reset(item->ToData());
+        const auto heldItem = std::find_if(held.cellItems.begin(), held.cellItems.end(),
+                                           [&](const auto& h) { return h->X == cell->X() && h->Y == cell->Y(); });
+        BoardRecord<MergeEntityData> heldCopy;
+        if (heldItem != held.cellItems.end()) heldCopy = BoardSaveData::Copy(*(*heldItem)->Entity);
+        if (MergeEntity* item = cell->GetEntity()) {
+            record->Entity.reset(item->ToData());
+            if (heldCopy) displaced.push_back(std::move(heldCopy));
+        } else {
+            record->Entity = std::move(heldCopy);
+        }
         data->Cells.push_back(std::move(record));
     });
-    auto saveList = [](const std::vector<MergeEntity*>& items, std::vector<BoardRecord<MergeEntityData>>& out) {
+    for (const auto& cell : held.cells)
+        data->Cells.push_back(BoardSaveData::Copy(*cell));
+    auto saveList = [](const std::vector<MergeEntity*>& items, const auto& heldItems,
+                       std::vector<BoardRecord<MergeEntityData>>& out) {
         for (MergeEntity* item : items)
             if (item != nullptr) out.emplace_back(item->ToData());
+        // Back to their saved places, in order, so that an unchanged list is written as it was read.
+        for (const auto& [index, record] : heldItems)
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(std::min(index, out.size())),
+                       BoardSaveData::Copy(*record));
     };
-    saveList(inventory, data->Inventory);
-    saveList(privilegeInventory, data->PrivilegeInventory);
-    saveList(cache, data->Cache);
+    saveList(inventory, held.lists[0], data->Inventory);
+    saveList(privilegeInventory, held.lists[1], data->PrivilegeInventory);
+    saveList(cache, held.lists[2], data->Cache);
+    for (auto& item : displaced)
+        data->Cache.push_back(std::move(item));
     data->InventorySlots = inventorySlots;
     BoardSaveData::WriteBoardFile(name, *data);
     MergeGridData::Release(data);
+}
+
+int MergeGrid::HeldItemCount() const {
+    std::size_t count = held.cellItems.size();
+    for (const auto& list : held.lists)
+        count += list.size();
+    return static_cast<int>(count);
 }
 
 // --- coordinates and lookup ---
@@ -614,12 +644,17 @@ void MergeGrid::Build(const MergeProto::MergeGridConfig& gridConfig, const Merge
         cell->BuildView();
 
     const bool hideCovered = !EditorApplicationRuns();
+    std::vector<const MergeCellData*> usedCells;
     for (MergeCell* cell : cells) {
         if (!cell->IsPresent()) continue;
         const MergeCellData* saved = gridData ? gridData->FindCell(cell->X(), cell->Y()) : nullptr;
         MergeEntity* item = nullptr;
         if (saved != nullptr) {
-            if (saved->Entity) item = RestoreEntity(*saved->Entity, cell);
+            usedCells.push_back(saved);
+            if (saved->Entity) {
+                item = RestoreEntity(*saved->Entity, cell);
+                if (item == nullptr) held.cellItems.push_back(BoardSaveData::Copy(*saved));
+            }
         } else if (cell->Config() != nullptr && cell->Config()->has_item()) {
             item = CreateEntity(cell->Config()->item(), cell, EntityCreateReason::InitGrid);
         }
@@ -635,30 +670,66 @@ void MergeGrid::Build(const MergeProto::MergeGridConfig& gridConfig, const Merge
         return;
     }
     inventorySlots = std::max(gridData->InventorySlots, BaseInventorySlots);
-    auto restoreList = [this](const std::vector<BoardRecord<MergeEntityData>>& records,
-                              std::vector<MergeEntity*>& out) {
-        for (const auto& record : records) {
-            if (!record) continue;
-            if (MergeEntity* item = RestoreEntity(*record, nullptr)) {
+    auto restoreList = [this](const std::vector<BoardRecord<MergeEntityData>>& records, std::vector<MergeEntity*>& out,
+                              auto& heldItems) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (!records[i]) continue;
+            if (MergeEntity* item = RestoreEntity(*records[i], nullptr)) {
                 item->Show(false, 0);
                 out.push_back(item);
+            } else {
+                heldItems.emplace_back(i, BoardSaveData::Copy(*records[i]));
             }
         }
     };
-    restoreList(gridData->Inventory, inventory);
-    restoreList(gridData->PrivilegeInventory, privilegeInventory);
-    restoreList(gridData->Cache, cache);
+    restoreList(gridData->Inventory, inventory, held.lists[0]);
+    restoreList(gridData->PrivilegeInventory, privilegeInventory, held.lists[1]);
+    restoreList(gridData->Cache, cache, held.lists[2]);
+    HoldUnplaced(*gridData, usedCells);
+}
+
+void MergeGrid::HoldUnplaced(const MergeGridData& gridData, const std::vector<const MergeCellData*>& usedCells) {
+    for (const auto& cell : gridData.Cells)
+        if (cell && std::find(usedCells.begin(), usedCells.end(), cell.get()) == usedCells.end())
+            held.cells.push_back(BoardSaveData::Copy(*cell));
+    LogHeld();
+}
+
+void MergeGrid::LogHeld() const {
+    if (HeldItemCount() == 0 && held.cells.empty()) return;
+    std::string items;
+    auto add = [&](const MergeEntityData& e) {
+        items += fmt::format("{0}{1}-{2}", items.empty() ? "" : ", ", e.EntityId, e.EntityLv);
+    };
+    for (const auto& cell : held.cellItems)
+        add(*cell->Entity);
+    for (const auto& list : held.lists)
+        for (const auto& [index, record] : list)
+            add(*record);
+    std::string cellsText;
+    for (const auto& cell : held.cells)
+        cellsText += fmt::format("{0}[{1},{2}]", cellsText.empty() ? "" : ", ", cell->X, cell->Y);
+    Log::Warn("MergeGrid: board {0}: the tables cannot place saved items ({1}) and cells ({2}); they stay in the save "
+              "as they were",
+              name, items.empty() ? "none" : items, cellsText.empty() ? "none" : cellsText);
 }
 
 void MergeGrid::MovePendingRewardsToCache() {
     std::vector<std::int32_t>& pending = PlayerDataMgr::GetPendingRewards(MainBoardName);
     if (pending.size() < 2) return;
     const std::vector<std::int32_t> pairs = pending;
+    // A reward the item table does not know stays pending until it does; an odd number at the end is dropped, so
+    // that the pairs added later stay aligned.
+    std::vector<std::int32_t> unknown;
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
         if (ConfigMgr::Instance().GetItemConfig(pairs[i], pairs[i + 1]) != nullptr)
             AddToCache(pairs[i], pairs[i + 1], EntityCreateReason::UnKnown);
+        else
+            unknown.insert(unknown.end(), {pairs[i], pairs[i + 1]});
     }
-    PlayerDataMgr::GetPendingRewards(MainBoardName).clear();
+    if (!unknown.empty())
+        Log::Warn("MergeGrid: {0} pending reward(s) are not in the item table; they stay pending", unknown.size() / 2);
+    PlayerDataMgr::GetPendingRewards(MainBoardName) = std::move(unknown);
     PlayerDataMgr::SavePendingRewards(MainBoardName);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/base/Math.h"
 #include "proto/merge_config.pb.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,18 +50,28 @@ public:
     MergeGrid& operator=(const MergeGrid&) = delete;
 
     // Lays out the board `name` for play. Without a record (a new board) saves at once and records the open
-    // items as known; on "main" moves the pending rewards into the cache.
+    // items as known; on "main" moves the pending rewards into the cache (those the item table does not know
+    // stay pending). What the record has that the current tables cannot place (an item they do not know, a cell
+    // off the board or blocked now) is logged and held, and every save writes it back as it was, so a damaged,
+    // cut or older table never makes the save smaller; it reappears once the tables know it again. A held item
+    // keeps its cell or its place in its list; when its cell has taken another item meanwhile, it is saved at
+    // the end of the cache.
     void LoadForGame(std::string_view name, const MergeProto::MergeGridConfig& gridConfig,
                      const MergeGridData* gridData);
     // Lays out the board from its configuration only, for the editor (no hints).
     void LoadForEditor(const MergeProto::MergeGridConfig& gridConfig, std::string_view name);
-    // Gives back every cell and item, empties the lists and the hint, stops ticking, resets nextEntityId.
+    // Gives back every cell and item and the held records, empties the lists and the hint, stops ticking,
+    // resets nextEntityId.
     void Clear();
     // Items shrinking away on their way back to the pool (Destroy with animation); Clear finishes them at once.
     void AddLeaving(MergeEntity* item);
     void RemoveLeaving(MergeEntity* item);
-    // Writes the save record to the file named after the board.
+    // Writes the save record (the board as it is, and the held records) to the file named after the board.
     void Save();
+    // Saved records held because the tables cannot place them: unknown items (on cells and in the lists), and
+    // cells the board does not have (with whatever they hold).
+    int HeldItemCount() const;
+    int HeldCellCount() const { return static_cast<int>(held.cells.size()); }
     // Records a change that must persist; the grid saves on its next tick.
     void MarkDirty() { ++dirtyCount; }
 
@@ -179,7 +190,19 @@ public:
     int TakeEntityId() { return nextEntityId++; }
 
 private:
+    // What a save record had that the board could not place, kept to be written back unchanged.
+    struct HeldRecords {
+        // Saved cells the board does not have (off the board, blocked, or a second record of one cell).
+        std::vector<BoardRecord<MergeCellData>> cells;
+        // Present cells whose saved item is unknown: the cell's coordinates and that item.
+        std::vector<BoardRecord<MergeCellData>> cellItems;
+        // Unknown items of the inventory, the privilege inventory and the cache, with their saved positions.
+        std::array<std::vector<std::pair<std::size_t, BoardRecord<MergeEntityData>>>, 3> lists;
+    };
+
     void Build(const MergeProto::MergeGridConfig& gridConfig, const MergeGridData* gridData);
+    void HoldUnplaced(const MergeGridData& gridData, const std::vector<const MergeCellData*>& usedCells);
+    void LogHeld() const;
     void MovePendingRewardsToCache();
     void ShowText(std::string_view key) const;
     bool Qualifies(const MergeEntity* item, bool onlyUnmarked) const;
@@ -207,6 +230,7 @@ private:
     // Reused list of the off-board items advanced by Tick (an item may leave its list while it ticks).
     std::vector<MergeEntity*> scratchTicked;
     std::vector<MergeEntity*> leaving;
+    HeldRecords held;
     // Ends the frame-ticker registration with the grid.
     Engine::Lifetime life;
 };

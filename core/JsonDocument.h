@@ -2,6 +2,7 @@
 // One parsed JSON object that texts can be merged into. A text that does not parse is logged and gives no root;
 // nothing here throws.
 #include "core/GlboalConfigData.h"
+#include "engine/io/JsonRead.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,9 @@ namespace Game {
 
 class JsonDocument {
 public:
-    // Documents nested deeper than this are refused by Parse (they come from outside the game).
-    static constexpr int MaxDepth = 128;
+    // Documents nested deeper than this are refused by Parse (they come from outside the game): the limit of every
+    // reader of JSON from files and from outside (Engine::ReadJson).
+    static constexpr int MaxDepth = Engine::MaxJsonDepth;
 
     // The text as a JSON object, or nullopt after logging why it was refused. `where` names the caller in the log.
     static std::optional<nlohmann::json> Parse(std::string_view text,

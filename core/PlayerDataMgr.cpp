@@ -40,23 +40,24 @@ template <class T> bool PlayerDataMgr::LoadRecordText(PlayerDataKey key, T& reco
     record = T{};
     std::string text = SaveMgr::GetString(key);
     if (text.empty()) return true;
-    bool ok = false;
+    std::string error;
     try {
         T parsed{};
-        ok = RecordFromText(text, parsed);
-        if (ok) record = std::move(parsed);
+        if (RecordFromText(text, parsed, &error)) {
+            record = std::move(parsed);
+            return true;
+        }
     } catch (const std::exception& e) {
-        ok = false;
-        Log::Warn("{0}: {1}", SaveMgr::KeyName(key), e.what());
+        error = e.what();
     }
-    if (ok) return true;
     // The default is about to take the key over on the next save: keep the player's text beside it.
     // An older copy under the side key is not written over: the next free "<KeyName>.bad.N" is used.
     std::string side = SaveMgr::KeyName(key) + ".bad";
     for (int n = 2; Engine::Ctx().prefs->Contains(side) && Engine::Ctx().prefs->ReadString(side) != text; ++n)
         side = fmt::format("{0}.bad.{1}", SaveMgr::KeyName(key), n);
     Engine::Ctx().prefs->WriteString(side, text);
-    Log::Warn("unreadable record {0} kept as {1}", SaveMgr::KeyName(key), side);
+    Log::Error("unreadable record {0} ({1}) kept as {2}; the default takes its place", SaveMgr::KeyName(key), error,
+               side);
     return false;
 }
 
@@ -195,14 +196,13 @@ void LoadRecordFile(const std::optional<std::string>& text, std::string_view fil
     std::string error;
     try {
         T parsed{};
-        if (RecordFromText(*text, parsed))
+        if (RecordFromText(*text, parsed, &error)) {
             record = std::move(parsed);
-        else
-            error = "not a JSON object";
+            return;
+        }
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (error.empty()) return;
     log(error, *text);
     SaveMgr::KeepAside(file, error);
 }
@@ -265,6 +265,13 @@ std::vector<std::int32_t>& PlayerDataMgr::KnowTable() {
     if (!knowTable) {
         auto bytes = SaveMgr::ReadKnowEntity();
         knowTable = bytes ? SaveMgr::BytesToInts(*bytes) : std::vector<std::int32_t>{};
+        if (const std::string problem = KnowTableProblem(*knowTable); !problem.empty()) {
+            // Not the game's data: kept aside, so the first new entry does not write over it.
+            Log::Error("PlayerDataMgr: {0} is unreadable, {1}; starting with no item knowledge",
+                       SaveMgr::KnowEntityFile, problem);
+            SaveMgr::KeepAside(SaveMgr::KnowEntityFile, problem);
+            knowTable->clear();
+        }
     }
     return *knowTable;
 }
@@ -554,23 +561,10 @@ void PlayerDataMgr::AddLifetimeBuy(const ShopProductData& product) {
 DailyTaskData& PlayerDataMgr::GetDailyTask() {
     if (!dailyTask) {
         dailyTask.emplace();
-        std::string text = SaveMgr::ReadDailyTask();
-        if (!text.empty()) {
-            std::string error;
-            try {
-                DailyTaskData parsed;
-                if (RecordFromText(text, parsed))
-                    *dailyTask = std::move(parsed);
-                else
-                    error = "not a JSON object";
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-            if (!error.empty()) {
-                Log::Error("解析每日任务数据失败，{0} raw:\n{1}", error, text);
-                SaveMgr::KeepAside(SaveMgr::DailyTaskFile, error);
-            }
-        }
+        LoadRecordFile(std::optional<std::string>(SaveMgr::ReadDailyTask()), SaveMgr::DailyTaskFile, *dailyTask,
+                       [](const std::string& e, const std::string& raw) {
+                           Log::Error("解析每日任务数据失败，{0} raw:\n{1}", e, raw);
+                       });
     }
     return *dailyTask;
 }
@@ -648,7 +642,9 @@ MergeProto::OnlineParamTestData& PlayerDataMgr::ParamOverrides() {
     if (!paramOverrides) {
         paramOverrides.emplace();
         auto bytes = SaveMgr::ReadOnlineParamTest();
-        if (bytes && !paramOverrides->ParseFromArray(bytes->data(), static_cast<int>(bytes->size()))) {
+        // The game writes only the two lists: a field of another number or wire type means other bytes.
+        if (bytes && (!paramOverrides->ParseFromArray(bytes->data(), static_cast<int>(bytes->size())) ||
+                      !paramOverrides->GetReflection()->GetUnknownFields(*paramOverrides).empty())) {
             // Not a valid record: start empty, with the file kept beside the new one.
             paramOverrides->Clear();
             SaveMgr::KeepAside(SaveMgr::OnlineParamTestFile, "not a valid parameter record");

@@ -1,5 +1,8 @@
 #include "core/SaveRecords.h"
 
+#include "core/PlayerDataMgr.h"
+#include "engine/io/JsonRead.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -53,85 +56,94 @@ template <class T> json Value(const std::optional<std::vector<T>>& list) {
     return list ? Value(*list) : json(nullptr);
 }
 
-// --- reading: false (field untouched) when the value is of another type ---
-bool Read(const json& j, int& out) {
-    if (!j.is_number_integer()) return false;
-    const auto v = j.get<std::int64_t>();
-    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()) return false;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
-    out = static_cast<int>(v);
+// --- reading: false (the problem noted) when the value is of another type ---
+bool Read(RecordReader& r, const json& j, int& out) {
+    if (!j.is_number_integer()) return r.Mismatch("an integer", j);
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                                             : j.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                                   j.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+    if (!fits) return r.Fail(fmt::format("{0} does not fit a 32-bit integer", j.dump()));
+    out = static_cast<int>(j.get<std::int64_t>());
     return true;
 }
-bool Read(const json& j, double& out) {
-    if (!j.is_number()) return false;
+bool Read(RecordReader& r, const json& j, double& out) {
+    if (!j.is_number()) return r.Mismatch("a number", j);
     out = j.get<double>();
     return true;
 }
-bool Read(const json& j, float& out) {
+bool Read(RecordReader& r, const json& j, float& out) {
     double d = 0;
-    if (!Read(j, d)) return false;
+    if (!Read(r, j, d)) return false;
     out = static_cast<float>(d);
     return true;
 }
-bool Read(const json& j, bool& out) {
-    if (!j.is_boolean()) return false;
+bool Read(RecordReader& r, const json& j, bool& out) {
+    if (!j.is_boolean()) return r.Mismatch("true or false", j);
     out = j.get<bool>();
     return true;
 }
-bool Read(const json& j, std::string& out) {
-    if (!j.is_string()) return false;
+bool Read(RecordReader& r, const json& j, std::string& out) {
+    if (j.is_null()) return true; // an absent text
+    if (!j.is_string()) return r.Mismatch("a text", j);
     out = j.get<std::string>();
     return true;
 }
-bool Read(const json& j, std::optional<std::string>& out) {
+bool Read(RecordReader& r, const json& j, std::optional<std::string>& out) {
     if (j.is_null()) {
         out.reset();
         return true;
     }
-    std::string s;
-    if (!Read(j, s)) return false;
-    out = std::move(s);
+    if (!j.is_string()) return r.Mismatch("a text", j);
+    out = j.get<std::string>();
     return true;
 }
-bool Read(const json& j, DateTime& out) {
-    return j.is_string() && ParseRecordDate(j.get_ref<const std::string&>(), out);
-}
-bool Read(const json& j, MergeProto::MergeOrderConfig& out) {
-    if (!j.is_object()) return false;
-    MessageFromJson(j, out);
+bool Read(RecordReader& r, const json& j, DateTime& out) {
+    if (j.is_null()) return true;
+    if (!j.is_string()) return r.Mismatch("a date text", j);
+    if (!ParseRecordDate(j.get_ref<const std::string&>(), out))
+        return r.Fail(fmt::format("{0} is not a date \"MM/dd/yyyy HH:mm:ss\"", j.dump()));
     return true;
 }
-template <class T> bool Read(const json& j, T& record) requires requires {
-    FromJson(j, record);
+bool Read(RecordReader& r, const json& j, MergeProto::MergeOrderConfig& out) {
+    if (j.is_null()) return true;
+    if (!j.is_object()) return r.Mismatch("an object", j);
+    return MessageFromJson(j, out, r);
+}
+template <class T> bool Read(RecordReader& r, const json& j, T& record) requires requires {
+    FromJson(j, record, r);
 }
 {
-    if (!j.is_object()) return false;
-    FromJson(j, record);
-    return true;
+    if (j.is_null()) return true; // an absent record
+    if (!j.is_object()) return r.Mismatch("an object", j);
+    return FromJson(j, record, r);
 }
-template <class T> bool Read(const json& j, std::vector<T>& list) {
-    if (!j.is_array()) return false;
-    list.clear();
-    for (const json& item : j) {
+template <class T> bool Read(RecordReader& r, const json& j, std::vector<T>& list) {
+    if (j.is_null()) return true; // an absent list
+    if (!j.is_array()) return r.Mismatch("an array", j);
+    std::vector<T> items;
+    items.reserve(j.size());
+    const bool ok = r.Elements(j, [&](const json& element) {
         T value{};
-        if (Read(item, value)) list.push_back(std::move(value));
-    }
-    return true;
+        if (!Read(r, element, value)) return false;
+        items.push_back(std::move(value));
+        return true;
+    });
+    if (ok) list = std::move(items);
+    return ok;
 }
-template <class T> bool Read(const json& j, std::optional<std::vector<T>>& list) {
+template <class T> bool Read(RecordReader& r, const json& j, std::optional<std::vector<T>>& list) {
     if (j.is_null()) {
         list.reset();
         return true;
     }
     std::vector<T> items;
-    if (!Read(j, items)) return false;
+    if (!Read(r, j, items)) return false;
     list = std::move(items);
     return true;
 }
 
-template <class T> void Member(const json& j, const char* name, T& field) {
-    const auto it = j.find(name);
-    if (it != j.end()) Read(*it, field);
+template <class T> bool Member(RecordReader& r, const json& j, const char* name, T& field) {
+    return r.Member(j, name, [&](const json& value) { return Read(r, value, field); });
 }
 
 // --- configuration messages by reflection ---
@@ -187,39 +199,38 @@ template <class N> bool Number(const json& j, N& out) {
     }
 }
 
-// Sets (or, for a repeated field, adds) one value; false when the value does not fit the field.
-bool SetField(Message& m, const Reflection& r, const FieldDescriptor& f, const json& v) {
+// Sets (or, for a repeated field, adds) one value; false (noted) when the value does not fit the field.
+bool SetField(Message& m, const Reflection& r, const FieldDescriptor& f, const json& v, RecordReader& reader) {
     const bool rep = f.is_repeated();
-#define GAME_SET_NUMBER(CPP, TYPE, NAME)                                                                               \
+#define GAME_SET_NUMBER(CPP, TYPE, NAME, EXPECTED)                                                                     \
     case FieldDescriptor::CPP: {                                                                                       \
         TYPE x{};                                                                                                      \
-        if (!Number(v, x)) return false;                                                                               \
+        if (!Number(v, x)) return reader.Mismatch(EXPECTED, v);                                                        \
         rep ? r.Add##NAME(&m, &f, x) : r.Set##NAME(&m, &f, x);                                                         \
         return true;                                                                                                   \
     }
     switch (f.cpp_type()) {
-        GAME_SET_NUMBER(CPPTYPE_INT32, std::int32_t, Int32)
-        GAME_SET_NUMBER(CPPTYPE_INT64, std::int64_t, Int64)
-        GAME_SET_NUMBER(CPPTYPE_UINT32, std::uint32_t, UInt32)
-        GAME_SET_NUMBER(CPPTYPE_UINT64, std::uint64_t, UInt64)
-        GAME_SET_NUMBER(CPPTYPE_FLOAT, float, Float)
-        GAME_SET_NUMBER(CPPTYPE_DOUBLE, double, Double)
-        GAME_SET_NUMBER(CPPTYPE_ENUM, int, EnumValue)
+        GAME_SET_NUMBER(CPPTYPE_INT32, std::int32_t, Int32, "a 32-bit integer")
+        GAME_SET_NUMBER(CPPTYPE_INT64, std::int64_t, Int64, "a 64-bit integer")
+        GAME_SET_NUMBER(CPPTYPE_UINT32, std::uint32_t, UInt32, "an unsigned 32-bit integer")
+        GAME_SET_NUMBER(CPPTYPE_UINT64, std::uint64_t, UInt64, "an unsigned 64-bit integer")
+        GAME_SET_NUMBER(CPPTYPE_FLOAT, float, Float, "a number")
+        GAME_SET_NUMBER(CPPTYPE_DOUBLE, double, Double, "a number")
+        GAME_SET_NUMBER(CPPTYPE_ENUM, int, EnumValue, "a 32-bit integer")
     case FieldDescriptor::CPPTYPE_BOOL:
-        if (!v.is_boolean()) return false;
+        if (!v.is_boolean()) return reader.Mismatch("true or false", v);
         rep ? r.AddBool(&m, &f, v.get<bool>()) : r.SetBool(&m, &f, v.get<bool>());
         return true;
     case FieldDescriptor::CPPTYPE_STRING:
-        if (!v.is_string()) return false;
+        if (!v.is_string()) return reader.Mismatch("a text", v);
         rep ? r.AddString(&m, &f, v.get<std::string>()) : r.SetString(&m, &f, v.get<std::string>());
         return true;
     case FieldDescriptor::CPPTYPE_MESSAGE:
-        if (!v.is_object()) return false;
-        MessageFromJson(v, rep ? *r.AddMessage(&m, &f) : *r.MutableMessage(&m, &f));
-        return true;
+        if (!v.is_object()) return reader.Mismatch("an object", v);
+        return MessageFromJson(v, rep ? *r.AddMessage(&m, &f) : *r.MutableMessage(&m, &f), reader);
     }
 #undef GAME_SET_NUMBER
-    return false;
+    return reader.Fail("a field of an unknown kind");
 }
 
 bool ParseFixed(std::string_view text, std::size_t at, std::size_t width, int& out) {
@@ -250,24 +261,26 @@ nlohmann::ordered_json MessageToJson(const google::protobuf::Message& message) {
     return out;
 }
 
-void MessageFromJson(const nlohmann::ordered_json& j, google::protobuf::Message& message) {
-    if (!j.is_object()) return;
+bool MessageFromJson(const nlohmann::ordered_json& j, google::protobuf::Message& message, RecordReader& reader) {
+    if (!j.is_object()) return reader.Mismatch("an object", j);
     const auto* d = message.GetDescriptor();
     const Reflection* r = message.GetReflection();
     for (const auto& [name, value] : j.items()) {
         const FieldDescriptor* f = d->FindFieldByName(name);
         if (!f) continue;
-        if (value.is_null()) {
+        const bool ok = reader.Member(j, name, [&](const json& v) {
+            if (v.is_null()) {
+                r->ClearField(&message, f);
+                return true;
+            }
+            if (!f->is_repeated()) return SetField(message, *r, *f, v, reader);
+            if (!v.is_array()) return reader.Mismatch("an array", v);
             r->ClearField(&message, f);
-        } else if (f->is_repeated()) {
-            if (!value.is_array()) continue;
-            r->ClearField(&message, f);
-            for (const json& item : value)
-                SetField(message, *r, *f, item);
-        } else {
-            SetField(message, *r, *f, value);
-        }
+            return reader.Elements(v, [&](const json& item) { return SetField(message, *r, *f, item, reader); });
+        });
+        if (!ok) return false;
     }
+    return true;
 }
 
 std::string RecordDateText(DateTime t) {
@@ -285,18 +298,50 @@ bool ParseRecordDate(std::string_view text, DateTime& out) {
     return DateTime::TryMake(year, month, day, hour, minute, second, 0, out);
 }
 
+bool RecordReader::Mismatch(std::string_view expected, const Json& found) {
+    return Fail(fmt::format("{0} was expected, found {1}", expected, found.type_name()));
+}
+
+bool RecordReader::Fail(std::string_view why) {
+    if (error.empty()) error = fmt::format("{0}: {1}", path.empty() ? std::string_view("the record") : path, why);
+    return false;
+}
+
+bool ParseRecordText(std::string_view text, nlohmann::ordered_json& out, std::string& error) {
+    if (auto read = Engine::ReadJson(text, out); !read) {
+        error = read.tooDeep ? "the text is " + read.message : "not valid JSON: " + read.message;
+        return false;
+    }
+    if (!out.is_object()) {
+        error = fmt::format("not a JSON object but {0}", out.type_name());
+        return false;
+    }
+    return true;
+}
+
+std::string KnowTableProblem(std::span<const std::int32_t> ints) {
+    for (std::size_t i = 2; i < ints.size(); i += 3) {
+        const std::int32_t state = ints[i];
+        if (state < static_cast<std::int32_t>(KnowState::NotKnown) ||
+            state > static_cast<std::int32_t>(KnowState::Award))
+            return fmt::format("entry {0} has the state {1}, which is no knowledge state: not an item knowledge file",
+                               i / 3, state);
+    }
+    return {};
+}
+
 // --- the records, field by field ---
 #define GAME_PUT(F) j[#F] = Value(record.F);
-#define GAME_GET(F) Member(j, #F, record.F);
+#define GAME_GET(F) &&Member(reader, j, #F, record.F)
 #define GAME_RECORD(T, FIELDS)                                                                                         \
     nlohmann::ordered_json ToJson(const T& record) {                                                                   \
         json j = json::object();                                                                                       \
         FIELDS(GAME_PUT)                                                                                               \
         return j;                                                                                                      \
     }                                                                                                                  \
-    void FromJson(const nlohmann::ordered_json& j, T& record) {                                                        \
-        if (!j.is_object()) return;                                                                                    \
-        FIELDS(GAME_GET)                                                                                               \
+    bool FromJson(const nlohmann::ordered_json& j, T& record, RecordReader& reader) {                                  \
+        if (!j.is_object()) return reader.Mismatch("an object", j);                                                    \
+        return true FIELDS(GAME_GET);                                                                                  \
     }
 
 #define MERGE_ORDER_DATA(X) X(ID) X(Portrait) X(Time) X(Energy) X(Money) X(Diamond) X(DynamicOrderType)

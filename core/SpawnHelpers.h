@@ -12,6 +12,7 @@
 #include "core/Log.h"
 #include "core/TypeName.h"
 #include "engine/base/Random.h"
+#include "engine/io/JsonRead.h"
 #include "proto/merge_config.pb.h"
 
 #include <google/protobuf/message.h>
@@ -221,9 +222,10 @@ template <class T> std::string SpawnHelpers::ListToJson(const std::vector<T>* li
 
 template <class T> std::optional<std::vector<T>> SpawnHelpers::ListFromJson(std::string_view text, std::string* error) {
     if (text.empty()) return std::nullopt;
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) {
-        if (error) *error = parsed.is_discarded() ? "not valid JSON" : "not a JSON array";
+    nlohmann::json parsed;
+    const Engine::JsonReadResult read = Engine::ReadJson(text, parsed);
+    if (!read || !parsed.is_array()) {
+        if (error) *error = !read ? (read.tooDeep ? read.message : "not valid JSON") : "not a JSON array";
         return std::nullopt;
     }
     std::vector<T> list;

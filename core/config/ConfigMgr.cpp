@@ -149,6 +149,11 @@ bool ConfigMgr::WriteConfigText(std::string_view fileName, std::string_view text
 template <class T> std::optional<T> ConfigMgr::ReadTable(std::string_view fileName, bool preferFolder) {
     auto bytes = ReadConfigBytes(fileName, preferFolder);
     if (!bytes) return std::nullopt;
+    if (bytes->empty()) {
+        // A table the game relies on never serialises to nothing: the file was emptied or cut at its start.
+        Log::Error("ConfigMgr: {0} is empty, not a {1}; read as empty", fileName, T::descriptor()->name());
+        return T{};
+    }
     std::string error;
     auto table = MergeProtoUtils::DeSerialize<T>(*bytes, &error);
     if (!table) {

@@ -186,7 +186,8 @@ private:
     bool IsMobile() const;
     bool IsDesktopOrEditor() const;
     std::optional<std::string> ReadBuiltin(std::string_view fileName) const;
-    // Reads and decodes a table: none without bytes; a table that does not decode is logged and read as empty.
+    // Reads and decodes a table: none without bytes; a table that is empty or does not decode is logged as an
+    // error naming the file and read as empty.
     template <class T> std::optional<T> ReadTable(std::string_view fileName, bool preferFolder = true);
     void LoadAll();
     // True when the item index was built over the present Items list (same storage, same size).

@@ -2,6 +2,7 @@
 
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonRead.h"
 
 #include <cmath>
 #include <filesystem>
@@ -74,8 +75,10 @@ bool PrefStore::Load() {
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
     auto text = Files::ReadText(path);
     if (!text) return KeepAside("it cannot be read");
-    PrefJson doc = PrefJson::parse(*text, nullptr, false);
-    if (doc.is_discarded()) return KeepAside("it is not valid JSON, perhaps cut short");
+    PrefJson doc;
+    if (auto read = ReadJson(*text, doc); !read)
+        return KeepAside(read.tooDeep ? fmt::format("it is {}", read.message)
+                                      : "it is not valid JSON, perhaps cut short");
     if (!doc.is_object()) return KeepAside("it is not a JSON object");
     auto version = doc.find("version");
     if (version == doc.end() || !version->is_number_integer()) return KeepAside("it has no \"version\"");

@@ -7,6 +7,7 @@
 #include "core/StaticHelpers.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
+#include "engine/io/JsonRead.h"
 #include "engine/platform/Clock.h"
 
 #include <algorithm>
@@ -45,8 +46,8 @@ nlohmann::ordered_json ToJson(const AdData& record) {
 }
 
 bool AdDataFromText(std::string_view text, AdData& record) {
-    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!j.is_object()) return false;
+    nlohmann::ordered_json j;
+    if (!Engine::ReadJson(text, j) || !j.is_object()) return false;
     AdData read;
     // A member of the wrong type makes the whole record unreadable, not half-read.
     if (auto it = j.find("Datas"); it != j.end() && !it->is_null()) {

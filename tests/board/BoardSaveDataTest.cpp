@@ -142,8 +142,8 @@ TEST(BoardSaveData, KeysComeInFieldOrderAndEmptyRecordsAreNull) {
     EXPECT_EQ(j["Cells"][0]["Entity"]["MergeBox"], (json{{"Cd", 99.5}, {"State", 1}}));
 }
 
-// Partial, old or damaged contents read field by field; what cannot be read keeps its default.
-TEST(BoardSaveData, MissingOrWronglyTypedMembersKeepTheirDefaults) {
+// Partial or old contents read field by field: what is missing keeps its default.
+TEST(BoardSaveData, MissingMembersKeepTheirDefaults) {
     struct Case {
         const char* name;
         const char* text;
@@ -155,9 +155,8 @@ TEST(BoardSaveData, MissingOrWronglyTypedMembersKeepTheirDefaults) {
         {"empty object", R"({})", 5, 0, 0},
         {"few slots are raised to five", R"({"InventorySlots":3})", 5, 0, 0},
         {"more slots are kept", R"({"InventorySlots":12})", 12, 0, 0},
-        {"slots of the wrong type", R"({"InventorySlots":"9"})", 5, 0, 0},
-        {"lists of the wrong type", R"({"Cells":{},"Cache":3})", 5, 0, 0},
-        {"entries that are not objects are skipped", R"({"Cells":[null,1,{"X":1}],"Cache":[null,{}]})", 5, 1, 1},
+        {"null lists are empty", R"({"Cells":null,"Cache":null})", 5, 0, 0},
+        {"null entries are skipped", R"({"Cells":[null,{"X":1}],"Cache":[null,{}]})", 5, 1, 1},
         {"unknown members are skipped", R"({"Extra":[1,2],"Cells":[{"X":0,"Y":0,"Unlock":true,"Z":1}]})", 5, 1, 0},
     };
     for (const auto& c : cases) {
@@ -172,21 +171,20 @@ TEST(BoardSaveData, MissingOrWronglyTypedMembersKeepTheirDefaults) {
 }
 
 TEST(BoardSaveData, FieldsOfAnItemReadWithTheirTypes) {
-    auto data = Parse(R"({"Cells":[{"X":4,"Y":"1","Unlock":1,"Entity":{"EntityId":12,"EntityLv":2.0,
-        "Disable":true,"LockTime":3.5,"LockMax":"x","Guid":7,"MergeBubble":{"Time":8},"MergeBox":null,
-        "MergeCreator":{"Count":2,"Formulas":[{"Id":5,"Lv":1,"Count":3},"bad"]}}}]})");
+    auto data = Parse(R"({"Cells":[{"X":4,"Y":1.75,"Unlock":true,"Entity":{"EntityId":12,"EntityLv":2.0,
+        "Disable":true,"LockTime":3,"Guid":null,"MergeBubble":{"Time":8},"MergeBox":null,
+        "MergeCreator":{"Count":2,"Formulas":[{"Id":5,"Lv":1,"Count":3},null]}}}]})");
     ASSERT_TRUE(data);
     const MergeCellData& cell = *data->Cells[0];
     EXPECT_EQ(cell.X, 4);
-    EXPECT_EQ(cell.Y, 0);      // a text is not a number
-    EXPECT_FALSE(cell.Unlock); // a number is not a flag
+    EXPECT_EQ(cell.Y, 1); // a float where an integer belongs is cut towards zero
+    EXPECT_TRUE(cell.Unlock);
     ASSERT_TRUE(cell.Entity);
     const MergeEntityData& e = *cell.Entity;
     EXPECT_EQ(e.EntityId, 12);
     EXPECT_EQ(e.EntityLv, 2);
     EXPECT_TRUE(e.Disable);
-    EXPECT_EQ(e.LockTime, 3.5f);
-    EXPECT_EQ(e.LockMax, 0);
+    EXPECT_EQ(e.LockTime, 3.0f);
     EXPECT_EQ(e.Guid, "");
     ASSERT_TRUE(e.MergeBubble); // in a bubble again after the load
     EXPECT_EQ(e.MergeBubble->Time, 8.0f);
@@ -195,6 +193,39 @@ TEST(BoardSaveData, FieldsOfAnItemReadWithTheirTypes) {
     EXPECT_EQ(e.MergeCreator->Count, 2);
     ASSERT_EQ(e.MergeCreator->Formulas.size(), 1u);
     EXPECT_EQ(e.MergeCreator->Formulas[0].count(), 3);
+}
+
+// A member of the wrong type makes the file unreadable, named by its path, rather than half read (and then saved
+// over with what could be read).
+TEST(BoardSaveData, AMemberOfTheWrongTypeMakesTheBoardUnreadable) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"Cells":{}})", "Cells: an array was expected, found object"},
+        {R"({"Cache":3})", "Cache: an array was expected, found number"},
+        {R"({"InventorySlots":"9"})", "InventorySlots: a number was expected, found string"},
+        {R"({"Cells":[null,1]})", "Cells[1]: an object was expected, found number"},
+        {R"({"Cells":[{"X":4,"Y":"1"}]})", "Cells[0].Y: a number was expected, found string"},
+        {R"({"Cells":[{"Unlock":1}]})", "Cells[0].Unlock: true or false was expected, found number"},
+        {R"({"Cells":[{"Entity":[]}]})", "Cells[0].Entity: an object was expected, found array"},
+        {R"({"Inventory":[{"Guid":7}]})", "Inventory[0].Guid: a text was expected, found number"},
+        {R"({"Cache":[{"EntityId":1e12}]})", "Cache[0].EntityId: 1000000000000.0 does not fit a 32-bit integer"},
+        {R"({"Cache":[{"MergeBox":3}]})", "Cache[0].MergeBox: an object was expected, found number"},
+        {R"({"Cache":[{"MergeCreator":{"Formulas":[{"Id":5},"bad"]}}]})",
+         "Cache[0].MergeCreator.Formulas[1]: an object was expected, found string"},
+        {R"({"Cells":[{"Entity":{"MergeTimer":{"Time":true}}}]})",
+         "Cells[0].Entity.MergeTimer.Time: a number was expected, found boolean"},
+        {R"({"Cells":)" + deep + "}", "nested deeper than 128 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        std::string error;
+        EXPECT_EQ(BoardSaveData::FromText(c.text, &error), nullptr);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
 }
 
 TEST(BoardSaveData, TextsThatAreNoBoardRecordGiveNothing) {
@@ -254,6 +285,28 @@ TEST_F(BoardFileTest, ABoardWrittenToItsFileReadsBack) {
     EXPECT_EQ(BoardSaveData::ToText(*back), BoardSaveData::ToText(*board));
     EXPECT_EQ(BoardSaveData::ReadBoardFile("massion"), nullptr); // no file: a new board, no error
     EXPECT_FALSE(Logs().Contains("MergeGridData", Engine::LogLevel::Error));
+}
+
+// Every kind of damage: logged with the file's name and why, kept aside as it was, and the board starts as new.
+TEST_F(BoardFileTest, DamagedBoardFilesAreLoggedAndKeptAside) {
+    const std::string cases[] = {
+        R"({"Cells":{}})",                                                     // a list of the wrong type
+        R"({"Cells":[{"X":0,"Y":0,"Entity":{"EntityLv":"2"}}]})",              // a number of the wrong type
+        "{\"Cells\":" + std::string(5000, '[') + std::string(5000, ']') + "}", // nested too deep
+        R"({"Cells":[{"X":0)",                                                 // cut short
+        "\x89PNG\r\n\x1a\n",                                                   // not JSON at all
+    };
+    for (const std::string& damaged : cases) {
+        SCOPED_TRACE(damaged.substr(0, 40));
+        Logs().Clear();
+        ASSERT_TRUE(SaveMgr::WriteText("main", damaged));
+        EXPECT_EQ(BoardSaveData::ReadBoardFile("main"), nullptr);
+        EXPECT_EQ(Logs().Errors(), 2) << Logs().Dump(); // the reason, and where the file went
+        EXPECT_TRUE(Logs().Contains("解析MergeGridData失败，fileName:main", Engine::LogLevel::Error));
+        EXPECT_FALSE(Engine::Files::Exists(Path("main")));
+        EXPECT_EQ(Engine::Files::ReadText(Path("main.bad")).value_or(""), damaged);
+        ASSERT_TRUE(Engine::Files::DeleteFile(Path("main.bad")));
+    }
 }
 
 // The player's only copy survives: the damaged file is kept aside and named in the log, so the new board's

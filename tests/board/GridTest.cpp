@@ -96,7 +96,8 @@ TEST_F(GridTest, ASavedRecordDecidesTheCellsItHoldsAndTheConfigurationTheRest) {
     ASSERT_EQ(grid->Inventory().size(), 1u);
     EXPECT_EQ(grid->Inventory()[0]->Level(), 2);
     EXPECT_EQ(grid->Inventory()[0]->Cell(), nullptr);
-    EXPECT_TRUE(grid->Cache().empty()); // the unknown item is dropped
+    EXPECT_TRUE(grid->Cache().empty()); // the unknown item is held, not shown
+    EXPECT_EQ(grid->HeldItemCount(), 1);
     EXPECT_DOUBLE_EQ(grid->LastUpdateTime(), 1767000000 - 50);
     // Items get run-time ids counted up from the first one.
     std::set<int> ids;
@@ -350,11 +351,11 @@ TEST_F(GridTest, TheMainBoardTakesItsPendingRewardsIntoTheCache) {
         std::vector<std::int32_t> left;
     };
     const std::vector<Case> cases = {
-        {"pairs in order, unknown ones skipped, odd last number ignored",
+        {"pairs in order, odd last number dropped, unknown ones stay pending",
          MainBoardName,
          {1001, 1, 9999, 0, 1001, 2, 1001},
          {{1001, 1}, {1001, 2}},
-         {}},
+         {9999, 0}},
         {"fewer than two numbers: untouched", MainBoardName, {1001}, {}, {1001}},
         {"the mission board leaves them", MissionBoardName, {1001, 1}, {}, {1001, 1}},
     };
@@ -427,6 +428,87 @@ TEST_F(GridTest, ASavedBoardLoadsBackToTheSameFile) {
     grid->LoadForGame(MissionBoardName, config, record.get());
     grid->Save();
     EXPECT_EQ(SaveMgr::ReadText(MissionBoardName), first);
+}
+
+// What the tables cannot place is never dropped from the save: unknown items on cells and in the three lists, a
+// saved cell that is blocked now, one off the board. Unchanged, the board saves to the very same file; once the
+// tables know them again, they are back where they were.
+TEST_F(GridTest, WhatTheTablesCannotPlaceStaysInTheSaveAndComesBack) {
+    // In the order the game writes a board: its cells column by column, then the held ones.
+    const std::string saved =
+        R"({"Cells":[)"
+        R"({"X":0,"Y":0,"Unlock":true,"Entity":{"EntityId":1001,"Guid":"known","MergeDefault":{}}},)"
+        R"({"X":1,"Y":0,"Unlock":true,"Entity":{"EntityId":9999,"Guid":"g-cell",)"
+        R"("MergeCreator":{"Count":4,"Formulas":[{"Id":1001,"Lv":1,"Count":2}]}}},)"
+        R"({"X":1,"Y":1,"Unlock":true},)"
+        R"({"X":0,"Y":1,"Unlock":true,"Entity":{"EntityId":1001,"EntityLv":2,"Guid":"g-blocked"}},)"
+        R"({"X":7,"Y":7,"Unlock":false}],)"
+        R"("Inventory":[{"EntityId":1001,"EntityLv":1,"MergeDefault":{}},{"EntityId":9999,"EntityLv":1},)"
+        R"({"EntityId":1001,"EntityLv":2,"MergeDefault":{}}],)"
+        R"("PrivilegeInventory":[{"EntityId":9999,"EntityLv":2}],)"
+        R"("Cache":[{"EntityId":9999,"Guid":"g-cache"}],)"
+        R"("InventorySlots":5,"LastUpdateTime":1767000000})";
+    BoardRecord<MergeGridData> record(BoardSaveData::FromText(saved));
+    ASSERT_TRUE(record);
+    const std::string text = BoardSaveData::ToText(*record); // the file as the game writes it
+    const std::vector<std::string> rows = {"..", "#."};
+
+    Load(rows, record.get());
+    EXPECT_EQ(Item(0, 0)->Guid(), "known");
+    EXPECT_EQ(Item(1, 0), nullptr);
+    EXPECT_EQ(grid->Inventory().size(), 2u);
+    EXPECT_TRUE(grid->PrivilegeInventory().empty());
+    EXPECT_TRUE(grid->Cache().empty());
+    EXPECT_EQ(grid->HeldItemCount(), 4);
+    EXPECT_EQ(grid->HeldCellCount(), 2);
+    EXPECT_TRUE(Logs().Contains("9999-0, 9999-1, 9999-2, 9999-0", Engine::LogLevel::Warn)) << Logs().Dump();
+    EXPECT_TRUE(Logs().Contains("[0,1], [7,7]", Engine::LogLevel::Warn)) << Logs().Dump();
+    grid->Save();
+    EXPECT_EQ(SaveMgr::ReadText(MissionBoardName), text);
+
+    // The tables know them again (the item, and a board where (0,1) is open): everything is back in its place.
+    MergeProto::MergeEntityConfigGroup* group = ConfigMgr::Instance().Items->add_list();
+    group->set_id(9999);
+    for (int level = 0; level < 3; ++level)
+        group->add_group()->mutable_mergedefaultcomp();
+    ConfigMgr::Instance().InvalidateItemIndex();
+    auto back = ReadSaved();
+    Load({"..", ".."}, back.get());
+    ASSERT_NE(Item(1, 0), nullptr);
+    EXPECT_EQ(Item(1, 0)->Id(), 9999);
+    EXPECT_EQ(Item(1, 0)->Guid(), "g-cell");
+    ASSERT_NE(Item(0, 1), nullptr);
+    EXPECT_EQ(Item(0, 1)->Guid(), "g-blocked");
+    ASSERT_EQ(grid->Inventory().size(), 3u);
+    EXPECT_EQ(grid->Inventory()[1]->Id(), 9999);
+    EXPECT_EQ(grid->Inventory()[1]->Level(), 1);
+    ASSERT_EQ(grid->PrivilegeInventory().size(), 1u);
+    ASSERT_EQ(grid->Cache().size(), 1u);
+    EXPECT_EQ(grid->Cache()[0]->Guid(), "g-cache");
+    EXPECT_EQ(grid->HeldItemCount(), 0);
+    EXPECT_EQ(grid->HeldCellCount(), 1); // (7,7) is still off the board
+}
+
+// A held item whose cell takes another item meanwhile is saved at the end of the cache instead.
+TEST_F(GridTest, AHeldItemWhoseCellIsTakenGoesToTheCache) {
+    auto record = TakeRecord<MergeGridData>();
+    auto cell = TakeRecord<MergeCellData>();
+    cell->X = 1;
+    cell->Unlock = true;
+    cell->Entity = TakeRecord<MergeEntityData>();
+    cell->Entity->EntityId = 9999;
+    cell->Entity->Guid = "held";
+    record->Cells.push_back(std::move(cell));
+    Load({".."}, record.get());
+    ASSERT_NE(grid->SpawnAt(SpawnInfo(1001, 0), 1, 0, EntityCreateReason::Debug, 0), nullptr);
+    grid->Save();
+    auto saved = ReadSaved();
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(saved->FindCell(1, 0), nullptr);
+    ASSERT_TRUE(saved->FindCell(1, 0)->Entity);
+    EXPECT_EQ(saved->FindCell(1, 0)->Entity->EntityId, 1001);
+    ASSERT_EQ(saved->Cache.size(), 1u);
+    EXPECT_EQ(saved->Cache[0]->Guid, "held");
 }
 
 TEST_F(GridTest, ClearGivesEverythingBack) {

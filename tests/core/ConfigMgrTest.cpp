@@ -244,7 +244,7 @@ TEST_F(ConfigMgrTest, DamagedTableIsLoggedAndReadAsEmpty) {
     const Case cases[] = {
         {"garbage", std::string("\xff\xff\xff\xff\x0f garbage", 14), true},
         {"truncated", good.substr(0, good.size() / 2), true},
-        {"empty", "", false},
+        {"empty", "", true}, // a table never serialises to nothing: emptied or cut at its start
     };
     for (const Case& c : cases) {
         folder.Put("entity.bytes", c.bytes);
@@ -314,8 +314,10 @@ TEST_F(ConfigMgrTest, EditorWritesReadBack) {
 
     again->RemoveBoard("extra");
     EXPECT_FALSE(folder.Has("extra.grid.bytes"));
-    EXPECT_EQ(Make()->Boards->list_size(), 0);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
+    // The last board removed leaves an empty board list: a game with no board, which is logged.
+    EXPECT_EQ(Make()->Boards->list_size(), 0);
+    EXPECT_TRUE(logs.Contains("grid_list.bytes is empty", Engine::LogLevel::Error)) << logs.Dump();
 }
 
 TEST_F(ConfigMgrTest, FailedWriteIsReportedAndKeepsTheTable) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace Game {
@@ -307,6 +308,87 @@ TEST_F(PlayerRecordsTest, DynamicOrdersAndRecordFilesRoundTrip) {
     PlayerDataMgr::ResetCaches();
     EXPECT_FALSE(PlayerDataMgr::FindDynamicOrderRecord(910001));
     EXPECT_FALSE(PlayerDataMgr::FindMaterialSpawnRecord("u1"));
+}
+
+// Damage of every kind in every record file: logged with the file's name, kept aside as it was, the default read,
+// and the next write leaves the kept copy alone.
+TEST_F(PlayerRecordsTest, DamagedRecordFilesAreLoggedKeptAsideAndReadAsTheDefault) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::vector<std::int32_t> randomInts = {0x1f2e3d4c, 0x5b6a7988, 0x0badf00d, 0x7fffffff, -9, 123456789};
+    const std::vector<std::uint8_t> randomBytes = SaveMgr::IntsToBytes(randomInts);
+    struct Case {
+        const char* what;
+        std::string_view file;
+        std::string content;
+        std::function<bool()> readsDefault;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases = {
+        {"daily task of the wrong type", SaveMgr::DailyTaskFile, R"({"SubTasks":{},"Portrait":4})",
+         [] { return !PlayerDataMgr::GetDailyTask().SubTasks && PlayerDataMgr::GetDailyTask().Portrait == 0; },
+         [] { PlayerDataMgr::SaveDailyTask(); }},
+        {"daily task nested too deep", SaveMgr::DailyTaskFile, R"({"SubTasks":)" + deep + "}",
+         [] { return !PlayerDataMgr::GetDailyTask().SubTasks; }, [] { PlayerDataMgr::SaveDailyTask(); }},
+        {"order records of the wrong type", SaveMgr::DynamicOrderRecordsFile, R"({"Records":[{"OrderId":"7"}]})",
+         [] { return !PlayerDataMgr::FindDynamicOrderRecord(7); },
+         [] { PlayerDataMgr::AddDynamicOrderRecord(8, 1, 1, 1, "", "", 0, ""); }},
+        {"spawn records of the wrong type", SaveMgr::MaterialSpawnRecordsFile,
+         R"({"List":[{"UUID":"u","SpawnRecord":"1001-1"}]})",
+         [] { return !PlayerDataMgr::FindMaterialSpawnRecord("u"); },
+         [] { PlayerDataMgr::AddMaterialSpawnRecord("v", 1, "Merge"); }},
+        {"parameters with a field the record does not have", SaveMgr::OnlineParamTestFile,
+         std::string("\x0a\x01k\x18\x05", 5), [] { return PlayerDataMgr::GetParamOverride("k").empty(); },
+         [] { PlayerDataMgr::SetParamOverride("a", "1"); }},
+        {"knowledge of random bytes", SaveMgr::KnowEntityFile, std::string(randomBytes.begin(), randomBytes.end()),
+         [] { return PlayerDataMgr::GetKnowState(0x1f2e3d4c, 0x5b6a7988) == KnowState::NotKnown; },
+         [] { PlayerDataMgr::SetKnowState(5, 0, KnowState::Known); }},
+    };
+    const std::string folder = SaveMgr::SaveFolder() + "/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reload();
+        PutRaw(c.file, c.content);
+        Logs().Clear();
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_TRUE(Logs().Contains(std::string(c.file), Engine::LogLevel::Error)) << Logs().Dump();
+        const std::string bad = folder + std::string(c.file) + ".bad";
+        EXPECT_EQ(Engine::Files::ReadText(bad).value_or(""), c.content);
+        c.write();
+        EXPECT_TRUE(Engine::Files::Exists(folder + std::string(c.file)));
+        EXPECT_EQ(Engine::Files::ReadText(bad).value_or(""), c.content);
+        ASSERT_TRUE(Engine::Files::DeleteFile(bad));
+    }
+}
+
+// The same for the records held in the preferences: the text is kept under its side key.
+TEST_F(PlayerRecordsTest, DamagedRecordTextsAreKeptUnderTheirSideKeys) {
+    struct Case {
+        Key key;
+        std::string text;
+        std::function<bool()> readsDefault;
+    };
+    const Case cases[] = {
+        {Key::CurOrderMain, R"({"Orders":{"ID":1}})", [] { return PlayerDataMgr::GetOrders("main").empty(); }},
+        {Key::CurOrderMain, R"({"Orders":[{"ID":1,"Money":"5"}]})",
+         [] { return PlayerDataMgr::GetOrders("main").empty(); }},
+        {Key::DynamicOrderMain, R"({"Orders":[{"ID":910001,"Demands":[{"ID":"1001"}]}]})",
+         [] { return PlayerDataMgr::GetDynamicOrders("main").empty(); }},
+        {Key::DynamicOrderMassion, R"({"Orders":[{"Award":)" + std::string(200, '[') + std::string(200, ']') + "}]}",
+         [] { return PlayerDataMgr::GetDynamicOrders("massion").empty(); }},
+        {Key::LastCompleteDynamicOrderRecord, R"({"List":[{"Type":2,"Entities":[{"EntityId":true}]}]})",
+         [] { return !PlayerDataMgr::GetLastCompletedDynamicOrder(2); }},
+    };
+    for (const Case& c : cases) {
+        const std::string& name = SaveMgr::KeyName(c.key);
+        SCOPED_TRACE(name);
+        Reload();
+        Ctx().prefs->Remove(name + ".bad");
+        SaveMgr::SetString(c.key, c.text);
+        Logs().Clear();
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_EQ(Ctx().prefs->ReadString(name + ".bad"), c.text);
+        EXPECT_TRUE(Logs().Contains("unreadable record " + name, Engine::LogLevel::Error)) << Logs().Dump();
+    }
 }
 
 TEST_F(PlayerRecordsTest, BrokenRecordFilesAreKeptAside) {

@@ -1,5 +1,8 @@
 #include "core/SaveRecords.h"
 
+#include "core/SaveMgr.h"
+#include "engine/base/Random.h"
+
 #include <gtest/gtest.h>
 
 namespace Game {
@@ -70,33 +73,93 @@ TEST(SaveRecordsTest, RecordsRoundTrip) {
     EXPECT_FALSE(ordersBack.Orders[0].has_award());
 }
 
-TEST(SaveRecordsTest, MissingUnknownAndMistypedMembersKeepTheStartValues) {
+TEST(SaveRecordsTest, MissingUnknownAndNullMembersKeepTheStartValues) {
     MergeOrderData order;
     order.Money = 7;
-    ASSERT_TRUE(RecordFromText(R"({"ID":12,"Extra":[1,2],"Time":"soon","Energy":3.5,"Diamond":99999999999})", order));
+    ASSERT_TRUE(RecordFromText(R"({"ID":12,"Extra":[1,2],"Time":3})", order));
     EXPECT_EQ(order.ID, 12);
     EXPECT_EQ(order.Money, 7);
-    EXPECT_EQ(order.Time, 0.0f);
-    EXPECT_EQ(order.Energy, 0);
-    EXPECT_EQ(order.Diamond, 0);
+    EXPECT_EQ(order.Time, 3.0f);
 
     MergeOrdersData orders;
     ASSERT_TRUE(RecordFromText(R"({"Orders":null})", orders));
     EXPECT_TRUE(orders.Orders.empty());
-    ASSERT_TRUE(RecordFromText(R"({"Orders":[{"ID":1},5,null,{"ID":2}]})", orders));
+    ASSERT_TRUE(RecordFromText(R"({"Orders":[{"ID":1},null,{"ID":2}]})", orders));
     ASSERT_EQ(orders.Orders.size(), 2u);
     EXPECT_EQ(orders.Orders[1].ID, 2);
 
-    DailyTaskData task;
-    ASSERT_TRUE(RecordFromText(R"({"ResetTime":"13/01/2025 00:00:00"})", task));
-    EXPECT_EQ(task.ResetTime, DateTime::MinValue());
+    MergeDynamicOrderList dynamic;
+    ASSERT_TRUE(RecordFromText(R"({"Orders":[{"ID":5,"Award":null,"Unknown":"x"}]})", dynamic));
+    ASSERT_EQ(dynamic.Orders.size(), 1u);
+    EXPECT_EQ(dynamic.Orders[0].id(), 5);
+}
 
-    for (const char* bad : {"", "{", "[]", "null", "3", "{\"ID\":1"}) {
+// A member of the wrong type makes the whole record unreadable: the owner keeps it aside instead of saving a half
+// read record over it. The error names the member by its path.
+TEST(SaveRecordsTest, AMemberOfTheWrongTypeMakesTheRecordUnreadable) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case orderCases[] = {
+        {R"({"ID":"12"})", "ID: an integer was expected, found string"},
+        {R"({"Energy":3.5})", "Energy: an integer was expected, found number"},
+        {R"({"Diamond":99999999999})", "Diamond: 99999999999 does not fit a 32-bit integer"},
+        {R"({"Time":"soon"})", "Time: a number was expected, found string"},
+        {R"({"ID":null})", "ID: an integer was expected, found null"},
+        {"", "not valid JSON"},
+        {"{\"ID\":1", "not valid JSON"},
+        {"[]", "not a JSON object but array"},
+        {"null", "not a JSON object but null"},
+        {R"({"ID":)" + deep + "}", "nested deeper than 128 levels"},
+    };
+    for (const Case& c : orderCases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
         MergeOrderData untouched;
         untouched.ID = 5;
-        EXPECT_FALSE(RecordFromText(bad, untouched)) << bad;
-        EXPECT_EQ(untouched.ID, 5) << bad;
+        std::string error;
+        EXPECT_FALSE(RecordFromText(c.text, untouched, &error));
+        EXPECT_EQ(untouched.ID, 5);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+
+    auto failsAt = [](auto record, const std::string& text, const char* where) {
+        std::string error;
+        EXPECT_FALSE(RecordFromText(text, record, &error)) << text;
+        EXPECT_NE(error.find(where), std::string::npos) << text << " -> " << error;
+    };
+    failsAt(MergeOrdersData{}, R"({"Orders":{}})", "Orders: an array was expected, found object");
+    failsAt(MergeOrdersData{}, R"({"Orders":[{"ID":1},5]})", "Orders[1]: an object was expected, found number");
+    failsAt(DailyTaskData{}, R"({"ResetTime":"13/01/2025 00:00:00"})",
+            "ResetTime: \"13/01/2025 00:00:00\" is not a date");
+    failsAt(DailyTaskData{}, R"({"SubTasks":[{"Cur":1},{"AwardProp":"yes"}]})",
+            "SubTasks[1].AwardProp: true or false was expected, found string");
+    failsAt(MergeBuildingMaterialSpawnRecordList{}, R"({"List":[{"SpawnRecord":["1001-2",3]}]})",
+            "List[0].SpawnRecord[1]: a text was expected, found number");
+    failsAt(MergeDynamicOrderRecordList{}, R"({"Records":[{"Demand1":1001}]})",
+            "Records[0].Demand1: a text was expected, found number");
+    // The configuration messages of generated orders are checked field by field too.
+    failsAt(MergeDynamicOrderList{}, R"({"Orders":[{"ID":"5"}]})", "Orders[0].ID: a 32-bit integer was expected");
+    failsAt(MergeDynamicOrderList{}, R"({"Orders":[{"Demands":{"ID":1}}]})",
+            "Orders[0].Demands: an array was expected, found object");
+    failsAt(MergeDynamicOrderList{}, R"({"Orders":[{"Demands":[{"Lv":true}]}]})",
+            "Orders[0].Demands[0].Lv: a 32-bit integer was expected, found boolean");
+}
+
+TEST(SaveRecordsTest, TheKnowledgeFileIsToldFromOtherBytes) {
+    // What the game writes: (id, level, state) with one of the four states, entry after entry.
+    EXPECT_EQ(KnowTableProblem(std::vector<std::int32_t>{}), "");
+    EXPECT_EQ(KnowTableProblem(std::vector<std::int32_t>{1001, 0, 2, 9801, 3, 0, 7, 1, 3, 1001}), "");
+    EXPECT_NE(KnowTableProblem(std::vector<std::int32_t>{1001, 0, 4}), "");
+    EXPECT_NE(KnowTableProblem(std::vector<std::int32_t>{1001, 0, 2, 1002, 0, -1}).find("entry 1 has the state -1"),
+              std::string::npos);
+    // Random bytes: every entry would need a state from 0 to 3.
+    Engine::Random random(7);
+    std::vector<std::uint8_t> bytes(48);
+    for (auto& b : bytes)
+        b = static_cast<std::uint8_t>(random.Int(0, 256));
+    EXPECT_NE(KnowTableProblem(SaveMgr::BytesToInts(bytes)), "");
 }
 
 TEST(SaveRecordsTest, RecordDates) {

@@ -163,6 +163,9 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndNeverLost) {
         {"no version", R"({"values":{}})", "no \"version\""},
         {"future version", R"({"version":2,"values":{}})", "version 2"},
         {"values not an object", R"({"version":1,"values":[]})", "no \"values\" object"},
+        {"nested too deep",
+         good.substr(0, good.size() - 1) + R"(,"x":)" + std::string(200, '[') + std::string(200, ']') + "}",
+         "nested deeper than 128 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

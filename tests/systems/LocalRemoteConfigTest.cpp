@@ -93,6 +93,8 @@ TEST_F(LocalRemoteConfigTest, MissingFileIsASuccessfulFetchWithoutValues) {
 }
 
 TEST_F(LocalRemoteConfigTest, UnreadableFileIsAFailedFetchThatKeepsTheCurrentValues) {
+    // Each value is printed back as text: a value nested this deep would overflow the stack.
+    const std::string deep = R"({"ads_video": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
     struct Case {
         const char* what;
         const char* text; // nullptr: a folder in the file's place
@@ -102,6 +104,7 @@ TEST_F(LocalRemoteConfigTest, UnreadableFileIsAFailedFetchThatKeepsTheCurrentVal
         {"broken JSON", R"({"ads_video": )", "is not a JSON object, fetch failed"},
         {"an array", R"(["ads_video"])", "is not a JSON object, fetch failed"},
         {"a text", R"("ads_video")", "is not a JSON object, fetch failed"},
+        {"nested too deep", deep.c_str(), "is not a JSON object, fetch failed"},
         {"a folder", nullptr, "cannot be read, fetch failed"},
     };
     for (const Case& c : cases) {

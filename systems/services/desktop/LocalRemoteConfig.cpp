@@ -5,6 +5,7 @@
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonRead.h"
 #include "engine/platform/Clock.h"
 #include "systems/services/desktop/ServiceLog.h"
 
@@ -52,8 +53,8 @@ std::string LocalRemoteConfig::FilePath() const {
 
 std::optional<std::map<std::string, std::string, std::less<>>>
 LocalRemoteConfig::ParseValues(const std::string& text, const std::string& origin) {
-    auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::ordered_json doc;
+    if (!Engine::ReadJson(text, doc) || !doc.is_object()) {
         Log::Error("remote config: {0} is not a JSON object, fetch failed", origin);
         return std::nullopt;
     }
