@@ -1,11 +1,12 @@
 // The desktop stand-ins end to end after the real start-up: a purchase through the sandbox store and the native
 // callback listener (granted once, repeated, unknown and unreadable answers granting nothing, a cancel, the
-// confirmation's Buy button), the start's attribution events in the analytics service, rewarded videos through the
-// sandbox adverts (finished, skipped, not ready with the "NoAds" notice and the reload back-off), the service log's
-// JSON lines, and the remote overrides file merged into the parameter documents.
+// confirmation's Buy button, a purchase open when the game ends), the start's attribution events in the analytics
+// service, rewarded videos through the sandbox adverts (finished, skipped, not ready with the "NoAds" notice and the
+// reload back-off), the service log's JSON lines, and the remote overrides file merged into the parameter documents.
 #include "tests/app/AppFixture.h"
 
 #include "app/Entry.h"
+#include "app/GameServices.h"
 #include "app/Launcher.h"
 #include "board/SceneSwitcher.h"
 #include "core/GameClock.h"
@@ -235,6 +236,34 @@ TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {
     EXPECT_EQ(pays, 6);
     EXPECT_EQ(paidResults, 3);
     EXPECT_EQ(failedResults, 3);
+}
+
+TEST_F(PlatformServicesTest, APurchaseOpenWhenTheGameEndsIsAskedAgainInTheNextRunAndGrantedOnce) {
+    StartToGame();
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+    ASSERT_TRUE(SandboxStore::IsShowing());
+
+    // The next run, as far as the purchase goes: the preferences as the device has them, the facade and the
+    // store without their memory, the services installed again, then the start-up's native SDK start.
+    ASSERT_TRUE(Ctx().prefs->Open(Ctx().prefs->Path()));
+    SandboxStore::Reset();
+    AnalyticsMgr::Reset();
+    InstallGameServices();
+    InstallPlatformServices(GameOptions{});
+    EXPECT_FALSE(SandboxStore::IsShowing());
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+    VornikBridge::InitSDK();
+    ASSERT_TRUE(SandboxStore::IsShowing());
+    EXPECT_EQ(SandboxStore::ShowingProduct(), DiamondSku);
+
+    Tap(BuyButton);
+    StepFrames(3);
+    EXPECT_EQ(Count(ZEventType::OnPaySuccess), 1) << Logs().Dump();
+    EXPECT_EQ(SaveMgr::GetInt(Key::PayTimes), 1);
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::None);
+    // The store repeats the success: nothing more.
+    Message("OnPayOver", nlohmann::json{{"SkuName", DiamondSku}, {"OrderID", "sandbox-1"}}.dump());
+    EXPECT_EQ(Count(ZEventType::OnPaySuccess), 1);
 }
 
 TEST_F(PlatformServicesTest, TheAttributionEventsOfTheStartReachTheAnalyticsService) {

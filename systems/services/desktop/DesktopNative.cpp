@@ -35,6 +35,11 @@ DesktopNative::PurchaseHandler& Purchases() {
     return handler;
 }
 
+DesktopNative::ResumeHandler& Resumes() {
+    static DesktopNative::ResumeHandler handler;
+    return handler;
+}
+
 std::string TextArg(const NativeArgs& args, std::size_t i) {
     if (i >= args.size()) return {};
     if (const auto* s = std::get_if<std::string>(&args[i])) return *s;
@@ -100,7 +105,11 @@ public:
         } else if (method == "BuyCoins") {
             ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
             BuyCoins(TextArg(args, 0));
-        } else if (method == "InitSDK" || method == "LoadAds" || method == "on_Rate" || method == "onSendMail" ||
+        } else if (method == "InitSDK") {
+            ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
+            // The store comes up with the SDK and takes up what it left open.
+            if (auto resume = Resumes()) Engine::SafeCall("desktop store resume", resume);
+        } else if (method == "LoadAds" || method == "on_Rate" || method == "onSendMail" ||
                    method == "SetAttributionEEA") {
             ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
         } else {
@@ -173,6 +182,10 @@ void DesktopNative::SetPurchaseHandler(PurchaseHandler handler) {
     Purchases() = std::move(handler);
 }
 
+void DesktopNative::SetResumeHandler(ResumeHandler handler) {
+    Resumes() = std::move(handler);
+}
+
 const std::vector<std::string>& DesktopNative::CallLog() {
     return Calls();
 }
@@ -184,6 +197,7 @@ void DesktopNative::ClearCallLog() {
 void DesktopNative::Reset() {
     Calls().clear();
     Purchases() = {};
+    Resumes() = {};
 }
 
 Engine::NetworkReachability DesktopNative::SystemReachability(const std::string& netRoot) {
