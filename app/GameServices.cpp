@@ -221,6 +221,7 @@ void InstallPlatformServices(const GameOptions& options) {
             return CommodityInfoMgr::Instance().GetDisplayPrice(GameUtil::GetProductByStoreId(storeId));
         });
     DesktopNative::SetPurchaseHandler([](const std::string& storeId) { SandboxStore::StartPurchase(storeId); });
+    DesktopNative::SetResumeHandler([] { SandboxStore::ResumeOpenPurchase(); });
     // --offline keeps the device unreachable; otherwise the system's network interfaces tell.
     Engine::Platform& platform = *Engine::Ctx().platform;
     if (platform.Reachability() != Engine::NetworkReachability::None)

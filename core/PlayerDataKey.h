@@ -210,6 +210,7 @@ enum class PlayerDataKey : std::int32_t {
     DailyOpenShopMoreThanThresholdMax = 198,
     CampaignInformation = 199,
     PayUnFinishTimes = 200,
+    PurchaseLedger = 201,
 };
 
 template <> struct EnumNames<PlayerDataKey> {
@@ -415,6 +416,7 @@ template <> struct EnumNames<PlayerDataKey> {
         {PlayerDataKey::DailyOpenShopMoreThanThresholdMax, "DailyOpenShopMoreThanThresholdMax"},
         {PlayerDataKey::CampaignInformation, "CampaignInformation"},
         {PlayerDataKey::PayUnFinishTimes, "PayUnFinishTimes"},
+        {PlayerDataKey::PurchaseLedger, "PurchaseLedger"},
     };
 };
 

@@ -15,10 +15,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <random>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -27,13 +29,6 @@ namespace {
 using Key = PlayerDataKey;
 
 AnalyticsMgr::Hooks hooks;
-
-// The purchase of the last StartPay is waiting for the store's answer.
-bool purchasePending = false;
-// When the pending purchase was started (GameClock::UtcEpochSeconds).
-double pendingSince = 0;
-// Order identifiers already granted in this run: the store repeating a success grants nothing.
-std::set<std::string, std::less<>> grantedOrders;
 
 AnalyticsMgr::Params One(std::string_view name, const AnalyticsMgr::Params& value) {
     AnalyticsMgr::Params params = AnalyticsMgr::Params::object();
@@ -71,6 +66,104 @@ int Increment(Key key) {
     const int value = SaveMgr::GetInt(key) + 1;
     SaveMgr::SetInt(key, value);
     return value;
+}
+
+// --- the purchase ledger: the purchases waiting for the store's answer and the orders granted, kept in the save
+// under PurchaseLedger as one JSON text, so that both survive a restart and change together:
+//   {"pending":[{"commodity":1,"source":1,"trade":"<guid>","since":1799193480.5}],"granted":["o-1234"]}
+// "since" is GameClock::UtcEpochSeconds at the start. The save is the only copy: every operation reads it and
+// writes it back.
+
+// Granted order ids remembered, the newest; a store repeats a success soon after the first, not years later.
+constexpr std::size_t RememberedOrders = 200;
+constexpr std::string_view LedgerAsideFile = "purchase_ledger.txt";
+
+struct OpenPurchase {
+    CommodityID commodity = CommodityID::None;
+    OrderSource source = OrderSource::None;
+    std::string tradeId;
+    double since = 0;
+};
+
+struct Ledger {
+    std::vector<OpenPurchase> pending; // oldest first
+    std::vector<std::string> granted;  // oldest first
+
+    bool WasGranted(std::string_view orderId) const {
+        return std::find(granted.begin(), granted.end(), orderId) != granted.end();
+    }
+};
+
+// Keeps an unreadable ledger text in the save folder before the readable rest replaces it.
+void KeepLedgerAside(const std::string& text, std::string_view reason) {
+    Log::Error("AnalyticsMgr: the purchase ledger cannot be read whole ({0}); it is kept aside", reason);
+    if (!SaveMgr::WriteText(LedgerAsideFile, text) || SaveMgr::KeepAside(LedgerAsideFile, reason).empty())
+        Log::Error("AnalyticsMgr: the unreadable purchase ledger could not be kept aside: {0}", text);
+}
+
+void WriteLedger(const Ledger& ledger) {
+    nlohmann::json pending = nlohmann::json::array();
+    for (const OpenPurchase& p : ledger.pending)
+        pending.push_back({{"commodity", static_cast<int>(p.commodity)},
+                           {"source", static_cast<int>(p.source)},
+                           {"trade", p.tradeId},
+                           {"since", p.since}});
+    const nlohmann::json doc{{"pending", std::move(pending)}, {"granted", ledger.granted}};
+    SaveMgr::SetString(Key::PurchaseLedger, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+Ledger ReadLedger() {
+    Ledger ledger;
+    const std::string text = SaveMgr::GetString(Key::PurchaseLedger);
+    if (text.empty()) return ledger;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        KeepLedgerAside(text, "not a JSON object");
+        WriteLedger(ledger);
+        return ledger;
+    }
+    // A member of another form than written here makes the ledger not whole; what can be read is kept.
+    bool whole = true;
+    auto member = [&whole](const nlohmann::json& object, const char* name, auto check) -> const nlohmann::json* {
+        auto it = object.find(name);
+        if (it == object.end()) return nullptr;
+        if (check(*it)) return &*it;
+        whole = false;
+        return nullptr;
+    };
+    const auto isArray = [](const nlohmann::json& v) { return v.is_array(); };
+    const auto isInteger = [](const nlohmann::json& v) { return v.is_number_integer(); };
+    const auto isNumber = [](const nlohmann::json& v) { return v.is_number(); };
+    const auto isText = [](const nlohmann::json& v) { return v.is_string(); };
+    if (const nlohmann::json* pending = member(doc, "pending", isArray)) {
+        for (const nlohmann::json& entry : *pending) {
+            const nlohmann::json* commodity = entry.is_object() ? member(entry, "commodity", isInteger) : nullptr;
+            if (!commodity) {
+                whole = false;
+                continue;
+            }
+            OpenPurchase p;
+            p.commodity = static_cast<CommodityID>(commodity->get<int>());
+            if (const nlohmann::json* source = member(entry, "source", isInteger))
+                p.source = static_cast<OrderSource>(source->get<int>());
+            if (const nlohmann::json* trade = member(entry, "trade", isText)) p.tradeId = trade->get<std::string>();
+            if (const nlohmann::json* since = member(entry, "since", isNumber)) p.since = since->get<double>();
+            ledger.pending.push_back(std::move(p));
+        }
+    }
+    if (const nlohmann::json* granted = member(doc, "granted", isArray)) {
+        for (const nlohmann::json& id : *granted) {
+            if (id.is_string())
+                ledger.granted.push_back(id.get<std::string>());
+            else
+                whole = false;
+        }
+    }
+    if (!whole) {
+        KeepLedgerAside(text, "entries of an unknown form");
+        WriteLedger(ledger);
+    }
+    return ledger;
 }
 
 } // namespace
@@ -194,23 +287,32 @@ void AnalyticsMgr::ReportGiftShown(CommodityID) {}
 // --- purchases ---
 
 void AnalyticsMgr::StartPay(CommodityID commodity, OrderSource orderSource) {
-    // One purchase at a time: the store refuses a second one while the first waits for its answer, and that
-    // refusal must not end the first (its success would then grant nothing).
-    // A store that never answers must not block buying for the rest of the run: after a while the open purchase
-    // counts as unanswered and the new start replaces it.
-    if (purchasePending && GameClock::UtcEpochSeconds() - pendingSince < PendingPurchaseSeconds) {
-        Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} is still open; {1} refused",
-                  static_cast<int>(PayCommodity), static_cast<int>(commodity));
-        return;
+    Ledger ledger = ReadLedger();
+    if (!ledger.pending.empty()) {
+        // One purchase at a time while the store is working on one: it refuses a second, and that refusal must
+        // not end the first. A purchase left unanswered that long no longer blocks buying, but it stays open:
+        // its answer may still come (a store that was slow, a restart in between), and then it is granted.
+        const OpenPurchase& newest = ledger.pending.back();
+        const double age = GameClock::UtcEpochSeconds() - newest.since;
+        if (age >= 0 && age < PendingPurchaseSeconds) {
+            Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} is still open; {1} refused",
+                      static_cast<int>(newest.commodity), static_cast<int>(commodity));
+            return;
+        }
+        if (ledger.pending.size() >= MaxPendingPurchases) {
+            Log::Warn("AnalyticsMgr.StartPay, {0} purchases are still unanswered; {1} refused", ledger.pending.size(),
+                      static_cast<int>(commodity));
+            return;
+        }
+        Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} (trade {1}) has no answer after {2:.0f} s; it stays "
+                  "open and {3} starts beside it",
+                  static_cast<int>(newest.commodity), newest.tradeId, age, static_cast<int>(commodity));
     }
-    if (purchasePending)
-        Log::Warn("AnalyticsMgr.StartPay, the purchase of {0} was never answered; {1} replaces it",
-                  static_cast<int>(PayCommodity), static_cast<int>(commodity));
     PayCommodity = commodity;
     PayOrderSource = orderSource;
     PayTradeId = NewTradeId();
-    purchasePending = true;
-    pendingSince = GameClock::UtcEpochSeconds();
+    ledger.pending.push_back({commodity, orderSource, PayTradeId, GameClock::UtcEpochSeconds()});
+    WriteLedger(ledger);
 
     const std::string storeId = StoreProductId(commodity);
 
@@ -227,6 +329,8 @@ void AnalyticsMgr::StartPay(CommodityID commodity, OrderSource orderSource) {
     // The payment count: purchases started.
     UserSet("total_pay_times", Increment(Key::StartPayTimes));
 
+    // On the device before the store is asked: the answer may come after a restart.
+    SaveMgr::Flush();
     VornikBridge::BuyCoins(storeId, "");
 }
 
@@ -235,22 +339,33 @@ bool AnalyticsMgr::OnPaySuccess(CommodityID commodity, std::string_view orderId)
         Log::Error("AnalyticsMgr.OnPaySuccess, unknown product, order {0}; nothing granted", orderId);
         return false;
     }
-    if (!orderId.empty() && grantedOrders.contains(orderId)) {
+    Ledger ledger = ReadLedger();
+    if (!orderId.empty() && ledger.WasGranted(orderId)) {
         Log::Error("AnalyticsMgr.OnPaySuccess, order {0} was already granted; nothing granted", orderId);
         return false;
     }
-    if (!purchasePending) {
-        Log::Error("AnalyticsMgr.OnPaySuccess, no purchase is pending for {0}, order {1}; nothing granted",
-                   static_cast<int>(commodity), orderId);
+    // The oldest open purchase of the commodity: the store answers in the order it was asked.
+    auto open = std::find_if(ledger.pending.begin(), ledger.pending.end(),
+                             [commodity](const OpenPurchase& p) { return p.commodity == commodity; });
+    if (open == ledger.pending.end()) {
+        if (ledger.pending.empty())
+            Log::Error("AnalyticsMgr.OnPaySuccess, no purchase is pending for {0}, order {1}; nothing granted",
+                       static_cast<int>(commodity), orderId);
+        else
+            Log::Error("AnalyticsMgr.OnPaySuccess, {0} is not a pending purchase (the newest is {1}), order {2}; "
+                       "nothing granted",
+                       static_cast<int>(commodity), static_cast<int>(ledger.pending.back().commodity), orderId);
         return false;
     }
-    if (commodity != PayCommodity) {
-        Log::Error("AnalyticsMgr.OnPaySuccess, {0} is not the pending purchase {1}, order {2}; nothing granted",
-                   static_cast<int>(commodity), static_cast<int>(PayCommodity), orderId);
-        return false;
+    const OpenPurchase purchase = *open;
+    ledger.pending.erase(open);
+    if (!orderId.empty()) {
+        ledger.granted.emplace_back(orderId);
+        if (ledger.granted.size() > RememberedOrders)
+            ledger.granted.erase(ledger.granted.begin(),
+                                 ledger.granted.end() - static_cast<std::ptrdiff_t>(RememberedOrders));
     }
-    purchasePending = false;
-    if (!orderId.empty()) grantedOrders.emplace(orderId);
+    WriteLedger(ledger);
 
     const float price = PriceDollars(commodity);
     const std::string now = StaticHelpers::FormatDateTime(GameClock::Now());
@@ -272,7 +387,7 @@ bool AnalyticsMgr::OnPaySuccess(CommodityID commodity, std::string_view orderId)
     UserSet("total_revenue_true", totalRevenue);
     UserSet("total_pay_success_times", Increment(Key::PaySuccessTimes));
 
-    ReportPayResult(commodity, true, orderId, "", firstPay);
+    SendPayResult(commodity, purchase.source, purchase.tradeId, true, orderId, "", firstPay);
     AttributionLogger::Instance().LogPayment(static_cast<int>(commodity));
 
     SaveMgr::SetFloat(Key::TotalPay, before + price);
@@ -285,6 +400,8 @@ bool AnalyticsMgr::OnPaySuccess(CommodityID commodity, std::string_view orderId)
     else
         Log::Debug("AnalyticsMgr.OnPaySuccess, no shop to refresh");
     ZEventSystem::Dispatch(ZEventType::OnPaySuccess, Args(commodity));
+    // The grant and the order id that stops a second one reach the device together.
+    SaveMgr::Flush();
     return true;
 }
 
@@ -297,15 +414,21 @@ void AnalyticsMgr::OnPayCancel(std::string_view failCode) {
 }
 
 void AnalyticsMgr::OnPayFailed(std::string_view failCode) {
-    if (!purchasePending) {
+    Ledger ledger = ReadLedger();
+    if (ledger.pending.empty()) {
         Log::Warn("AnalyticsMgr.OnPayFailed, no purchase is pending, fail code {0}; ignored", failCode);
         return;
     }
-    purchasePending = false;
+    // A failure names no product: it answers the purchase the store was asked for last.
+    const OpenPurchase purchase = ledger.pending.back();
+    ledger.pending.pop_back();
+    WriteLedger(ledger);
+    SaveMgr::Flush();
     UserSet("total_pay_fail_times", Increment(Key::PayUnFinishTimes));
     OnlineParamMgr::UpdateLayer(false);
-    ZEventSystem::Dispatch(ZEventType::OnPayUnFinish, Args(PayCommodity));
-    ReportPayResult(PayCommodity, false, "", failCode, SaveMgr::GetFloat(Key::TotalPay) == 0.0f);
+    ZEventSystem::Dispatch(ZEventType::OnPayUnFinish, Args(purchase.commodity));
+    SendPayResult(purchase.commodity, purchase.source, purchase.tradeId, false, "", failCode,
+                  SaveMgr::GetFloat(Key::TotalPay) == 0.0f);
 }
 
 void AnalyticsMgr::OnIapJson(const std::string& json) {
@@ -317,18 +440,23 @@ void AnalyticsMgr::OnIapJson(const std::string& json) {
 
 void AnalyticsMgr::ReportPayResult(CommodityID commodity, bool success, std::string_view orderId,
                                    std::string_view failCode, bool firstPay) {
+    SendPayResult(commodity, PayOrderSource, PayTradeId, success, orderId, failCode, firstPay);
+}
+
+void AnalyticsMgr::SendPayResult(CommodityID commodity, OrderSource orderSource, std::string_view tradeId, bool success,
+                                 std::string_view orderId, std::string_view failCode, bool firstPay) {
     const std::string itemId(GetCommodityEventId(commodity));
     const std::string itemName(GetCommodityEventName(commodity));
     const int cents = GetPriceCents(commodity);
-    const std::string orderSource(GetOrderSourceText(PayOrderSource));
+    const std::string source(GetOrderSourceText(orderSource));
     const std::string enterway(GetCurEnterwayText());
 
     Params result = Params::object();
     result["is_success"] = success;
-    result["order_source"] = orderSource;
+    result["order_source"] = source;
     result["enterway"] = enterway;
     result["order_id"] = std::string(orderId);
-    result["trade_id"] = PayTradeId;
+    result["trade_id"] = std::string(tradeId);
     result["item_id"] = itemId;
     result["item_name"] = itemName;
     result["item_price"] = cents;
@@ -338,7 +466,7 @@ void AnalyticsMgr::ReportPayResult(CommodityID commodity, bool success, std::str
 
     Params buy = Params::object();
     buy["is_trade_success"] = success;
-    buy["order_source"] = orderSource;
+    buy["order_source"] = source;
     buy["enterway"] = enterway;
     buy["item_id"] = itemId;
     buy["item_name"] = itemName;
@@ -349,7 +477,12 @@ void AnalyticsMgr::ReportPayResult(CommodityID commodity, bool success, std::str
 }
 
 CommodityID AnalyticsMgr::PendingPurchase() {
-    return purchasePending ? PayCommodity : CommodityID::None;
+    const Ledger ledger = ReadLedger();
+    return ledger.pending.empty() ? CommodityID::None : ledger.pending.back().commodity;
+}
+
+std::size_t AnalyticsMgr::PendingPurchaseCount() {
+    return ReadLedger().pending.size();
 }
 
 std::string_view AnalyticsMgr::GetOrderSourceText(OrderSource source) {
@@ -520,8 +653,6 @@ void AnalyticsMgr::ShowMediationDebugger() {
 void AnalyticsMgr::Reset() {
     hooks = {};
     SetAdvertHooks({});
-    purchasePending = false;
-    grantedOrders.clear();
     CurEnterway = PayEnterway::None;
     PayCommodity = CommodityID::None;
     PayOrderSource = OrderSource::None;

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -126,24 +127,33 @@ public:
     static void ReportGiftShown(CommodityID commodity);
 
     // --- purchases ---
-    // Refused while another purchase waits for its answer, unless that one was started PendingPurchaseSeconds or
-    // more ago (a store that never answered): then the new start replaces it.
+    // A purchase the game started stays open until the store answers it, also across a restart: the open
+    // purchases and the order ids already granted are kept in the save (PurchaseLedger) and written to the device
+    // before the store is asked and after every answer.
+    //
+    // StartPay is refused while the newest open purchase was started less than PendingPurchaseSeconds ago (the
+    // store works on one purchase at a time). After that the new purchase starts beside it: the old one stays
+    // open and is still granted when its success comes. At most MaxPendingPurchases stay open; a start beyond
+    // that is refused (a store that left that many unanswered is not answering at all).
     static void StartPay(CommodityID commodity, OrderSource orderSource);
     static constexpr double PendingPurchaseSeconds = 600;
-    // The store reports a completed payment. Granted only for the purchase the game started and has not granted
-    // yet; any other success is logged and grants nothing. True when it was granted.
+    static constexpr std::size_t MaxPendingPurchases = 16;
+    // The store reports a completed payment. Granted for the oldest open purchase of the commodity, once per order
+    // id (a success repeating a granted order id grants nothing); a success for a commodity without an open
+    // purchase is logged and grants nothing. True when it was granted.
     static bool OnPaySuccess(CommodityID commodity, std::string_view orderId);
-    // The store reports a failed or cancelled payment: it ends the pending purchase. Without a pending purchase
-    // (a repeated answer) it is logged and changes nothing.
+    // The store reports a failed or cancelled payment: it ends the newest open purchase (the one the store was
+    // asked for last; the answer names no product). Without an open purchase it is logged and changes nothing.
     static void OnPayError(std::string_view failCode);
     static void OnPayCancel(std::string_view failCode);
     static void OnPayFailed(std::string_view failCode);
     static void OnIapJson(const std::string& json);
+    // The result events of the purchase last started (PayOrderSource, PayTradeId).
     static void ReportPayResult(CommodityID commodity, bool success, std::string_view orderId,
                                 std::string_view failCode, bool firstPay);
-    // The commodity whose purchase was started and is not yet granted (None when there is none). A failure or
-    // cancel ends the pending purchase as well.
+    // The commodity of the newest open purchase (None when there is none).
     static CommodityID PendingPurchase();
+    static std::size_t PendingPurchaseCount();
 
     static std::string_view GetOrderSourceText(OrderSource source);
     static std::string_view GetEnterwayText(PayEnterway enterway);
@@ -191,7 +201,7 @@ public:
     static void OnInterstitialHidden();
     static void OnInterstitialClicked();
 
-    // --- process-lifetime state ---
+    // --- process-lifetime state (the open purchases are not: they live in the save) ---
     static inline PayEnterway CurEnterway = PayEnterway::None;
     static inline CommodityID PayCommodity = CommodityID::None;
     static inline OrderSource PayOrderSource = OrderSource::None;
@@ -204,10 +214,14 @@ public:
     static inline std::string VideoTargetEntityId;
     static inline std::map<VideoAdType, DateTime> VideoFinishTimes;
 
-    // Back to the state of a new process (tests).
+    // Back to the state of a new process (tests); the save, and with it the open purchases, is kept.
     static void Reset();
 
     AnalyticsMgr() = delete;
+
+private:
+    static void SendPayResult(CommodityID commodity, OrderSource orderSource, std::string_view tradeId, bool success,
+                              std::string_view orderId, std::string_view failCode, bool firstPay);
 };
 
 } // namespace Game

@@ -12,6 +12,7 @@
 #include <array>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 namespace Game {
 
@@ -105,6 +106,7 @@ void RemoteConfigBridge::Start() {
     started = true;
     if (!service) {
         Log::Warn("remote config: could not resolve all dependencies: no service installed");
+        GiveUp("no service installed");
         return;
     }
     const std::uint64_t run = generation;
@@ -117,6 +119,7 @@ void RemoteConfigBridge::OnDependencies(std::uint64_t run, int statusValue) {
     const auto status = static_cast<RemoteDependencyStatus>(statusValue);
     if (status != RemoteDependencyStatus::Available) {
         Log::Warn("remote config: could not resolve all dependencies: {0}", ToText(status));
+        GiveUp(ToText(status));
         return;
     }
     Log::Info("remote config: dependencies available");
@@ -124,6 +127,7 @@ void RemoteConfigBridge::OnDependencies(std::uint64_t run, int statusValue) {
     RegisterDefaults(run);
     if (!InEditor(editorMode)) FetchRemote(run);
     analyticsReady = true;
+    SendQueuedAttribution();
 }
 
 void RemoteConfigBridge::RegisterDefaults(std::uint64_t run) {
@@ -175,18 +179,49 @@ std::string RemoteConfigBridge::GetString(std::string_view key) {
 }
 
 void RemoteConfigBridge::LogAttributionEvent(const std::string& token) {
-    if (!hasHandle || !analyticsReady || !service) {
-        // On a desktop the service starts a frame after the first attribution events; that is expected there
-        // and only worth a warning (the native layer has logged the token already).
-        const bool desktop = Engine::HasContext() && Engine::Ctx().platform && Engine::Ctx().platform->IsDesktop();
-        if (desktop) {
-            Log::Warn("remote config service not initialised: attribution event {0} dropped", token);
-        } else {
-            Log::Error("remote config service not initialised: attribution event {0} dropped", token);
-        }
+    if (hasHandle && analyticsReady && service) {
+        SendAttributionEvent(token);
         return;
     }
+    if (!inactive) {
+        // The service answers its start a frame or more later; what is raised meanwhile goes out once it is ready.
+        if (queuedAttribution.size() >= MaxQueuedAttributionEvents) {
+            Log::Error("remote config: {0} attribution events wait for the service already: event {1} dropped",
+                       queuedAttribution.size(), token);
+            return;
+        }
+        queuedAttribution.push_back(token);
+        return;
+    }
+    // The native layer has logged the token already; only this service misses it. Expected on a desktop without
+    // the service, so only a warning there.
+    const bool desktop = Engine::HasContext() && Engine::Ctx().platform && Engine::Ctx().platform->IsDesktop();
+    if (desktop) {
+        Log::Warn("remote config service not initialised: attribution event {0} dropped", token);
+    } else {
+        Log::Error("remote config service not initialised: attribution event {0} dropped", token);
+    }
+}
+
+void RemoteConfigBridge::SendAttributionEvent(const std::string& token) {
     service->LogEvent(AttributionEventName(token), nlohmann::ordered_json::object());
+}
+
+void RemoteConfigBridge::SendQueuedAttribution() {
+    std::vector<std::string> queued;
+    queued.swap(queuedAttribution);
+    if (!queued.empty())
+        Log::Info("remote config: sent the {0} attribution events raised before it was ready", queued.size());
+    for (const std::string& token : queued)
+        SendAttributionEvent(token);
+}
+
+void RemoteConfigBridge::GiveUp(std::string_view why) {
+    inactive = true;
+    if (queuedAttribution.empty()) return;
+    Log::Warn("remote config: {0}: the {1} attribution events raised before the start are dropped", why,
+              queuedAttribution.size());
+    queuedAttribution.clear();
 }
 
 void RemoteConfigBridge::LogAdImpression(const std::string& platform, const std::string& source,
@@ -210,8 +245,9 @@ void RemoteConfigBridge::SetUserProperty(const std::string& name, const std::str
 }
 
 void RemoteConfigBridge::Reset() {
-    started = hasHandle = analyticsReady = remoteConfigReady = false;
+    started = hasHandle = analyticsReady = remoteConfigReady = inactive = false;
     editorMode = false;
+    queuedAttribution.clear();
     ++generation;
 }
 

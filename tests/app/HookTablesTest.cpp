@@ -206,6 +206,7 @@ std::vector<Hook> ReadHooks() {
         {"AttributionLogger::PlayTimeHooks.total", bool(attribution.GetTotalPlayTimeHook())},
         {"AttributionLogger::PlayTimeHooks.daily", bool(attribution.GetDailyPlayTimeHook())},
         {"DesktopNative::PurchaseHandler", bool(DesktopNative::GetPurchaseHandler())},
+        {"DesktopNative::ResumeHandler", bool(DesktopNative::GetResumeHandler())},
         {"SandboxStore::ProductText.name", bool(SandboxStore::GetProductName())},
         {"SandboxStore::ProductText.price", bool(SandboxStore::GetProductPrice())},
         {"UIText::Source", bool(UIText::GetSource())},
@@ -245,6 +246,7 @@ void ClearHooks() {
     AttributionLogger::Instance().SetSendHook({});
     AttributionLogger::Instance().SetPlayTimeHooks({}, {});
     DesktopNative::SetPurchaseHandler({});
+    DesktopNative::SetResumeHandler({});
     SandboxStore::SetProductText({}, {});
     UIText::SetSource({});
     UIText::SetApplier({});

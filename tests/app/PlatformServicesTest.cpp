@@ -1,11 +1,12 @@
 // The desktop stand-ins end to end after the real start-up: a purchase through the sandbox store and the native
 // callback listener (granted once, repeated, unknown and unreadable answers granting nothing, a cancel, the
-// confirmation's Buy button), rewarded videos through the sandbox adverts (finished, skipped, not ready with the
-// "NoAds" notice and the reload back-off), the service log's JSON lines, and the remote overrides file merged
-// into the parameter documents.
+// confirmation's Buy button, a purchase open when the game ends), the start's attribution events in the analytics
+// service, rewarded videos through the sandbox adverts (finished, skipped, not ready with the "NoAds" notice and the
+// reload back-off), the service log's JSON lines, and the remote overrides file merged into the parameter documents.
 #include "tests/app/AppFixture.h"
 
 #include "app/Entry.h"
+#include "app/GameServices.h"
 #include "app/Launcher.h"
 #include "board/SceneSwitcher.h"
 #include "core/GameClock.h"
@@ -22,6 +23,7 @@
 #include "systems/props/PropMgr.h"
 #include "systems/services/AdMediationSdk.h"
 #include "systems/services/AnalyticsMgr.h"
+#include "systems/services/AttributionTable.h"
 #include "systems/services/NativeBridges.h"
 #include "systems/services/RemoteConfigBridge.h"
 #include "systems/services/ServiceSettings.h"
@@ -234,6 +236,52 @@ TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {
     EXPECT_EQ(pays, 6);
     EXPECT_EQ(paidResults, 3);
     EXPECT_EQ(failedResults, 3);
+}
+
+TEST_F(PlatformServicesTest, APurchaseOpenWhenTheGameEndsIsAskedAgainInTheNextRunAndGrantedOnce) {
+    StartToGame();
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+    ASSERT_TRUE(SandboxStore::IsShowing());
+
+    // The next run, as far as the purchase goes: the preferences as the device has them, the facade and the
+    // store without their memory, the services installed again, then the start-up's native SDK start.
+    ASSERT_TRUE(Ctx().prefs->Open(Ctx().prefs->Path()));
+    SandboxStore::Reset();
+    AnalyticsMgr::Reset();
+    InstallGameServices();
+    InstallPlatformServices(GameOptions{});
+    EXPECT_FALSE(SandboxStore::IsShowing());
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+    VornikBridge::InitSDK();
+    ASSERT_TRUE(SandboxStore::IsShowing());
+    EXPECT_EQ(SandboxStore::ShowingProduct(), DiamondSku);
+
+    Tap(BuyButton);
+    StepFrames(3);
+    EXPECT_EQ(Count(ZEventType::OnPaySuccess), 1) << Logs().Dump();
+    EXPECT_EQ(SaveMgr::GetInt(Key::PayTimes), 1);
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::None);
+    // The store repeats the success: nothing more.
+    Message("OnPayOver", nlohmann::json{{"SkuName", DiamondSku}, {"OrderID", "sandbox-1"}}.dump());
+    EXPECT_EQ(Count(ZEventType::OnPaySuccess), 1);
+}
+
+TEST_F(PlatformServicesTest, TheAttributionEventsOfTheStartReachTheAnalyticsService) {
+    StartToGame();
+    // Raised in the frame that starts the service, they wait for it instead of being dropped.
+    EXPECT_FALSE(Logs().Contains("attribution event", Engine::LogLevel::Warn)) << Logs().Dump();
+    std::ifstream log(DataDir() / ServiceLog::FileName);
+    ASSERT_TRUE(log.is_open());
+    std::vector<std::string> events;
+    for (std::string line; std::getline(log, line);) {
+        const nlohmann::json entry = nlohmann::json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.value("kind", "") == "event") events.push_back(entry.value("name", ""));
+    }
+    const std::string level1 = "e_" + AttributionTable::GetToken("1_reach_level1_act");
+    ASSERT_NE(level1, "e_");
+    const auto first = std::find(events.begin(), events.end(), level1);
+    EXPECT_NE(first, events.end()) << ::testing::PrintToString(events);
+    EXPECT_NE(std::find(first, events.end(), "e_1_star_game_act"), events.end()) << ::testing::PrintToString(events);
 }
 
 TEST_F(PlatformServicesTest, ARewardedVideoPaysWhenFinishedAndNotWhenSkipped) {

@@ -1,10 +1,12 @@
-// The analytics facade: the report events and their parameters, the purchase bookkeeping (granted once, only for
-// the pending purchase), the prices in cents, the device information cache and the remote overrides merged into
-// the parameter documents.
+// The analytics facade: the report events and their parameters, the purchase bookkeeping (granted once per order,
+// only for a purchase the game started, also when the answer comes late or after a restart), the prices in cents, the
+// device information cache and the remote overrides merged into the parameter documents.
 #include "AnalyticsFixture.h"
 
 #include "core/ParamDocumentStore.h"
 #include "core/StaticHelpers.h"
+#include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
 #include "systems/props/PropMgr.h"
 
 #include <map>
@@ -130,15 +132,18 @@ TEST_F(AnalyticsMgrTest, StartPaySendsPayCountsAndAsksTheStore) {
     EXPECT_EQ(SdkCalls("BuyCoins").size(), 1u);
     EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
 
-    // A purchase the store never answered stops blocking after ten minutes: the next start replaces it.
+    // A purchase the store has not answered in ten minutes stops blocking: the next start goes beside it.
     Advance(static_cast<int>(AnalyticsMgr::PendingPurchaseSeconds));
     AnalyticsMgr::StartPay(CommodityID::BuyDiamond2, OrderSource::Pop);
     EXPECT_NE(AnalyticsMgr::PayTradeId, first);
     EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond2);
-    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "late-order"));
+    EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 2u);
+    EXPECT_EQ(SdkCalls("BuyCoins").size(), 2u);
+    AnalyticsMgr::OnPayCancel("user_cancel"); // the newest
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+    ASSERT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "late-order"));
 
-    // A new start after the answer: a new trade id; a commodity without a store id still asks, with an empty id.
-    AnalyticsMgr::OnPayCancel("user_cancel");
+    // A new start after the answers: a new trade id; a commodity without a store id still asks, with an empty id.
     AnalyticsMgr::StartPay(CommodityID::BuyDiamond6, OrderSource::Pop);
     EXPECT_NE(AnalyticsMgr::PayTradeId, first);
     EXPECT_EQ(SdkCalls("BuyCoins").back(), (std::vector<std::string>{"", ""}));
@@ -223,6 +228,14 @@ TEST_F(AnalyticsMgrTest, OnlyThePendingPurchaseIsGrantedAndOnlyOnce) {
              AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
          },
          CommodityID::BuyDiamond1, "o-1", false},
+        {"a granted order again while another purchase of the product is open",
+         [this] {
+             AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+             Advance(static_cast<int>(AnalyticsMgr::PendingPurchaseSeconds));
+             AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+             AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-1");
+         },
+         CommodityID::BuyDiamond1, "o-1", false},
         {"after a cancel",
          [] {
              AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
@@ -239,6 +252,7 @@ TEST_F(AnalyticsMgrTest, OnlyThePendingPurchaseIsGrantedAndOnlyOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AnalyticsMgr::Reset();
+        SaveMgr::DeleteKey(Key::PurchaseLedger);
         InstallHooks();
         c.before();
         const int grantedBefore = static_cast<int>(granted.size());
@@ -255,6 +269,125 @@ TEST_F(AnalyticsMgrTest, OnlyThePendingPurchaseIsGrantedAndOnlyOnce) {
             EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::None);
         }
     }
+}
+
+TEST_F(AnalyticsMgrTest, ALateSuccessIsGrantedForThePurchaseItAnswers) {
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+    const std::string first = AnalyticsMgr::PayTradeId;
+    Advance(static_cast<int>(AnalyticsMgr::PendingPurchaseSeconds) + 60);
+    AnalyticsMgr::StartPay(CommodityID::GiftBeginner, OrderSource::Pop);
+    const std::string second = AnalyticsMgr::PayTradeId;
+    ASSERT_NE(first, second);
+
+    // The first answer comes eleven minutes late: granted, and reported as the purchase it answers.
+    ASSERT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "late-1"));
+    EXPECT_EQ(granted, (std::vector<CommodityID>{CommodityID::BuyDiamond1}));
+    EXPECT_EQ(Events("pay_result").back()["trade_id"], first);
+    EXPECT_EQ(Events("pay_result").back()["order_source"], "商店");
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::GiftBeginner);
+
+    ASSERT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::GiftBeginner, "o-2"));
+    EXPECT_EQ(Events("pay_result").back()["trade_id"], second);
+    EXPECT_EQ(Events("pay_result").back()["order_source"], "弹窗");
+    EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
+    EXPECT_EQ(SaveMgr::GetInt(Key::PaySuccessTimes), 2);
+}
+
+TEST_F(AnalyticsMgrTest, AnOpenPurchaseOutlivesARestartAndIsGrantedOnce) {
+    // A new process on the same device: what was not written to the device is lost.
+    const auto restart = [this] {
+        ASSERT_TRUE(Ctx().prefs->Open(Ctx().prefs->Path()));
+        AnalyticsMgr::Reset();
+        InstallHooks();
+    };
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+    const std::string trade = AnalyticsMgr::PayTradeId;
+    restart();
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond2, OrderSource::Shop);
+    EXPECT_EQ(SdkCalls("BuyCoins").size(), 1u) << "the restored purchase still blocks for its ten minutes";
+
+    ASSERT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-1"));
+    EXPECT_EQ(Events("pay_result").back()["trade_id"], trade);
+    restart();
+    EXPECT_EQ(SaveMgr::GetInt(Key::PaySuccessTimes), 1) << "the grant reached the device";
+    EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
+
+    // The store repeats the success after the restart, also while a new purchase of the product is open.
+    Logs().Clear();
+    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-1"));
+    EXPECT_TRUE(Logs().Contains("order o-1 was already granted"));
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-1"));
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+    EXPECT_EQ(granted.size(), 1u);
+    EXPECT_EQ(SaveMgr::GetInt(Key::PaySuccessTimes), 1);
+}
+
+TEST_F(AnalyticsMgrTest, ASecondStartWaitsForTheOpenPurchaseOnlyTenMinutes) {
+    const struct {
+        const char* name;
+        int secondsLater;
+        bool started;
+    } cases[] = {
+        {"at once", 0, false},
+        {"after 599 s", 599, false},
+        {"after ten minutes", 600, true},
+        {"after the clock was set an hour back", -3600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveMgr::DeleteKey(Key::PurchaseLedger);
+        AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+        Advance(c.secondsLater);
+        AnalyticsMgr::StartPay(CommodityID::BuyDiamond2, OrderSource::Shop);
+        EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), c.started ? 2u : 1u);
+        EXPECT_EQ(AnalyticsMgr::PendingPurchase(), c.started ? CommodityID::BuyDiamond2 : CommodityID::BuyDiamond1);
+    }
+
+    // Unanswered purchases are never forgotten; beyond the bound a new start is refused.
+    SaveMgr::DeleteKey(Key::PurchaseLedger);
+    for (std::size_t i = 0; i < AnalyticsMgr::MaxPendingPurchases; ++i) {
+        AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
+        Advance(static_cast<int>(AnalyticsMgr::PendingPurchaseSeconds));
+    }
+    const auto asked = SdkCalls("BuyCoins").size();
+    AnalyticsMgr::StartPay(CommodityID::BuyDiamond2, OrderSource::Shop);
+    EXPECT_EQ(SdkCalls("BuyCoins").size(), asked);
+    EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), AnalyticsMgr::MaxPendingPurchases);
+    EXPECT_TRUE(Logs().Contains("16 purchases are still unanswered; 2 refused")) << Logs().Dump();
+    // Each success grants one of them.
+    ASSERT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-1"));
+    ASSERT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-2"));
+    EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), AnalyticsMgr::MaxPendingPurchases - 2);
+}
+
+TEST_F(AnalyticsMgrTest, AnUnreadableLedgerIsKeptAsideAndItsReadableEntriesStayOpen) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::size_t open;
+    } cases[] = {
+        {"not JSON", R"({"pending":[)", 0},
+        {"entries of unknown forms",
+         R"({"pending":[{"commodity":"x"},7,{"commodity":1,"source":"shop","trade":"t-1","since":5}],)"
+         R"("granted":["o-9",7]})",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveMgr::DeleteSaveFolder();
+        SaveMgr::SetString(Key::PurchaseLedger, c.text);
+        EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), c.open);
+        EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), c.open) << "read again: the same";
+        const std::string aside = SaveMgr::GetFilePath("purchase_ledger.txt.bad");
+        EXPECT_EQ(Engine::Files::ReadText(aside).value_or(""), c.text);
+        EXPECT_FALSE(Engine::Files::Exists(aside + ".2")) << "kept aside once";
+    }
+    // The readable entries: the open purchase is granted, the granted order is not again.
+    EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
+    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-9"));
+    EXPECT_TRUE(AnalyticsMgr::OnPaySuccess(CommodityID::BuyDiamond1, "o-10"));
 }
 
 TEST_F(AnalyticsMgrTest, FailedPurchase) {

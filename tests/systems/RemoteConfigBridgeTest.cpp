@@ -1,6 +1,7 @@
 // The remote-configuration bridge's start against a scripted service: an unavailable service keeps every call
 // inactive, the defaults answer lookups until the fetched values are activated, the fetch outcomes' logs, the
-// editor's start without a fetch, and the analytics calls' names and parameters.
+// editor's start without a fetch, the analytics calls' names and parameters, and the attribution events raised
+// before the service is ready.
 #include "systems/services/RemoteConfigBridge.h"
 #include "systems/services/IRemoteConfigService.h"
 
@@ -118,12 +119,15 @@ protected:
 
 TEST_F(RemoteConfigBridgeTest, UnavailableServiceStaysInactive) {
     service->dependencies = RemoteDependencyStatus::UnavailableMissing;
+    Bridge().LogAttributionEvent("early1"); // raised before the answer: waits for it, then dropped with it
     Bridge().Start();
     Bridge().Start(); // only once
     service->Answer();
 
     EXPECT_EQ(service->calls, (std::vector<std::string>{"CheckDependencies"}));
     EXPECT_TRUE(Logs().Contains("could not resolve all dependencies: UnavailableMissing"));
+    EXPECT_TRUE(Logs().Contains("UnavailableMissing: the 1 attribution events raised before the start are dropped"));
+    EXPECT_EQ(Bridge().QueuedAttributionEvents(), 0u);
     EXPECT_FALSE(Bridge().IsAnalyticsReady());
     EXPECT_FALSE(Bridge().IsRemoteConfigReady());
 
@@ -270,6 +274,44 @@ TEST_F(RemoteConfigBridgeTest, AttributionEventNames) {
     EXPECT_EQ(service->events[2].first, "e_zzzzzz");
     for (const auto& [name, params] : service->events)
         EXPECT_TRUE(params.is_object() && params.empty()) << name;
+}
+
+TEST_F(RemoteConfigBridgeTest, AttributionEventsRaisedBeforeTheServiceIsReadyAreSentInOrderOnceItIs) {
+    ASSERT_TRUE(AttributionTable::LoadFromText(R"({"tokens": {"1_star_game_act": "5bnrom"}})", "test"));
+    Bridge().LogAttributionEvent("j7jmgs"); // before the start
+    Bridge().Start();
+    Bridge().LogAttributionEvent("5bnrom"); // started, the dependencies not answered yet
+    EXPECT_TRUE(service->events.empty());
+    EXPECT_EQ(Bridge().QueuedAttributionEvents(), 2u);
+
+    service->Answer();
+    ASSERT_EQ(service->events.size(), 2u);
+    EXPECT_EQ(service->events[0].first, "e_j7jmgs");
+    EXPECT_EQ(service->events[1].first, "e_1_star_game_act");
+    EXPECT_TRUE(Logs().Contains("remote config: sent the 2 attribution events raised before it was ready"));
+    Bridge().LogAttributionEvent("x7k2pq"); // ready: at once
+    ASSERT_EQ(service->events.size(), 3u);
+    EXPECT_EQ(service->events[2].first, "e_x7k2pq");
+    EXPECT_FALSE(Logs().Contains("dropped"));
+    EXPECT_EQ(Logs().Count(Engine::LogLevel::Warn), 0) << Logs().Dump();
+}
+
+TEST_F(RemoteConfigBridgeTest, AttributionEventsBeyondTheWaitingBoundAreDroppedWithAnError) {
+    const std::size_t bound = RemoteConfigBridge::MaxQueuedAttributionEvents;
+    for (std::size_t i = 0; i <= bound; ++i)
+        Bridge().LogAttributionEvent("t" + std::to_string(i));
+    EXPECT_EQ(Bridge().QueuedAttributionEvents(), bound);
+    EXPECT_TRUE(Logs().Contains(std::to_string(bound) + " attribution events wait for the service already: event t" +
+                                    std::to_string(bound) + " dropped",
+                                Engine::LogLevel::Error))
+        << Logs().Dump();
+    Logs().Clear();
+
+    Bridge().Start();
+    service->Answer();
+    ASSERT_EQ(service->events.size(), bound);
+    EXPECT_EQ(service->events.front().first, "e_t0");
+    EXPECT_EQ(service->events.back().first, "e_t" + std::to_string(bound - 1));
 }
 
 TEST_F(RemoteConfigBridgeTest, AdImpressionLoggedTwiceWithFormatForEmptyUnitName) {

@@ -1,6 +1,6 @@
 // The desktop sandboxes driven by taps: a finished advert grants its reward, a skipped one does not, the backdrop
 // takes every tap while an advert shows; the sandbox store's buttons and automatic answers post the store's
-// callbacks to the listener.
+// callbacks to the listener, and its order count and open confirmation outlive the game.
 #include "systems/services/AdMediationSdk.h"
 #include "systems/services/AdSDKListener.h"
 #include "systems/services/AnalyticsMgr.h"
@@ -16,12 +16,14 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
+#include "engine/io/Files.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +223,58 @@ TEST_F(SandboxTest, TheAutomaticAnswerSkipsTheConfirmation) {
         EXPECT_FALSE(SandboxStore::IsShowing());
         StepFrames(2);
         EXPECT_EQ(flow, std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(SandboxTest, TheStoreOutlivesTheGame) {
+    SandboxStore::StartPurchase("gems_small");
+    Tap(BuyButton);
+    StepFrames(2);
+    EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-1"});
+
+    // The game ends while the confirmation is open: the next run's store asks again, and its order numbers go on.
+    flow.clear();
+    SandboxStore::StartPurchase("gems_small");
+    ASSERT_TRUE(SandboxStore::IsShowing());
+    SandboxStore::Reset();
+    EXPECT_FALSE(SandboxStore::IsShowing());
+    SandboxStore::ResumeOpenPurchase();
+    ASSERT_TRUE(SandboxStore::IsShowing());
+    EXPECT_EQ(SandboxStore::ShowingProduct(), "gems_small");
+    Tap(BuyButton);
+    StepFrames(2);
+    EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-2"});
+
+    // Answered: the run after has nothing to ask again.
+    SandboxStore::Reset();
+    SandboxStore::ResumeOpenPurchase();
+    EXPECT_FALSE(SandboxStore::IsShowing());
+
+    // A purchase started before the open one was asked again waits behind it, refused.
+    flow.clear();
+    SandboxStore::StartPurchase("gems_small");
+    SandboxStore::Reset();
+    SandboxStore::StartPurchase("other");
+    StepFrames(2);
+    EXPECT_EQ(SandboxStore::ShowingProduct(), "gems_small");
+    EXPECT_EQ(flow, (std::vector<std::string>{"notice PayErrorDesc", "payError purchase_pending"}));
+}
+
+TEST_F(SandboxTest, AnUnreadableStoreFileStartsTheOrdersAgainAndIsKept) {
+    const std::filesystem::path file = DataDir() / SandboxStore::StateFileName;
+    for (const char* text : {"{orders", R"({"orders":"seven","open":"gems_small"})"}) {
+        SCOPED_TRACE(text);
+        flow.clear();
+        ASSERT_TRUE(Engine::Files::WriteText(file.string(), text));
+        SandboxStore::Reset();
+        SandboxStore::ResumeOpenPurchase();
+        EXPECT_FALSE(SandboxStore::IsShowing());
+        EXPECT_TRUE(Logs().Contains("cannot be read; order numbers start again at 1")) << Logs().Dump();
+        EXPECT_EQ(Engine::Files::ReadText(file.string() + ".bad").value_or(""), text);
+        SandboxStore::SetAutoAnswer(true);
+        SandboxStore::StartPurchase("gems_small");
+        StepFrames(2);
+        EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-1"});
     }
 }
 

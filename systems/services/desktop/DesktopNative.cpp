@@ -35,6 +35,11 @@ DesktopNative::PurchaseHandler& Purchases() {
     return handler;
 }
 
+DesktopNative::ResumeHandler& Resumes() {
+    static DesktopNative::ResumeHandler handler;
+    return handler;
+}
+
 std::string TextArg(const NativeArgs& args, std::size_t i) {
     if (i >= args.size()) return {};
     if (const auto* s = std::get_if<std::string>(&args[i])) return *s;
@@ -100,7 +105,11 @@ public:
         } else if (method == "BuyCoins") {
             ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
             BuyCoins(TextArg(args, 0));
-        } else if (method == "InitSDK" || method == "LoadAds" || method == "on_Rate" || method == "onSendMail" ||
+        } else if (method == "InitSDK") {
+            ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
+            // The store comes up with the SDK and takes up what it left open.
+            if (auto resume = Resumes()) Engine::SafeCall("desktop store resume", resume);
+        } else if (method == "LoadAds" || method == "on_Rate" || method == "onSendMail" ||
                    method == "SetAttributionEEA") {
             ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
         } else {
@@ -177,6 +186,14 @@ const DesktopNative::PurchaseHandler& DesktopNative::GetPurchaseHandler() {
     return Purchases();
 }
 
+void DesktopNative::SetResumeHandler(ResumeHandler handler) {
+    Resumes() = std::move(handler);
+}
+
+const DesktopNative::ResumeHandler& DesktopNative::GetResumeHandler() {
+    return Resumes();
+}
+
 const std::vector<std::string>& DesktopNative::CallLog() {
     return Calls();
 }
@@ -188,6 +205,7 @@ void DesktopNative::ClearCallLog() {
 void DesktopNative::Reset() {
     Calls().clear();
     Purchases() = {};
+    Resumes() = {};
 }
 
 Engine::NetworkReachability DesktopNative::SystemReachability(const std::string& netRoot) {

@@ -4,7 +4,8 @@
 // what a desktop knows (version, device, memory), answer the phone-only information with the empty text, and
 // write what the game reports to the ServiceLog. A purchase ("BuyCoins") goes to the purchase handler that the
 // platform layer installs (the sandbox store); without one it fails at once with "OnPayError", fail code
-// "no_store", delivered to "AdSDKListener" in a later frame.
+// "no_store", delivered to "AdSDKListener" in a later frame. "InitSDK" runs the resume handler, through which the
+// store takes up a purchase it left open in the last run.
 //
 // Every call is also recorded, in order, by method name (CallLog), so that tests can check the start-up order.
 #include "engine/platform/Platform.h"
@@ -20,12 +21,15 @@ struct ServiceSettings;
 class DesktopNative {
 public:
     using PurchaseHandler = std::function<void(const std::string& storeProductId)>;
+    using ResumeHandler = std::function<void()>;
 
     // Installs both classes under settings.sdkClass and settings.analyticsClass, and names the bridges' classes
     // after them. A setting left empty installs nothing under it (logged).
     static void Install(const ServiceSettings& settings);
     static void SetPurchaseHandler(PurchaseHandler handler);
     static const PurchaseHandler& GetPurchaseHandler();
+    static void SetResumeHandler(ResumeHandler handler);
+    static const ResumeHandler& GetResumeHandler();
 
     // The method names of every call so far, in order.
     static const std::vector<std::string>& CallLog();
@@ -39,7 +43,7 @@ public:
     // The physical memory in MB; 0 when unknown.
     static int DeviceMemoryMb();
 
-    // Forgets the call log and the purchase handler (tests).
+    // Forgets the call log and the purchase and resume handlers (tests).
     static void Reset();
 
     DesktopNative() = delete;

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
+#include "engine/io/Files.h"
 #include "engine/platform/NativeMessages.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Ref.h"
@@ -12,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Game {
 
@@ -21,8 +24,13 @@ struct State {
     SandboxStore::TextOf name;
     SandboxStore::TextOf price;
     std::optional<bool> autoAnswer;
+    // Whether the state file has been read in this run.
+    bool loaded = false;
     int orders = 0;
+    // The product the confirmation shows; empty when none.
     std::string product;
+    // A confirmation still open when the last run ended, not yet shown again.
+    std::string leftOpen;
     Engine::Ref<Engine::Node> overlay;
     std::unique_ptr<Engine::Lifetime> life = std::make_unique<Engine::Lifetime>(); // the buttons; renewed by Reset
 };
@@ -42,6 +50,42 @@ std::string TextFor(const SandboxStore::TextOf& hook, const std::string& id, std
     return fallback;
 }
 
+std::string StatePath() {
+    if (!Engine::HasContext() || !Engine::Ctx().files || Engine::Ctx().files->Persistent().empty()) return {};
+    return Engine::Ctx().files->Persistent() + std::string(SandboxStore::StateFileName);
+}
+
+// The order count and the open confirmation of the last run, once per run.
+void Load() {
+    State& s = St();
+    if (s.loaded) return;
+    s.loaded = true;
+    const std::string path = StatePath();
+    if (path.empty() || !Engine::Files::Exists(path)) return;
+    const std::optional<std::string> text = Engine::Files::ReadText(path);
+    const nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto orders = doc.is_object() ? doc.find("orders") : doc.end();
+    if (!doc.is_object() || orders == doc.end() || !orders->is_number_integer()) {
+        Log::Warn("sandbox store: {0} cannot be read; order numbers start again at 1", path);
+        if (text && Engine::Files::WriteText(path + ".bad", *text)) Log::Info("sandbox store: kept as {0}.bad", path);
+        return;
+    }
+    s.orders = orders->get<int>();
+    if (auto open = doc.find("open"); open != doc.end() && open->is_string()) s.leftOpen = open->get<std::string>();
+}
+
+void Save() {
+    const std::string path = StatePath();
+    if (path.empty()) return;
+    const State& s = St();
+    nlohmann::json doc{{"orders", s.orders}, {"open", nullptr}};
+    if (!s.product.empty())
+        doc["open"] = s.product;
+    else if (!s.leftOpen.empty())
+        doc["open"] = s.leftOpen;
+    Engine::Files::WriteText(path, doc.dump());
+}
+
 void CloseOverlay() {
     if (Engine::Node* node = St().overlay.Get()) node->Destroy();
     St().overlay.Reset();
@@ -51,9 +95,11 @@ void CloseOverlay() {
 void Answer(const std::string& id, bool buy) {
     if (buy) {
         const std::string orderId = fmt::format("sandbox-{0}", ++St().orders);
+        Save();
         Log::Info("sandbox store: bought {0}, order {1}", id, orderId);
         Post("OnPayOver", {{"SkuName", id}, {"OrderID", orderId}});
     } else {
+        Save();
         Log::Info("sandbox store: purchase of {0} cancelled", id);
         Post("OnPayCancel", {{"Msg", "cancelled"}, {"FailCode", "user_cancel"}});
     }
@@ -66,10 +112,27 @@ void Decide(bool buy) {
     Answer(id, buy);
 }
 
+void Show(const std::string& storeProductId) {
+    State& s = St();
+    s.product = storeProductId;
+    Engine::Node* root = SandboxOverlay::Create(std::string(SandboxStore::OverlayName), *s.life, nullptr);
+    s.overlay = root;
+    SandboxOverlay::AddPanel(root, "Panel", {0, 0}, {560, 440});
+    SandboxOverlay::AddLabel(root, "Title", "test purchase", {0, 160}, {520, 60}, 40);
+    SandboxOverlay::AddLabel(root, "Product", TextFor(s.name, storeProductId, storeProductId), {0, 80}, {520, 60}, 32);
+    SandboxOverlay::AddLabel(root, "Price", TextFor(s.price, storeProductId, {}), {0, 20}, {520, 50}, 32);
+    SandboxOverlay::AddButton(root, "Buy", "Buy", {-130, -120}, {200, 80}, *s.life, [] { Decide(true); });
+    SandboxOverlay::AddButton(root, "Cancel", "Cancel", {130, -120}, {200, 80}, *s.life, [] { Decide(false); });
+    // Written before the player can answer: a restart now asks again in the next run.
+    Save();
+}
+
 } // namespace
 
 void SandboxStore::StartPurchase(const std::string& storeProductId) {
+    Load();
     State& s = St();
+    if (!s.leftOpen.empty()) ResumeOpenPurchase();
     if (s.autoAnswer) {
         Answer(storeProductId, *s.autoAnswer);
         return;
@@ -79,15 +142,19 @@ void SandboxStore::StartPurchase(const std::string& storeProductId) {
         Post("OnPayError", {{"Msg", "another purchase is open"}, {"FailCode", "purchase_pending"}});
         return;
     }
-    s.product = storeProductId;
-    Engine::Node* root = SandboxOverlay::Create(std::string(OverlayName), *s.life, nullptr);
-    s.overlay = root;
-    SandboxOverlay::AddPanel(root, "Panel", {0, 0}, {560, 440});
-    SandboxOverlay::AddLabel(root, "Title", "test purchase", {0, 160}, {520, 60}, 40);
-    SandboxOverlay::AddLabel(root, "Product", TextFor(s.name, storeProductId, storeProductId), {0, 80}, {520, 60}, 32);
-    SandboxOverlay::AddLabel(root, "Price", TextFor(s.price, storeProductId, {}), {0, 20}, {520, 50}, 32);
-    SandboxOverlay::AddButton(root, "Buy", "Buy", {-130, -120}, {200, 80}, *s.life, [] { Decide(true); });
-    SandboxOverlay::AddButton(root, "Cancel", "Cancel", {130, -120}, {200, 80}, *s.life, [] { Decide(false); });
+    Show(storeProductId);
+}
+
+void SandboxStore::ResumeOpenPurchase() {
+    Load();
+    State& s = St();
+    if (s.leftOpen.empty() || IsShowing()) return;
+    const std::string id = std::exchange(s.leftOpen, {});
+    Log::Info("sandbox store: the purchase of {0} was still open when the game ended; it is asked again", id);
+    if (s.autoAnswer)
+        Answer(id, *s.autoAnswer);
+    else
+        Show(id);
 }
 
 void SandboxStore::SetProductText(TextOf name, TextOf price) {
@@ -121,8 +188,10 @@ void SandboxStore::Reset() {
     s.name = nullptr;
     s.price = nullptr;
     s.autoAnswer.reset();
+    s.loaded = false;
     s.orders = 0;
     s.product.clear();
+    s.leftOpen.clear();
     s.life = std::make_unique<Engine::Lifetime>();
 }
 
