@@ -464,6 +464,37 @@ TEST_F(InfoPanelTest, AFreeBubbleIsCountedAndOpened) {
     EXPECT_EQ(panel->SelectedEntity(), At(0, 0));
 }
 
+// Not only the panel's buttons open bubbles (an advert's reward, a guide step): whoever buys it open, the item
+// that comes out is the selection, the panel shows it, and the burst plays on its cell.
+TEST_F(InfoPanelTest, ABubbleBoughtOpenElsewhereSelectsWhatCameOutAndBursts) {
+    const auto bursts = [] {
+        std::vector<Engine::Node*> found;
+        Engine::Node* root = MergeGameMgr::Instance().Grid()->ParticleRoot();
+        for (int i = 0; root && i < root->ChildCount(); ++i)
+            if (Engine::Node* child = root->Child(i); child->Name() == "EFFECT_BUBBLE_BROKEN" && !child->IsDestroyed())
+                found.push_back(child);
+        return found;
+    };
+    Select(Place(PlainChain, 0, 0, 0));
+    MergeEntity* bubble = Place(PlainChain, 1, 3, 2, true);
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->BubbleComp()->BuyOpen(bubble));
+    Frame();
+    MergeEntity* released = At(3, 2);
+    ASSERT_NE(released, nullptr);
+    EXPECT_FALSE(released->InBubble());
+    EXPECT_EQ(MergeGameMgr::Instance().SelectedEntity(), released);
+    EXPECT_EQ(panel->SelectedEntity(), released);
+    EXPECT_EQ(Offered(), Offer{"sell_btn"});
+    const std::vector<Engine::Node*> played = bursts();
+    ASSERT_EQ(played.size(), 1u);
+    const Engine::Vec2 cell = released->Cell()->Position();
+    EXPECT_FLOAT_EQ(played[0]->LocalPosition().x, cell.x);
+    EXPECT_FLOAT_EQ(played[0]->LocalPosition().y, cell.y);
+    RunFor(4.5);
+    EXPECT_TRUE(bursts().empty()) << "the burst is gone after its lifetime";
+}
+
 TEST_F(InfoPanelTest, AnItemThatLeavesTheBoardIsForgotten) {
     MergeEntity* item = Place(PlainChain, 0, 0, 0);
     panel->SelectEntity(item);
