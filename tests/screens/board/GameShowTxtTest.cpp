@@ -210,9 +210,13 @@ TEST_F(GameShowTxtTest, RisesDriftsFadesAndIsPooledAfter1Point8Seconds) {
 }
 
 TEST_F(GameShowTxtTest, TenInFlightNewestOnTopThenReused) {
+    // Ten different texts (the same text again would start the one in flight over).
+    const auto show = [this](int i, float y) {
+        ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(ScreenAt(0, y), std::string("LevelNeed"), i % 4,
+                                                                std::optional<bool>(), Args(i)));
+    };
     for (int i = 0; i < 10; ++i)
-        ZEventSystem::Dispatch(ZEventType::OnGameShowText,
-                               Args(ScreenAt(0, 20.0f * i), std::string("CreateorGridFull"), i % 4));
+        show(i, 20.0f * i);
     Engine::Node* parent = view->ShowTxtRect()->GetNode();
     ASSERT_EQ(Flying().size(), 10u);
     EXPECT_NEAR(parent->Child(9)->Get<UIGameEntityShowTxtWidget>()->Rect()->AnchorPos().y, 180, 0.05);
@@ -221,10 +225,46 @@ TEST_F(GameShowTxtTest, TenInFlightNewestOnTopThenReused) {
     EXPECT_EQ(view->PoolCount(), 10);
 
     for (int i = 0; i < 10; ++i)
-        ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(ScreenAt(0, 0), std::string("CreateorGridFull")));
+        show(i, 0);
     EXPECT_EQ(Flying().size(), 10u);
     EXPECT_EQ(parent->ChildCount(), 10) << "pooled texts are reused, none created";
     EXPECT_EQ(view->PoolCount(), 0);
+}
+
+// A generator tapped over and over while it recharges: its message is shown once, starting over at each tap
+// (at the newest point); another text, or the same words in another style, fly on their own.
+TEST_F(GameShowTxtTest, TheSameTextAgainStartsOverInsteadOfStacking) {
+    const auto show = [](Engine::Vec2 at, const char* key, ShowTxtStyle style) {
+        ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(at, std::string(key), style));
+    };
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Normal);
+    RunFor(1.2);
+    ASSERT_EQ(Flying().size(), 1u);
+    UIGameEntityShowTxtWidget* text = Flying().back();
+    ASSERT_GT(text->Rect()->AnchorPos().y, 55);
+    for (int i = 0; i < 4; ++i)
+        show(ScreenAt(0, -100), "Hello", ShowTxtStyle::Normal);
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_EQ(Flying().back(), text);
+    EXPECT_NEAR(text->Rect()->AnchorPos().y, -100, 0.05);
+    EXPECT_FLOAT_EQ(text->GetNode()->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(text->Cg()->Alpha(), 1);
+    // Its whole course again from the last request; the first one's end does not cut it short.
+    RunFor(1.6);
+    EXPECT_TRUE(text->GetNode()->IsActiveSelf());
+    RunFor(0.25);
+    EXPECT_FALSE(text->GetNode()->IsActiveSelf());
+    EXPECT_EQ(view->PoolCount(), 1);
+
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Normal);
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Blue);
+    show(ScreenAt(0, 0), "CreateorGridFull", ShowTxtStyle::Normal);
+    EXPECT_EQ(Flying().size(), 3u);
+    RunFor(1.85);
+    EXPECT_TRUE(Flying().empty());
+    // Once gone, the text comes back as a fresh one.
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Normal);
+    EXPECT_EQ(Flying().size(), 1u);
 }
 
 TEST_F(GameShowTxtTest, EventsWhileClosedAreLost) {
