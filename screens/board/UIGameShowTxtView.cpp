@@ -179,7 +179,10 @@ void UIGameShowTxtView::ShowText(Engine::Vec2 screenPoint, std::string_view text
     Engine::UiRect* parent = ShowTxtRect();
     Engine::Vec2 point{0, 0};
     if (parent && !parent->ScreenToLocal(screenPoint, point)) point = {0, 0};
-    if (rightLimit <= leftLimit) TakeLimits();
+    // The screen may have been resized since the last text.
+    TakeLimits();
+    const float leftEdge = leftLimit + EdgeMargin;
+    const float rightEdge = rightLimit - EdgeMargin;
 
     Engine::UiRect* rect = widget->Rect();
     float width = 0;
@@ -199,15 +202,15 @@ void UIGameShowTxtView::ShowText(Engine::Vec2 screenPoint, std::string_view text
     if (!fitMode) {
         // An empty text has no width to scale; a point far outside never gives a negative size.
         if (width > 0) {
-            const float overflow = std::max({0.0f, leftLimit - left, right - rightLimit});
+            const float overflow = std::max({0.0f, leftEdge - left, right - rightEdge});
             const float factor = std::clamp(1 - 2 * overflow / width, 0.0f, 1.0f);
             width *= factor;
             height *= factor;
         }
-    } else if (left < leftLimit) {
-        x += leftLimit - left;
-    } else if (right > rightLimit) {
-        x += rightLimit - right;
+    } else if (left < leftEdge) {
+        x += leftEdge - left;
+    } else if (right > rightEdge) {
+        x += rightEdge - right;
     }
 
     rect->SetAnchorPos({x, point.y});

@@ -93,6 +93,9 @@ public:
     static constexpr float DriftSeconds = 1.0f;
     static constexpr float FadeAt = 1.5f;
     static constexpr float FadeSeconds = 0.2f;
+    // A fitted text keeps this far from the screen's edges: its outline and the drawn glyphs, a little wider than
+    // measured at some pixel sizes, are not cut.
+    static constexpr float EdgeMargin = 12;
 
     // The rich-text format of a style ({0} is the text); Normal's for any value outside the list.
     static std::string_view StyleFormat(ShowTxtStyle style);
@@ -103,7 +106,8 @@ public:
     // The key's text in the player's language, formatted with values when there are any, then ShowText.
     void ShowKey(Engine::Vec2 screenPoint, std::string_view key, ShowTxtStyle style, std::optional<bool> fitMode,
                  const EventArgs& values);
-    // One floating text at the screen point; fitMode absent shrinks it to fit the width, present shifts it.
+    // One floating text at the screen point; fitMode absent shrinks it to fit the width, present shifts it; either
+    // way it ends EdgeMargin inside the screen's edges as they are now.
     void ShowText(Engine::Vec2 screenPoint, std::string_view text, ShowTxtStyle style, std::optional<bool> fitMode);
 
     float LeftLimit() const { return leftLimit; }

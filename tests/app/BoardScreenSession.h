@@ -42,6 +42,9 @@ public:
         std::filesystem::path data;
         std::string lang = "en";
         bool pictures = false;
+        // The screen in pixels.
+        int width = 720;
+        int height = 1280;
     };
 
     explicit BoardScreenSession(const Options& options) : previousFolder(std::filesystem::current_path()) {
@@ -62,6 +65,8 @@ public:
         cfg.assetsDir = assets;
         cfg.dataDir = options.data.string();
         cfg.lang = options.lang == "zh" ? "zh-Hans" : options.lang;
+        cfg.windowWidth = options.width;
+        cfg.windowHeight = options.height;
         std::unique_ptr<Engine::IBackend> backend;
         if (options.pictures) {
             cfg.screenshot = (options.data / "unused.png").string();
@@ -127,7 +132,9 @@ public:
         RunScript();
     }
     // The last frame as a PNG file (sessions with pictures only).
-    bool Shot(const std::filesystem::path& file) { return Ctx().renderer && Ctx().renderer->SaveScreenshot(file.string()); }
+    bool Shot(const std::filesystem::path& file) {
+        return Ctx().renderer && Ctx().renderer->SaveScreenshot(file.string());
+    }
 
     static UIGameView* View() { return UIMgr::Instance().GetView<UIGameView>(UIId::Game); }
     static MergeGrid* Grid() { return MergeGameMgr::HasInstance() ? MergeGameMgr::Instance().Grid() : nullptr; }
