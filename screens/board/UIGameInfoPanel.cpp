@@ -258,8 +258,17 @@ void UIGameInfoPanel::WireButtons() {
         if (!item) return;
         mgr->UndoSell();
         // A refused payment leaves the sale as it was: the undo stays offered.
-        if (mgr->SoldEntity() != item) state->afterSell = false;
-        RefreshInfoPanel(false);
+        if (mgr->SoldEntity() == item) {
+            RefreshInfoPanel(false);
+            return;
+        }
+        state->afterSell = false;
+        // Back on the board it is the selection again (the board's selector and this panel show it); put into
+        // the cache for want of a free cell, the panel forgets it.
+        if (item->Cell() != nullptr)
+            mgr->Select(item);
+        else
+            RefreshInfoPanel(false);
     });
     wire(s.Get(s.cdBtn, Paths::CdBtn), [this] {
         MergeEntity* item = state->Live();
