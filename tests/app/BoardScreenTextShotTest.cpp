@@ -4,6 +4,7 @@
 // build/tests when run by ctest): board-new-item-{right,near-right,left}-{en,zh}.png at 720 x 1280 and
 // board-new-item-{...}-en-1080.png on a 1080 x 2400 phone screen.
 #include "tests/app/BoardScreenSession.h"
+#include "tests/ui/UiShooter.h"
 
 #include "board/MergeEntity.h"
 #include "core/PlayerDataMgr.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,11 +25,6 @@ namespace Game::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return fs::current_path() / "ui-shots";
-}
 
 constexpr int Chain = 1001;
 
