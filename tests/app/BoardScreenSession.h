@@ -91,8 +91,8 @@ public:
         if (scope) {
             StopGame();
             SaveMgr::Flush();
+            PropMgr::Instance().Stop();
         }
-        PropMgr::Instance().Stop();
         SceneSwitcher::SetHooks({});
         SceneSwitcher::Reset();
         Entry::Reset();
