@@ -273,32 +273,49 @@ UIViewRoot::Notice* UIViewRoot::FreeNotice() {
     return &notices.back();
 }
 
+UIViewRoot::Notice* UIViewRoot::ShownNotice(std::string_view text, bool isKey) {
+    for (Notice& n : notices)
+        if (n.inUse && n.rect && n.text && n.shownIsKey == isKey && n.shown == text) return &n;
+    return nullptr;
+}
+
 void UIViewRoot::ShowNotice(std::string_view text, bool isKey) {
     if (text.empty()) return;
-    Notice* slot = FreeNotice();
-    if (!slot) return;
-    slot->inUse = true;
-    if (isKey)
-        UIText::SetText(slot->text.Get(), text, true);
-    else
-        slot->text->SetText(text);
+    Notice* slot = ShownNotice(text, isKey);
+    if (slot) {
+        // Asked for again while still on screen: the one shown starts over.
+        slot->motion.Kill();
+    } else {
+        slot = FreeNotice();
+        if (!slot) return;
+        slot->inUse = true;
+        slot->shown = std::string(text);
+        slot->shownIsKey = isKey;
+        if (isKey)
+            UIText::SetText(slot->text.Get(), text, true);
+        else
+            slot->text->SetText(text);
+    }
     UiRect* rect = slot->rect.Get();
     Node* node = rect->GetNode();
     node->SetActive(true);
     rect->SetAnchorPos({0, 0});
     slot->group->SetAlpha(1);
     Ref<Node> noticeNode(node);
-    Tweens::Sequence(node)
-        .Wait(0.3f)
-        .Then(UiTweens::AnchorMoveY(rect, 100, 2).Ease(Ease::OutSine))
-        .With(UiTweens::Fade(slot->group.Get(), 0, 2).Ease(Ease::OutQuad))
-        .Call([this, noticeNode] {
-            Node* n = noticeNode.Get();
-            if (!n) return;
-            n->SetActive(false);
-            for (Notice& each : notices)
-                if (each.rect && each.rect->GetNode() == n) each.inUse = false;
-        });
+    slot->motion = Tweens::Sequence(node)
+                       .Wait(0.3f)
+                       .Then(UiTweens::AnchorMoveY(rect, 100, 2).Ease(Ease::OutSine))
+                       .With(UiTweens::Fade(slot->group.Get(), 0, 2).Ease(Ease::OutQuad))
+                       .Call([this, noticeNode] {
+                           Node* n = noticeNode.Get();
+                           if (!n) return;
+                           n->SetActive(false);
+                           for (Notice& each : notices)
+                               if (each.rect && each.rect->GetNode() == n) {
+                                   each.inUse = false;
+                                   each.shown.clear();
+                               }
+                       });
 }
 
 // --- loading panel ---

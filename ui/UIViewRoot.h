@@ -87,7 +87,9 @@ public:
     float SafeTopInset();
     float SafeBottomInset();
 
-    // A notice that rises and fades; with isKey the text is a localisation key. Nothing for an empty text.
+    // A notice that rises and fades; with isKey the text is a localisation key. Nothing for an empty text. The
+    // same notice asked for again while it is still on screen starts over where it first appeared instead of
+    // stacking a second copy.
     void ShowNotice(std::string_view text, bool isKey);
     // Notice slots made so far (they are reused, never destroyed).
     int NoticeSlotCount() const { return static_cast<int>(notices.size()); }
@@ -116,6 +118,10 @@ private:
         Engine::Ref<Engine::UiRect> rect;
         Engine::Ref<Engine::Label> text;
         Engine::Ref<Engine::FadeGroup> group;
+        // What the slot shows while in use: the text or key as asked for.
+        std::string shown;
+        bool shownIsKey = false;
+        Engine::Tween motion;
         bool inUse = false;
     };
 
@@ -130,6 +136,7 @@ private:
     void MatchAspect();
     Engine::Routine FitLoadingPictures();
     Notice* FreeNotice();
+    Notice* ShownNotice(std::string_view text, bool isKey);
 
     // The template of one notice; the canvas of the shared mask.
     std::string UINoticePrefab = "UI_NOTICE";

@@ -66,9 +66,14 @@ bool MergeBubbleComponent::BuyOpen(MergeEntity* item) {
     entry.set_id(item->Id());
     entry.set_lv(item->Level());
     item->Destroy(true);
-    grid->SpawnAt(entry, cell->X(), cell->Y(), EntityCreateReason::UnlockBubble, 0.2f);
+    MergeEntity* released = grid->SpawnAt(entry, cell->X(), cell->Y(), EntityCreateReason::UnlockBubble, 0.2f);
     PlayerDataMgr::SetKnowState(entry.id(), entry.lv(), KnowState::Known);
-    MergeGameMgr::Instance().MarkDirty();
+    MergeGameMgr& mgr = MergeGameMgr::Instance();
+    mgr.MarkDirty();
+    // Whoever opened the bubble (a button, an advert's reward, a guide step), the item that came out is the
+    // selection and the burst is seen on its cell.
+    if (released != nullptr) mgr.Select(released);
+    BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_BUBBLE_BROKEN, 4);
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
 
     // Counts down; at 0 (unless held) bursts into its pick, or into nothing without a configuration.
     void Tick(MergeEntity* item, float dt);
-    // Replaces the bubbled item with the item itself, out of its bubble.
+    // Replaces the bubbled item with the item itself, out of its bubble, selects it and bursts the bubble on
+    // its cell.
     bool BuyOpen(MergeEntity* item);
     // The configuration allows an advert and the "blast" advert is ready.
     bool CanOfferAdvert() const;

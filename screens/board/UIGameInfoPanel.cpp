@@ -86,16 +86,6 @@ bool ChargeDiamonds(int cost, PropChangeReason reason) {
     return false;
 }
 
-// Opens the item's bubble (broken) or only ends its wait for a video. The item that comes out of the bubble
-// takes its place on the cell and becomes the selection.
-void BreakBubble(MergeEntity* item, bool broken) {
-    MergeCell* cell = item->Cell();
-    item->BreakBubble(broken);
-    if (!broken || !cell) return;
-    MergeEntity* released = cell->GetEntity();
-    if (released && released != item && !released->InBubble()) MergeGameMgr::Instance().Select(released);
-}
-
 } // namespace
 
 // The parts of the panel that are switched on and off; Count sizes the visibility cache.
@@ -268,8 +258,17 @@ void UIGameInfoPanel::WireButtons() {
         if (!item) return;
         mgr->UndoSell();
         // A refused payment leaves the sale as it was: the undo stays offered.
-        if (mgr->SoldEntity() != item) state->afterSell = false;
-        RefreshInfoPanel(false);
+        if (mgr->SoldEntity() == item) {
+            RefreshInfoPanel(false);
+            return;
+        }
+        state->afterSell = false;
+        // Back on the board it is the selection again (the board's selector and this panel show it); put into
+        // the cache for want of a free cell, the panel forgets it.
+        if (item->Cell() != nullptr)
+            mgr->Select(item);
+        else
+            RefreshInfoPanel(false);
     });
     wire(s.Get(s.cdBtn, Paths::CdBtn), [this] {
         MergeEntity* item = state->Live();
@@ -302,14 +301,14 @@ void UIGameInfoPanel::WireButtons() {
         if (!item || !item->InBubble()) return;
         const int price = item->GetBubblePrice();
         if (price <= 0) {
-            BreakBubble(item, true);
+            item->BreakBubble(true);
             SaveMgr::SetInt(PlayerDataKey::FreeBreakBubbleUseTimes,
                             SaveMgr::GetInt(PlayerDataKey::FreeBreakBubbleUseTimes) + 1);
             return;
         }
         if (!ChargeDiamonds(price, PropChangeReason::UnlockBubble)) return;
         AttributionLogger::Instance().LogDaily("2_diamond_buy_bubble_act");
-        BreakBubble(item, true);
+        item->BreakBubble(true);
         AnalyticsMgr::ReportDiamondsChange(-price, DiamondChangeReason::MergeUnlockBubble);
     });
     wire(s.Get(s.adBtn, Paths::AdBtn), [this] {
@@ -601,7 +600,7 @@ void UIGameInfoPanel::OnVideoBubbleDone(bool broken) {
     MergeGrid* grid = MergeGameMgr::Instance().Grid();
     MergeEntity* item = grid ? grid->FindEntityByGuid(AnalyticsMgr::VideoTargetEntityId) : nullptr;
     if (!item) return;
-    BreakBubble(item, broken);
+    item->BreakBubble(broken);
 }
 
 void UIGameInfoPanel::Clear() {

@@ -134,8 +134,21 @@ UIGameEntityShowTxtWidget* UIGameShowTxtView::Take() {
     return widget;
 }
 
+UIGameEntityShowTxtWidget* UIGameShowTxtView::Flying(std::string_view text, ShowTxtStyle style) {
+    Engine::UiRect* parent = ShowTxtRect();
+    Engine::Node* node = parent ? parent->GetNode() : nullptr;
+    for (int i = 0; node && i < node->ChildCount(); ++i) {
+        Engine::Node* child = node->Child(i);
+        auto* widget = child->IsActiveSelf() ? child->Get<UIGameEntityShowTxtWidget>() : nullptr;
+        if (widget && widget->shownStyle == static_cast<std::int32_t>(style) && widget->shownText == text)
+            return widget;
+    }
+    return nullptr;
+}
+
 void UIGameShowTxtView::PutBack(UIGameEntityShowTxtWidget* widget) {
     if (widget == nullptr || widget->GetNode()->IsDestroyed()) return;
+    widget->shownText.clear();
     for (const auto& queued : pool)
         if (queued.Get() == widget) return;
     if (widget->GetNode()->IsActiveSelf()) widget->GetNode()->SetActive(false);
@@ -151,8 +164,14 @@ void UIGameShowTxtView::ShowKey(Engine::Vec2 screenPoint, std::string_view key, 
 
 void UIGameShowTxtView::ShowText(Engine::Vec2 screenPoint, std::string_view text, ShowTxtStyle style,
                                  std::optional<bool> fitMode) {
-    UIGameEntityShowTxtWidget* widget = Take();
+    UIGameEntityShowTxtWidget* widget = Flying(text, style);
+    if (widget != nullptr)
+        widget->motion.Kill();
+    else
+        widget = Take();
     if (widget == nullptr || !widget->Rect()) return;
+    widget->shownText = std::string(text);
+    widget->shownStyle = static_cast<std::int32_t>(style);
     Engine::Node* node = widget->GetNode();
     node->SetActive(true);
     node->MoveToLast();
@@ -160,7 +179,10 @@ void UIGameShowTxtView::ShowText(Engine::Vec2 screenPoint, std::string_view text
     Engine::UiRect* parent = ShowTxtRect();
     Engine::Vec2 point{0, 0};
     if (parent && !parent->ScreenToLocal(screenPoint, point)) point = {0, 0};
-    if (rightLimit <= leftLimit) TakeLimits();
+    // The screen may have been resized since the last text.
+    TakeLimits();
+    const float leftEdge = leftLimit + EdgeMargin;
+    const float rightEdge = rightLimit - EdgeMargin;
 
     Engine::UiRect* rect = widget->Rect();
     float width = 0;
@@ -180,15 +202,15 @@ void UIGameShowTxtView::ShowText(Engine::Vec2 screenPoint, std::string_view text
     if (!fitMode) {
         // An empty text has no width to scale; a point far outside never gives a negative size.
         if (width > 0) {
-            const float overflow = std::max({0.0f, leftLimit - left, right - rightLimit});
+            const float overflow = std::max({0.0f, leftEdge - left, right - rightEdge});
             const float factor = std::clamp(1 - 2 * overflow / width, 0.0f, 1.0f);
             width *= factor;
             height *= factor;
         }
-    } else if (left < leftLimit) {
-        x += leftLimit - left;
-    } else if (right > rightLimit) {
-        x += rightLimit - right;
+    } else if (left < leftEdge) {
+        x += leftEdge - left;
+    } else if (right > rightEdge) {
+        x += rightEdge - right;
     }
 
     rect->SetAnchorPos({x, point.y});
@@ -196,7 +218,8 @@ void UIGameShowTxtView::ShowText(Engine::Vec2 screenPoint, std::string_view text
     node->SetLocalScale(0.0f);
     widget->SetAlpha(1);
 
-    Engine::Tween seq = Engine::Tweens::Sequence(node);
+    Engine::Tween& seq = widget->motion;
+    seq = Engine::Tweens::Sequence(node);
     seq.At(0, Engine::Tweens::Scale(node, 1.0f, GrowSeconds).Ease(Engine::Ease::OutCubic))
         .At(0, Engine::UiTweens::AnchorMove(rect, {x, point.y + Rise}, RiseSeconds).Ease(Engine::Ease::OutCubic))
         .At(DriftAt, Engine::UiTweens::AnchorMove(rect, {x, point.y + Drift}, DriftSeconds).Ease(Engine::Ease::Linear));

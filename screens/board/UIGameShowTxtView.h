@@ -9,8 +9,11 @@
 // Arguments, each optional from the end: the screen point (Vec2, (0, 0) when absent), the text key, the colour
 // style, the fit mode (absent or an empty optional: the text shrinks to fit the screen's width; a bool, either
 // value: it shifts inside), and a list of format arguments (EventArgs). Each text grows in while rising 55 units,
-// drifts 15 more and is gone 1.8 s after it appeared; texts are pooled and a newer one is drawn on top.
+// drifts 15 more and is gone 1.8 s after it appeared; texts are pooled and a newer one is drawn on top. The same
+// text in the same style asked for again while it still flies (a generator tapped over and over) starts over at
+// the new point instead of stacking a second copy.
 #include "core/Variant.h"
+#include "engine/anim/Tween.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
@@ -53,6 +56,11 @@ public:
     void SetAlpha(float alpha);
     Engine::FadeGroup* Cg() const { return cg.Get(); }
 
+    // What the text shows while it flies (the text as shown and its style), and its animation.
+    std::string shownText;
+    std::int32_t shownStyle = 0;
+    Engine::Tween motion;
+
 private:
     Engine::Ref<Engine::FadeGroup> cg;
 };
@@ -85,6 +93,9 @@ public:
     static constexpr float DriftSeconds = 1.0f;
     static constexpr float FadeAt = 1.5f;
     static constexpr float FadeSeconds = 0.2f;
+    // A fitted text keeps this far from the screen's edges: its outline and the drawn glyphs, a little wider than
+    // measured at some pixel sizes, are not cut.
+    static constexpr float EdgeMargin = 12;
 
     // The rich-text format of a style ({0} is the text); Normal's for any value outside the list.
     static std::string_view StyleFormat(ShowTxtStyle style);
@@ -95,7 +106,8 @@ public:
     // The key's text in the player's language, formatted with values when there are any, then ShowText.
     void ShowKey(Engine::Vec2 screenPoint, std::string_view key, ShowTxtStyle style, std::optional<bool> fitMode,
                  const EventArgs& values);
-    // One floating text at the screen point; fitMode absent shrinks it to fit the width, present shifts it.
+    // One floating text at the screen point; fitMode absent shrinks it to fit the width, present shifts it; either
+    // way it ends EdgeMargin inside the screen's edges as they are now.
     void ShowText(Engine::Vec2 screenPoint, std::string_view text, ShowTxtStyle style, std::optional<bool> fitMode);
 
     float LeftLimit() const { return leftLimit; }
@@ -103,6 +115,8 @@ public:
     int PoolCount() const { return static_cast<int>(pool.size()); }
 
 private:
+    // The text that flies with these words in this style, or null.
+    UIGameEntityShowTxtWidget* Flying(std::string_view text, ShowTxtStyle style);
     UIGameEntityShowTxtWidget* Take();
     void PutBack(UIGameEntityShowTxtWidget* widget);
     void TakeLimits();

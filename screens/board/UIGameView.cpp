@@ -388,6 +388,8 @@ void UIGameView::OnShow() {
 
     if (orderStrip) orderStrip->RebuildOrders();
     if (mgr) mgr->RequestOrderCheck();
+    // The board just shown may hold saved awards: loading it raises no cache event.
+    RefreshCacheNode(false);
 
     if (UITopWidget* bar = topWidget.Get()) {
         bar->RefreshAll();
@@ -540,6 +542,7 @@ void UIGameView::ShowGrid(const std::string& name) {
     mgr->RefreshOrders();
     if (orderStrip) orderStrip->RebuildOrders();
     mgr->RequestOrderCheck();
+    RefreshCacheNode(false);
 }
 
 void UIGameView::RefreshOrders() {

@@ -91,6 +91,45 @@ TEST_F(UIViewRootTest, NoticesUseFreeSlotsAndReuseThem) {
     UIText::SetSource(nullptr);
 }
 
+// A notice asked for again while it is on screen (a button tapped over and over) is shown once, starting over;
+// the same words by key and as plain text, or another notice, are separate notices.
+TEST_F(UIViewRootTest, TheSameNoticeAgainStartsOverInsteadOfStacking) {
+    UIText::SetSource([](std::string_view key) { return key == "NoAds" ? std::string("NoAds") : std::string(); });
+    Engine::Node* notices = Root().GetNode()->Find("ui_notice");
+    const auto onScreen = [notices] {
+        int n = 0;
+        for (int i = 0; i < notices->ChildCount(); ++i)
+            n += notices->Child(i)->IsActiveSelf() ? 1 : 0;
+        return n;
+    };
+    Root().ShowNotice("NoAds", true);
+    RunFor(1.5);
+    auto* rect = notices->Child(0)->Get<Engine::UiRect>();
+    auto* group = notices->Child(0)->Get<Engine::FadeGroup>();
+    ASSERT_GT(rect->AnchorPos().y, 30);
+    for (int i = 0; i < 3; ++i)
+        Root().ShowNotice("NoAds", true);
+    EXPECT_EQ(onScreen(), 1);
+    EXPECT_EQ(Root().NoticeSlotCount(), 1);
+    EXPECT_NEAR(rect->AnchorPos().y, 0, 0.01);
+    EXPECT_EQ(group->Alpha(), 1.f);
+    // It runs its whole course again from the last request: the first one's end does not cut it short.
+    RunFor(1.5);
+    EXPECT_TRUE(notices->Child(0)->IsActiveSelf());
+    EXPECT_GT(group->Alpha(), 0.f);
+
+    Root().ShowNotice("NoAds", false);
+    Root().ShowNotice("other", false);
+    EXPECT_EQ(onScreen(), 3);
+    RunFor(2.5);
+    EXPECT_EQ(onScreen(), 0);
+    // Once gone, the notice comes back as a fresh one.
+    Root().ShowNotice("NoAds", true);
+    EXPECT_EQ(onScreen(), 1);
+    EXPECT_EQ(Root().NoticeSlotCount(), 3);
+    UIText::SetSource(nullptr);
+}
+
 TEST_F(UIViewRootTest, LoadingPanelFillsItsBarInThreeSeconds) {
     EXPECT_FALSE(Root().IsLoadingShown());
     Root().ShowLoading();

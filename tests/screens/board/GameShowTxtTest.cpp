@@ -3,6 +3,8 @@
 #include "core/ResMgr.h"
 #include "core/ZEventSystem.h"
 #include "engine/app/EngineComponents.h"
+#include "engine/backend/headless/NullPlatform.h"
+#include "engine/canvas/DesignScaler.h"
 #include "engine/canvas/FadeGroup.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
@@ -97,8 +99,9 @@ TEST_F(GameShowTxtTest, LimitsAreHalfTheScreenWidthEachSide) {
 TEST_F(GameShowTxtTest, FittingAgainstTheScreenEdges) {
     const float w = NaturalSize("InventoryWrongItem").x;
     ASSERT_GT(w, 0);
-    const float ll = view->LeftLimit();
-    const float rl = view->RightLimit();
+    // A fitted text keeps its margin inside the limits.
+    const float ll = view->LeftLimit() + UIGameShowTxtView::EdgeMargin;
+    const float rl = view->RightLimit() - UIGameShowTxtView::EdgeMargin;
     struct Case {
         const char* name;
         float x;
@@ -133,13 +136,34 @@ TEST_F(GameShowTxtTest, FittingAgainstTheScreenEdges) {
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
+// The limits follow the screen: after a resize (a window made narrower or wider) a text at the right edge still
+// ends inside the screen. The interface keeps the design height here, so its width in units changes.
+TEST_F(GameShowTxtTest, AfterAResizeTextsStayInsideTheNewWidth) {
+    auto* scaler = UIViewRoot::Instance()->GetNode()->Get<Engine::DesignScaler>();
+    ASSERT_NE(scaler, nullptr);
+    scaler->SetMatch(1);
+    for (Engine::Vec2 screen : {Engine::Vec2{1280, 720}, Engine::Vec2{720, 1000}, Engine::Vec2{1280, 720}}) {
+        SCOPED_TRACE(screen.x);
+        Backend().Platform().SetScreenSize(screen);
+        StepFrames(3);
+        const float width = view->GetNode()->Get<Engine::UiRect>()->Size().x;
+        ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(Engine::Vec2{screen.x - 5, 300}, std::string("Hello"),
+                                                                ShowTxtStyle::Normal, std::optional<bool>(true)));
+        Engine::UiRect* rect = Flying().back()->Rect();
+        EXPECT_LE(rect->AnchorPos().x + rect->Size().x / 2, width / 2 - UIGameShowTxtView::EdgeMargin + 0.05f);
+        EXPECT_GT(rect->AnchorPos().x, width / 2 - rect->Size().x - UIGameShowTxtView::EdgeMargin)
+            << "shifted only as far as needed";
+        RunFor(2);
+    }
+}
+
 TEST_F(GameShowTxtTest, ShrunkTextKeepsItsProportions) {
     const Engine::Vec2 natural = NaturalSize("Wide");
     ASSERT_GT(natural.x, view->RightLimit() - view->LeftLimit()) << "the sample must be wider than the screen";
     ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(ScreenAt(0, 0), std::string("Wide")));
     UIGameEntityShowTxtWidget* text = Flying().back();
     const Engine::Vec2 size = text->Rect()->Size();
-    EXPECT_NEAR(size.x, view->RightLimit() - view->LeftLimit(), 0.05);
+    EXPECT_NEAR(size.x, view->RightLimit() - view->LeftLimit() - 2 * UIGameShowTxtView::EdgeMargin, 0.05);
     EXPECT_NEAR(size.y / size.x, natural.y / natural.x, 1e-4);
     // The glyphs shrink with the rect so that the text still fits in it.
     EXPECT_LT(text->Text()->UsedSize(), text->Text()->FontSize());
@@ -210,9 +234,13 @@ TEST_F(GameShowTxtTest, RisesDriftsFadesAndIsPooledAfter1Point8Seconds) {
 }
 
 TEST_F(GameShowTxtTest, TenInFlightNewestOnTopThenReused) {
-    for (int i = 0; i < 10; ++i)
+    // Ten different texts (the same text again would start the one in flight over).
+    const auto show = [this](int i, float y) {
         ZEventSystem::Dispatch(ZEventType::OnGameShowText,
-                               Args(ScreenAt(0, 20.0f * i), std::string("CreateorGridFull"), i % 4));
+                               Args(ScreenAt(0, y), std::string("LevelNeed"), i % 4, std::optional<bool>(), Args(i)));
+    };
+    for (int i = 0; i < 10; ++i)
+        show(i, 20.0f * i);
     Engine::Node* parent = view->ShowTxtRect()->GetNode();
     ASSERT_EQ(Flying().size(), 10u);
     EXPECT_NEAR(parent->Child(9)->Get<UIGameEntityShowTxtWidget>()->Rect()->AnchorPos().y, 180, 0.05);
@@ -221,10 +249,46 @@ TEST_F(GameShowTxtTest, TenInFlightNewestOnTopThenReused) {
     EXPECT_EQ(view->PoolCount(), 10);
 
     for (int i = 0; i < 10; ++i)
-        ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(ScreenAt(0, 0), std::string("CreateorGridFull")));
+        show(i, 0);
     EXPECT_EQ(Flying().size(), 10u);
     EXPECT_EQ(parent->ChildCount(), 10) << "pooled texts are reused, none created";
     EXPECT_EQ(view->PoolCount(), 0);
+}
+
+// A generator tapped over and over while it recharges: its message is shown once, starting over at each tap
+// (at the newest point); another text, or the same words in another style, fly on their own.
+TEST_F(GameShowTxtTest, TheSameTextAgainStartsOverInsteadOfStacking) {
+    const auto show = [](Engine::Vec2 at, const char* key, ShowTxtStyle style) {
+        ZEventSystem::Dispatch(ZEventType::OnGameShowText, Args(at, std::string(key), style));
+    };
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Normal);
+    RunFor(1.2);
+    ASSERT_EQ(Flying().size(), 1u);
+    UIGameEntityShowTxtWidget* text = Flying().back();
+    ASSERT_GT(text->Rect()->AnchorPos().y, 55);
+    for (int i = 0; i < 4; ++i)
+        show(ScreenAt(0, -100), "Hello", ShowTxtStyle::Normal);
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_EQ(Flying().back(), text);
+    EXPECT_NEAR(text->Rect()->AnchorPos().y, -100, 0.05);
+    EXPECT_FLOAT_EQ(text->GetNode()->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(text->Cg()->Alpha(), 1);
+    // Its whole course again from the last request; the first one's end does not cut it short.
+    RunFor(1.6);
+    EXPECT_TRUE(text->GetNode()->IsActiveSelf());
+    RunFor(0.25);
+    EXPECT_FALSE(text->GetNode()->IsActiveSelf());
+    EXPECT_EQ(view->PoolCount(), 1);
+
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Normal);
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Blue);
+    show(ScreenAt(0, 0), "CreateorGridFull", ShowTxtStyle::Normal);
+    EXPECT_EQ(Flying().size(), 3u);
+    RunFor(1.85);
+    EXPECT_TRUE(Flying().empty());
+    // Once gone, the text comes back as a fresh one.
+    show(ScreenAt(0, 0), "Hello", ShowTxtStyle::Normal);
+    EXPECT_EQ(Flying().size(), 1u);
 }
 
 TEST_F(GameShowTxtTest, EventsWhileClosedAreLost) {

@@ -271,6 +271,55 @@ TEST_F(InfoPanelTest, AfterASaleOnlyTheUndoIsOffered) {
     EXPECT_EQ(Offered(), Offer{"sell_btn"});
 }
 
+// The item an undo puts back is the selection again, on its own cell or on one near it; one that goes into the
+// cache for want of a free cell is not, and the panel forgets it.
+TEST_F(InfoPanelTest, UndoingASaleSelectsTheItemItPutsBack) {
+    struct Case {
+        const char* what;
+        int fill; // cells taken after the sale, row by row from (0, 0)
+        bool onBoard;
+    };
+    const Case cases[] = {
+        {"its own cell", 0, true},
+        {"its cell taken: a cell near it", 1, true},
+        {"the board full: into the cache", 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MergeGameMgr& mgr = MergeGameMgr::Instance();
+        MergeEntity* item = Place(PlainChain, 1, 0, 0);
+        ASSERT_NE(item, nullptr);
+        Select(item);
+        Press(Paths::SellBtn);
+        ASSERT_TRUE(panel->AfterSell());
+        EXPECT_EQ(mgr.SelectedEntity(), nullptr);
+        for (int i = 0; i < c.fill; ++i)
+            ASSERT_NE(Place(PlainChain, 0, i % 5, i / 5), nullptr);
+        Press(Paths::UndoSellBtn);
+        EXPECT_EQ(mgr.SoldEntity(), nullptr);
+        EXPECT_FALSE(panel->AfterSell());
+        if (c.onBoard) {
+            ASSERT_NE(item->Cell(), nullptr);
+            EXPECT_EQ(mgr.SelectedEntity(), item);
+            EXPECT_EQ(panel->SelectedEntity(), item);
+            EXPECT_EQ(Offered(), Offer{"sell_btn"});
+        } else {
+            EXPECT_EQ(item->Cell(), nullptr);
+            EXPECT_EQ(mgr.SelectedEntity(), nullptr);
+            EXPECT_EQ(panel->SelectedEntity(), nullptr);
+            EXPECT_TRUE(Shown(Paths::EmptyDesc));
+        }
+        // A clean board for the next case.
+        mgr.Select(nullptr);
+        MergeGrid* grid = mgr.Grid();
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 5; ++y)
+                if (MergeEntity* left = At(x, y)) left->Destroy(false);
+        RunFor(0.5);
+        ASSERT_EQ(grid->CountFreeCells(), 25);
+    }
+}
+
 TEST_F(InfoPanelTest, AnUndoThatCannotBePaidKeepsTheUndo) {
     Select(Place(PlainChain, 1, 0, 0));
     Press(Paths::SellBtn);
@@ -462,6 +511,37 @@ TEST_F(InfoPanelTest, AFreeBubbleIsCountedAndOpened) {
     EXPECT_FALSE(At(0, 0)->InBubble());
     // The released item is the new selection.
     EXPECT_EQ(panel->SelectedEntity(), At(0, 0));
+}
+
+// Not only the panel's buttons open bubbles (an advert's reward, a guide step): whoever buys it open, the item
+// that comes out is the selection, the panel shows it, and the burst plays on its cell.
+TEST_F(InfoPanelTest, ABubbleBoughtOpenElsewhereSelectsWhatCameOutAndBursts) {
+    const auto bursts = [] {
+        std::vector<Engine::Node*> found;
+        Engine::Node* root = MergeGameMgr::Instance().Grid()->ParticleRoot();
+        for (int i = 0; root && i < root->ChildCount(); ++i)
+            if (Engine::Node* child = root->Child(i); child->Name() == "EFFECT_BUBBLE_BROKEN" && !child->IsDestroyed())
+                found.push_back(child);
+        return found;
+    };
+    Select(Place(PlainChain, 0, 0, 0));
+    MergeEntity* bubble = Place(PlainChain, 1, 3, 2, true);
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(bubble->BubbleComp()->BuyOpen(bubble));
+    Frame();
+    MergeEntity* released = At(3, 2);
+    ASSERT_NE(released, nullptr);
+    EXPECT_FALSE(released->InBubble());
+    EXPECT_EQ(MergeGameMgr::Instance().SelectedEntity(), released);
+    EXPECT_EQ(panel->SelectedEntity(), released);
+    EXPECT_EQ(Offered(), Offer{"sell_btn"});
+    const std::vector<Engine::Node*> played = bursts();
+    ASSERT_EQ(played.size(), 1u);
+    const Engine::Vec2 cell = released->Cell()->Position();
+    EXPECT_FLOAT_EQ(played[0]->LocalPosition().x, cell.x);
+    EXPECT_FLOAT_EQ(played[0]->LocalPosition().y, cell.y);
+    RunFor(4.5);
+    EXPECT_TRUE(bursts().empty()) << "the burst is gone after its lifetime";
 }
 
 TEST_F(InfoPanelTest, AnItemThatLeavesTheBoardIsForgotten) {
