@@ -63,7 +63,7 @@ void ShopMgr::Load() {
     if (!text.empty()) {
         std::string error;
         try {
-            if (!RecordFromText(text, loadedRecord)) error = "not a JSON object";
+            if (!RecordFromText(text, loadedRecord, &error) && error.empty()) error = "not a JSON object";
         } catch (const std::exception& e) {
             error = e.what();
         }
