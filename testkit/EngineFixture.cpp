@@ -28,6 +28,28 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
     }
 }
 
+std::filesystem::path MakeLinkedAssets(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    const fs::path source = SourceAssetsDir();
+    const fs::path dir = MakeTempDir(prefix);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(source, ec)) {
+        if (entry.path().filename() == "templates") continue;
+        fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename(), ec);
+    }
+    const fs::path templates = dir / "templates";
+    fs::create_directories(templates, ec);
+    for (const auto& entry : fs::directory_iterator(source / "templates", ec))
+        fs::create_symlink(fs::absolute(entry.path()), templates / entry.path().filename(), ec);
+    return dir;
+}
+
+std::ofstream OwnFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return std::ofstream(file);
+}
+
 EngineFixture::EngineFixture() {
     config.headless = true;
     config.fast = true;

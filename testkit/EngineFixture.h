@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,12 @@ namespace Engine::Testing {
 std::string SourceAssetsDir();
 // A fresh empty folder under the system's temporary folder, removed by the caller.
 std::filesystem::path MakeTempDir(const std::string& prefix);
+// A fresh folder that reads as the shipped assets: a link to each of their entries, and a templates folder of links
+// to each shipped template, so that a test can put templates of its own beside them (OwnFile). Removed by the caller.
+std::filesystem::path MakeLinkedAssets(const std::string& prefix);
+// Opens a file of its own for writing in place of whatever is at the path: writing through a link would
+// overwrite the shipped file.
+std::ofstream OwnFile(const std::filesystem::path& file);
 
 class EngineFixture : public ::testing::Test {
 protected:
