@@ -64,9 +64,13 @@ void EngineFixture::SetUp() {
     dataDir = MakeTempDir("merge-test");
     config.dataDir = dataDir.string();
     if (config.assetsDir.empty()) config.assetsDir = SourceAssetsDir();
-    auto b = std::make_unique<HeadlessBackend>();
-    backend = b.get();
-    app = std::make_unique<App>(config, std::move(b));
+    if (makeBackend) {
+        app = std::make_unique<App>(config, makeBackend(config));
+    } else {
+        auto b = std::make_unique<HeadlessBackend>();
+        backend = b.get();
+        app = std::make_unique<App>(config, std::move(b));
+    }
     ASSERT_TRUE(app->Init()) << logs.Dump();
     scope = std::make_unique<ContextScope>(app->Ctx());
     if (beforeFirstFrame) beforeFirstFrame(app->Ctx());

@@ -37,6 +37,9 @@ protected:
     AppConfig config;
     // Extra set-up after the services are configured (register components, load a scene...).
     std::function<void(Context&)> beforeFirstFrame;
+    // Another backend than the headless one with its recording renderer (the software renderer of the
+    // screenshots, for instance); Backend() and Draws() then have nothing to answer and must not be used.
+    std::function<std::unique_ptr<IBackend>(const AppConfig&)> makeBackend;
 
     void SetUp() override;
     void TearDown() override;

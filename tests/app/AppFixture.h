@@ -12,6 +12,7 @@
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
 #include "testkit/EngineFixture.h"
+#include "ui/UIMgr.h"
 
 #include <filesystem>
 
@@ -52,6 +53,19 @@ protected:
         GameClock::ResetAnchor();
         std::filesystem::current_path(previousFolder);
         AppFixture::TearDown();
+    }
+
+    // Starts the game from the splash and runs frames until the board screen is shown (at most maxFrames); false
+    // when it was not reached.
+    bool StartToBoard(int maxFrames = 900) {
+        if (!StartGame(Ctx())) return false;
+        for (int i = 0; i < maxFrames && !BoardShown(); ++i)
+            StepFrames(1);
+        return BoardShown();
+    }
+    static bool BoardShown() {
+        return SceneSwitcher::GetCurrent() == SceneId::Game && !SceneSwitcher::IsSwitching() &&
+               UIMgr::Instance().IsOpen(UIId::Game);
     }
 
     std::filesystem::path previousFolder;
