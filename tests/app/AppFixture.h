@@ -14,9 +14,17 @@
 #include "testkit/EngineFixture.h"
 #include "ui/UIMgr.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace Game::Testing {
+
+// Where the pictures to be looked at by eye go: $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by
+// ctest).
+inline std::filesystem::path ShotDir() {
+    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
+    return std::filesystem::current_path() / "ui-shots";
+}
 
 class AppFixture : public Engine::Testing::EngineFixture {
 protected:

@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,11 +33,6 @@ namespace Game::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return fs::current_path() / "ui-shots";
-}
 
 class WindowLikeStartTest : public GameFixture, public ::testing::WithParamInterface<const char*> {
 protected:
