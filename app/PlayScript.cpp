@@ -11,6 +11,7 @@
 #include "engine/base/Fail.h"
 #include "engine/input/Input.h"
 #include "engine/io/PrefStore.h"
+#include "engine/platform/Platform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -306,6 +307,9 @@ void PlayScriptRunner::OnUpdate() {
 
 void PlayScriptRunner::Execute(const PlayCommand& c) {
     Engine::InputScript& script = Engine::Ctx().input->Script();
+    // Script points count from the top left, as the window's do; the input counts from the bottom left.
+    const float screenHeight = Engine::Ctx().platform->ScreenSize().y;
+    auto screen = [screenHeight](Engine::Vec2 fromTop) { return Engine::Vec2{fromTop.x, screenHeight - fromTop.y}; };
     auto cell = [&](Engine::Vec2 at) -> std::optional<Engine::Vec2> {
         const int column = static_cast<int>(at.x);
         const int row = static_cast<int>(at.y);
@@ -319,10 +323,10 @@ void PlayScriptRunner::Execute(const PlayCommand& c) {
         waitFrames = c.frames;
         break;
     case PlayCommand::Kind::Tap:
-        script.Tap(c.a);
+        script.Tap(screen(c.a));
         break;
     case PlayCommand::Kind::Drag:
-        script.Drag(c.a, c.b, c.frames);
+        script.Drag(screen(c.a), screen(c.b), c.frames);
         break;
     case PlayCommand::Kind::TapCell:
         if (auto p = cell(c.a)) script.Tap(*p);

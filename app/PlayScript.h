@@ -4,7 +4,7 @@
 //
 //   # a comment
 //   wait 30                      frames to wait
-//   tap 360 640                  a tap at a screen point (pixels)
+//   tap 360 640                  a tap at a screen point (pixels from the top left, as in the window)
 //   drag 100 600 300 600 [12]    a drag between two screen points over that many moves (default 12)
 //   tap-cell 3 4                 a tap on a board cell (column, row)
 //   drag-cell 2 4 3 4 [12]       a drag from one board cell to another

@@ -126,8 +126,8 @@ struct MergeGameMgrRoutines {
     static Engine::Routine Leave(int buildingId) {
         MergeGameMgr& mgr = MergeGameMgr::Instance();
         mgr.OnDragEnded(nullptr);
-        UIMgr::Instance().CloseAllExcept(MergeGameMgr::KeepScreens());
-        UIMgr::Instance().Open(UIId::Main);
+        // Refused, with the board screen left open, while the map's screen is still to be built.
+        if (!UIMgr::Instance().OpenInstead(UIId::Main, MergeGameMgr::KeepScreens())) co_return;
         if (!SaveMgr::GetBool(PlayerDataKey::AutoCheckUpgradeBuilding)) co_return;
         if (buildingId == 0) {
             const auto& hook = MergeGameMgr::GetHooks().firstUpgradeableBuilding;

@@ -8,7 +8,6 @@
 #include "core/DeviceSettings.h"
 #include "core/GlobalConfig.h"
 #include "core/Log.h"
-#include "core/ResMgr.h"
 #include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
 #include "core/SoundMgr.h"
@@ -19,12 +18,12 @@
 #include "engine/io/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Templates.h"
 #include "systems/services/AnalyticsMgr.h"
+#include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
-#include "ui/UIRegistry.h"
 #include "ui/UIViewRoot.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,18 +41,16 @@ void CallHook(const char* what, const std::function<void()>& hook) {
     if (hook) Engine::SafeCall(what, hook);
 }
 
-// A screen whose template is not among the assets yet is skipped with an information line, so that a scene switch
-// does not report errors for screens that are still to be built.
-bool ScreenAvailable(UIId id) {
-    const UIConfig* entry = UIRegistry::Get(id);
-    ResMgr* res = ResMgr::Instance();
-    const Engine::TemplateAsset* asset = entry && res ? res->GetPrefab(entry->resName) : nullptr;
-    return asset &&
-           Engine::Files::Exists(Engine::Ctx().assets->Root() + Engine::Ctx().templates->TemplateFile(asset->name));
+// The screen a scene's enter opens first and cannot do without; None for a scene that needs none (the board lays
+// itself out without its screen).
+UIId EntryScreen(SceneId scene) {
+    return scene == SceneId::Editor ? UIId::Editor : UIId::None;
 }
 
+// A screen that is not in this build yet is skipped with an information line: the overlays kept across switches
+// are not asked for by the player, so no notice is shown for them.
 void OpenScreen(UIId id) {
-    if (ScreenAvailable(id)) {
+    if (UIMgr::IsAvailable(id)) {
         UIMgr::Instance().Open(id);
     } else {
         Log::Info("SceneSwitcher: screen {0} is not available yet", EnumName(id));
@@ -101,9 +98,25 @@ bool SceneSwitcher::SwitchOn(std::string_view name) {
     return GlobalConfig::Get<bool>(name);
 }
 
+bool SceneSwitcher::CanEnter(SceneId target) {
+    const std::string_view name = SceneName(target);
+    const std::vector<std::string>& built = Engine::Ctx().scenes->BuildList();
+    if (name.empty() || std::find(built.begin(), built.end(), name) == built.end()) return false;
+    if (!Engine::Files::Exists(Engine::Ctx().assets->Root() + "scenes/" + std::string(name) + ".scene.json"))
+        return false;
+    const UIId screen = EntryScreen(target);
+    return screen == UIId::None || UIMgr::IsAvailable(screen);
+}
+
 void SceneSwitcher::SwitchTo(SceneId target, EventArgs args) {
     if (switching) {
         Log::Warn("SceneSwitcher.SwitchTo {0} dropped, a switch is under way", SceneName(target));
+        return;
+    }
+    if (!CanEnter(target)) {
+        Log::Warn("SceneSwitcher.SwitchTo {0} refused, the scene is not in this build yet; staying in {1}",
+                  SceneName(target), SceneName(current));
+        GameUtil::ShowNotice(UIMgr::NotReadyNotice);
         return;
     }
     if (RoutineHost* host = RoutineHost::Instance()) host->StopAllTasks();

@@ -5,7 +5,9 @@
 //   SceneSwitcher::SwitchTo(SceneId::Game);   // closes the screens, loads "Game", enters it, hides the loading
 //
 // A switch runs as a routine on the game's routine host over several frames; a second SwitchTo while one runs is
-// dropped. What lives above the board (the town map, the guide, the idle prompts, the first board's layout until
+// dropped. A switch to a scene that is not in this build yet (not in the build list, no scene file, or the screen
+// its enter opens not built) is refused before anything is closed: it is logged and the player sees the notice
+// UIMgr::NotReadyNotice. What lives above the board (the town map, the guide, the idle prompts, the first board's layout until
 // the board screen exists) is reached through hooks that app/ installs; an unset hook does nothing.
 #include "core/UIId.h"
 #include "core/Variant.h"
@@ -49,9 +51,11 @@ public:
         std::function<void(SceneId)> switched;
     };
 
-    // Ignored while a switch runs. Otherwise stops every routine of the game's routine host and starts the
-    // switch routine on a routine task.
+    // Ignored while a switch runs; refused (see above) for a scene that cannot be entered. Otherwise stops every
+    // routine of the game's routine host and starts the switch routine on a routine task.
     static void SwitchTo(SceneId target, EventArgs args = {});
+    // The scene is in the build list, its file is among the assets and the screen its enter opens is built.
+    static bool CanEnter(SceneId target);
     static SceneId GetCurrent() { return current; }
     static bool IsSwitching() { return switching; }
     static void SetSwitching(bool value) { switching = value; }

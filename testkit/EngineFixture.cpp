@@ -28,6 +28,28 @@ std::filesystem::path MakeTempDir(const std::string& prefix) {
     }
 }
 
+std::filesystem::path MakeLinkedAssets(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    const fs::path source = SourceAssetsDir();
+    const fs::path dir = MakeTempDir(prefix);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(source, ec)) {
+        if (entry.path().filename() == "templates") continue;
+        fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename(), ec);
+    }
+    const fs::path templates = dir / "templates";
+    fs::create_directories(templates, ec);
+    for (const auto& entry : fs::directory_iterator(source / "templates", ec))
+        fs::create_symlink(fs::absolute(entry.path()), templates / entry.path().filename(), ec);
+    return dir;
+}
+
+std::ofstream OwnFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return std::ofstream(file);
+}
+
 EngineFixture::EngineFixture() {
     config.headless = true;
     config.fast = true;
@@ -42,9 +64,13 @@ void EngineFixture::SetUp() {
     dataDir = MakeTempDir("merge-test");
     config.dataDir = dataDir.string();
     if (config.assetsDir.empty()) config.assetsDir = SourceAssetsDir();
-    auto b = std::make_unique<HeadlessBackend>();
-    backend = b.get();
-    app = std::make_unique<App>(config, std::move(b));
+    if (makeBackend) {
+        app = std::make_unique<App>(config, makeBackend(config));
+    } else {
+        auto b = std::make_unique<HeadlessBackend>();
+        backend = b.get();
+        app = std::make_unique<App>(config, std::move(b));
+    }
     ASSERT_TRUE(app->Init()) << logs.Dump();
     scope = std::make_unique<ContextScope>(app->Ctx());
     if (beforeFirstFrame) beforeFirstFrame(app->Ctx());

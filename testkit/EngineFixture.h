@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,12 @@ namespace Engine::Testing {
 std::string SourceAssetsDir();
 // A fresh empty folder under the system's temporary folder, removed by the caller.
 std::filesystem::path MakeTempDir(const std::string& prefix);
+// A fresh folder that reads as the shipped assets: a link to each of their entries, and a templates folder of links
+// to each shipped template, so that a test can put templates of its own beside them (OwnFile). Removed by the caller.
+std::filesystem::path MakeLinkedAssets(const std::string& prefix);
+// Opens a file of its own for writing in place of whatever is at the path: writing through a link would
+// overwrite the shipped file.
+std::ofstream OwnFile(const std::filesystem::path& file);
 
 class EngineFixture : public ::testing::Test {
 protected:
@@ -30,6 +37,9 @@ protected:
     AppConfig config;
     // Extra set-up after the services are configured (register components, load a scene...).
     std::function<void(Context&)> beforeFirstFrame;
+    // Another backend than the headless one with its recording renderer (the software renderer of the
+    // screenshots, for instance); Backend() and Draws() then have nothing to answer and must not be used.
+    std::function<std::unique_ptr<IBackend>(const AppConfig&)> makeBackend;
 
     void SetUp() override;
     void TearDown() override;

@@ -356,6 +356,9 @@ public:
     static constexpr const char* EnergyProductName = "EnergyProduct";
     static constexpr const char* NotEnoughGemsKey = "NotEnoughGems";
 
+    // Shows the player a notice by its localisation key (logged as a warning).
+    static void ShowNotice(std::string_view key);
+
     GameUtil() = delete;
 
 private:
@@ -363,8 +366,6 @@ private:
 
     // The text of a localisation key; a missing key gives the empty text.
     static std::string Localise(std::string_view key);
-    // Shows a notice by its localisation key.
-    static void ShowNotice(std::string_view key);
     static Engine::Random& RandomOr(Engine::Random* random);
     // The screen's template is there to load (its view can be made).
     static bool HasScreenTemplate(UIId uiid);

@@ -54,6 +54,13 @@ constexpr std::array kSellConfirm = {
     UIBinding{SellConfirmPaths::CancelText, "Label"},
 };
 
+constexpr std::array kExit = {
+    UIBinding{ExitPaths::Main, ""},           UIBinding{ExitPaths::Title, "Label"},
+    UIBinding{ExitPaths::Desc, "Label"},      UIBinding{ExitPaths::Confirm, "Button"},
+    UIBinding{ExitPaths::ConfirmText, "Label"}, UIBinding{ExitPaths::Cancel, "Button"},
+    UIBinding{ExitPaths::CancelText, "Label"},
+};
+
 constexpr std::array kGameShowTxt = {
     UIBinding{GameShowTxtPaths::ShowTxtRect, "UiRect"},
 };
@@ -242,6 +249,7 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
     UIBoundTemplate{"UI_GAME_CACHE_WIDGET", kCacheWidget},
     UIBoundTemplate{"UI_BACKGROUD", kBackground},
+    UIBoundTemplate{"UI_EXIT", kExit},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},
     UIBoundTemplate{"UI_SHOW_AWARDS", kShowAwards},
     UIBoundTemplate{"UI_SHOW_AWARDS_NODE_WIDGET", kShowAwardsNode},

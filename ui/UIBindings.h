@@ -108,6 +108,16 @@ struct SellConfirmPaths {
     static constexpr std::string_view CancelText = "main_rect/cancel_btn/cancel_tmpu";
 };
 
+struct ExitPaths {
+    static constexpr std::string_view Main = "main_rect";
+    static constexpr std::string_view Title = "main_rect/tittle/tittle_tmpu";
+    static constexpr std::string_view Desc = "main_rect/desc_tmpu";
+    static constexpr std::string_view Confirm = "main_rect/confirm_btn";
+    static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/confirm_tmpu";
+    static constexpr std::string_view Cancel = "main_rect/cancel_btn";
+    static constexpr std::string_view CancelText = "main_rect/cancel_btn/canceel_tmpu";
+};
+
 struct BackgroundPaths {
     static constexpr std::string_view Background = "bg_rect";
 };

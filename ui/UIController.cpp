@@ -27,6 +27,10 @@ void UIControllers::Register(UIId uiid, Factory factory) {
         Factories().erase(uiid);
 }
 
+bool UIControllers::Has(UIId uiid) {
+    return Factories().contains(uiid);
+}
+
 std::unique_ptr<UIControllerBase> UIControllers::Make(UIId uiid) {
     auto it = Factories().find(uiid);
     if (it != Factories().end()) {

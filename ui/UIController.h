@@ -81,6 +81,8 @@ public:
     }
     // The screen's controller: from its factory, else a UIController<UIViewBase>.
     static std::unique_ptr<UIControllerBase> Make(UIId uiid);
+    // A factory is registered for the screen (the screen has a controller of its own).
+    static bool Has(UIId uiid);
 };
 
 } // namespace Game

@@ -15,6 +15,7 @@
 #include "engine/io/Files.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Templates.h"
+#include "ui/GameUtil.h"
 #include "ui/UILayers.h"
 #include "ui/UIViewRoot.h"
 
@@ -37,6 +38,15 @@ std::string PrefabText(PrefabName name) {
     const int index = static_cast<int>(name);
     if (index >= 0 && index < PrefabNameCount) return std::string(PrefabNameNames[static_cast<std::size_t>(index)]);
     return fmt::format("{0}", index);
+}
+
+// The template's record in the manifest when its file is among the assets too (the manifest names templates
+// that are still to come).
+const TemplateAsset* ShippedTemplate(PrefabName name) {
+    ResMgr* res = ResMgr::Instance();
+    const TemplateAsset* asset = res ? res->GetPrefab(name) : nullptr;
+    if (!asset || !Files::Exists(Ctx().assets->Root() + Ctx().templates->TemplateFile(asset->name))) return nullptr;
+    return asset;
 }
 
 // Runs a screen's hook; an exception stays inside the screen.
@@ -128,8 +138,33 @@ UIControllerBase* UIMgr::GetCtrl(UIId uiid) {
     return Find(uiid);
 }
 
+bool UIMgr::IsAvailable(UIId uiid) {
+    const UIConfig* entry = UIRegistry::Get(uiid);
+    return entry && UIControllers::Has(uiid) && ShippedTemplate(entry->resName);
+}
+
+void UIMgr::RefuseNotReady(UIId uiid) {
+    const UIConfig* entry = UIRegistry::Get(uiid);
+    const char* missing = !entry                       ? "no record"
+                          : !UIControllers::Has(uiid) ? "no controller"
+                                                      : "no template";
+    Log::Warn("UIMgr._open refused, uiid {0} is not in this build yet ({1}), res name {2}", UIName(uiid), missing,
+              entry ? PrefabText(entry->resName) : std::string("-"));
+    GameUtil::ShowNotice(NotReadyNotice);
+}
+
 bool UIMgr::Open(UIId uiid, const EventArgs& args) {
     EnsureContext();
+    return _open(uiid, args);
+}
+
+bool UIMgr::OpenInstead(UIId uiid, std::span<const UIId> keep, const EventArgs& args) {
+    EnsureContext();
+    if (!IsAvailable(uiid)) {
+        RefuseNotReady(uiid);
+        return false;
+    }
+    CloseAllExcept(keep);
     return _open(uiid, args);
 }
 
@@ -248,6 +283,10 @@ bool UIMgr::_open(UIId uiid, const EventArgs& args) {
         Log::Error("UIMgr._open failed, no data found of uiid {0}", UIName(uiid));
         return false;
     }
+    if (!IsAvailable(uiid)) {
+        RefuseNotReady(uiid);
+        return false;
+    }
     if (ctrl->isBusy) {
         Log::Error("UIMgr._open failed, ui {0} is busy", UIName(uiid));
         return false;
@@ -274,10 +313,8 @@ bool UIMgr::_loadUI(UIControllerBase& ctrl, const UIConfig& entry) {
     const int sort = std::clamp(entry.sort, -32768, 32767);
     const int sortingLayer = SortingLayers::IdOf(SortingLayers::UILayerName(layer));
 
-    ResMgr* res = ResMgr::Instance();
-    const TemplateAsset* asset = res ? res->GetPrefab(entry.resName) : nullptr;
-    // A template the manifest names but whose file is not there yet cannot give a view either.
-    if (!asset || !Files::Exists(Ctx().assets->Root() + Ctx().templates->TemplateFile(asset->name))) {
+    const TemplateAsset* asset = ShippedTemplate(entry.resName);
+    if (!asset) {
         Log::Error("UIMgr._loadUI failed, load res failed, res name {0}", PrefabText(entry.resName));
         return false;
     }

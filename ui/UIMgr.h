@@ -10,6 +10,9 @@
 //
 // Every failure logs its line and answers false; a failed open or close changes nothing.
 //
+// A screen that is not in this build yet (no controller of its own, or no template among the assets) is
+// refused: the open logs a warning, shows the player the notice NotReadyNotice and changes nothing.
+//
 // The manager belongs to one engine context: when the context it was made in has gone (a new app, a test),
 // its next use starts afresh with new controllers and empty stacks.
 #include "core/Singleton.h"
@@ -39,8 +42,17 @@ public:
     bool keepMask = false;
     bool& KeepBackdrop() { return keepMask; }
 
+    // The notice a player sees when a screen or scene that is still to be built is asked for.
+    static constexpr const char* NotReadyNotice = "ComingSoonNotice";
+
+    // The screen is in this build: it has a record in the registry, a controller of its own and its template.
+    static bool IsAvailable(UIId uiid);
+
     // Opens the screen with its open animation; true when it was opened.
     bool Open(UIId uiid, const EventArgs& args = {});
+    // Closes at once every open screen but those in keep, then opens the screen (a move to another part of the
+    // game). A screen not in this build is refused before anything is closed.
+    bool OpenInstead(UIId uiid, std::span<const UIId> keep, const EventArgs& args = {});
     // Closes the screen after its close animation; true when a close was done or started.
     bool Close(UIId uiid);
     // The screen is open; for a screen without controller an error line and false.
@@ -85,6 +97,8 @@ private:
     void Build();
 
     bool _open(UIId uiid, const EventArgs& args);
+    // Logs and shows the player that the screen is still to come.
+    static void RefuseNotReady(UIId uiid);
     bool _close(UIId uiid, bool immediate);
     bool _loadUI(UIControllerBase& ctrl, const UIConfig& entry);
     bool _showUI(UIControllerBase& ctrl, const UIConfig& entry);

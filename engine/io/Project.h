@@ -9,6 +9,7 @@
 //                   "Particle", "MapParticle", "UI1".."UI10", "Overlay".
 //   "scenes":       the scene build list by index (index 0 is the splash)
 //   "fontPaths":    folders searched for font files, in order; relative ones are under the assets folder
+//   "fontAliases":  alias -> font name of the manifest: further names of a font (rich-text font tags)
 //   "shaders":      game shader (or material) name -> how the engine draws it:
 //                     { "kind": "Plain"|"Flash"|"Grey"|"RadialFill"|"HorizontalFill",
 //                       "properties": { "<the shader's property name>": "flash"|"grey"|"fill"|"color" } }

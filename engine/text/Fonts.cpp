@@ -81,6 +81,20 @@ bool Fonts::Configure(const AppConfig& cfg) {
         }
         AddFont(asset->name, asset->chain);
     }
+    aliases.clear();
+    if (auto it = raw.find("fontAliases"); it != raw.end()) {
+        if (!it->is_object()) {
+            Log::Warn("Fonts: project.json \"fontAliases\" is not an object of alias -> font name; ignored");
+        } else {
+            for (const auto& [alias, target] : it->items()) {
+                if (!target.is_string()) {
+                    Log::Warn("Fonts: project.json \"fontAliases\": \"{}\" must name a font; ignored", alias);
+                    continue;
+                }
+                AddAlias(alias, target.get<std::string>());
+            }
+        }
+    }
     SetLanguage(cfg.lang.empty() ? std::string_view("en") : std::string_view(cfg.lang));
     return true;
 }
@@ -129,10 +143,27 @@ int Fonts::AddFont(std::string name, std::vector<std::string> chain) {
     return id;
 }
 
+bool Fonts::AddAlias(std::string alias, std::string_view target) {
+    const int id = FindFont(target);
+    if (alias.empty() || id < 0) {
+        Log::Warn("Fonts: the alias \"{}\" names the unknown font \"{}\"; ignored", alias, target);
+        return false;
+    }
+    for (const FontEntry& font : fonts) {
+        if (font.name == alias) {
+            Log::Warn("Fonts: \"{}\" is a font of its own and cannot be an alias; ignored", alias);
+            return false;
+        }
+    }
+    aliases[std::move(alias)] = id;
+    return true;
+}
+
 int Fonts::FindFont(std::string_view name) const {
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         if (fonts[i].name == name) return static_cast<int>(i);
     }
+    if (auto it = aliases.find(std::string(name)); it != aliases.end()) return it->second;
     return -1;
 }
 

@@ -3,7 +3,8 @@
 // lookup per code point, cached glyph advances and a cache of rasterised runs.
 //
 // Face files are searched in the project's "fontPaths", then <assets>/fonts/, then the system
-// folders for DejaVu and WenQuanYi. A missing face is logged once and skipped. Faces are opened
+// folders for DejaVu and WenQuanYi. The project's "fontAliases" give existing fonts further names (the
+// names that rich text and templates use for a font of the manifest). A missing face is logged once and skipped. Faces are opened
 // through the installed backend (SDL_ttf in the window build); with none installed the built-in
 // fixed metrics serve, so text is always measurable.
 #include "engine/app/AppConfig.h"
@@ -48,7 +49,10 @@ public:
 
     // Adds (or replaces) a named font. Its faces open on first use.
     int AddFont(std::string name, std::vector<std::string> chain);
-    // Font id by name, -1 when absent.
+    // Another name for an existing font: FindFont(alias) answers the font's id. False (logged) when the
+    // target is unknown or the alias is a font of its own or is empty.
+    bool AddAlias(std::string alias, std::string_view target);
+    // Font id by name or alias, -1 when absent.
     int FindFont(std::string_view name) const;
     int FontCount() const { return static_cast<int>(fonts.size()); }
     const std::string& FontName(int font) const;
@@ -111,6 +115,7 @@ private:
     std::string language = "en";
     FontEntry languageFont;
     std::vector<FontEntry> fonts;
+    std::unordered_map<std::string, int> aliases;
     std::vector<Face> faces;
     std::unordered_map<std::string, int> faceByEntry; // -1: missing, not searched again
     std::unordered_map<std::uint64_t, int> glyphFaces;

@@ -12,10 +12,19 @@
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
 #include "testkit/EngineFixture.h"
+#include "ui/UIMgr.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace Game::Testing {
+
+// Where the pictures to be looked at by eye go: $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by
+// ctest).
+inline std::filesystem::path ShotDir() {
+    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
+    return std::filesystem::current_path() / "ui-shots";
+}
 
 class AppFixture : public Engine::Testing::EngineFixture {
 protected:
@@ -52,6 +61,19 @@ protected:
         GameClock::ResetAnchor();
         std::filesystem::current_path(previousFolder);
         AppFixture::TearDown();
+    }
+
+    // Starts the game from the splash and runs frames until the board screen is shown (at most maxFrames); false
+    // when it was not reached.
+    bool StartToBoard(int maxFrames = 900) {
+        if (!StartGame(Ctx())) return false;
+        for (int i = 0; i < maxFrames && !BoardShown(); ++i)
+            StepFrames(1);
+        return BoardShown();
+    }
+    static bool BoardShown() {
+        return SceneSwitcher::GetCurrent() == SceneId::Game && !SceneSwitcher::IsSwitching() &&
+               UIMgr::Instance().IsOpen(UIId::Game);
     }
 
     std::filesystem::path previousFolder;

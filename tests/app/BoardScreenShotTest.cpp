@@ -3,6 +3,8 @@
 // order's rewards fly, in English and in Chinese. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under
 // build/tests when run by ctest): board-fresh-en.png, board-merged-en.png, board-generator-en.png,
 // board-reward-flight-en.png and the same with -zh.
+#include "tests/app/AppFixture.h"
+
 #include "app/Entry.h"
 #include "app/Launcher.h"
 #include "app/Registration.h"
@@ -33,7 +35,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,11 +44,6 @@ namespace Game::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return fs::current_path() / "ui-shots";
-}
 
 class BoardScreenShotTest : public ::testing::TestWithParam<const char*> {
 protected:

@@ -6,6 +6,7 @@
 #include "app/Launcher.h"
 #include "app/PlayScript.h"
 #include "engine/canvas/UiRect.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -77,17 +78,23 @@ protected:
 
 TEST_F(PlayScriptTest, TapsWaitsAndCellTapsReachTheGame) {
     const Engine::Vec2 b = ButtonCentre();
+    // The button lies in the lower part of the screen; script points count from the top left, as the window's.
+    const float fromTop = Ctx().platform->ScreenSize().y - b.y;
+    ASSERT_GT(fromTop, b.y + 200);
     // Cell (1, 2) lies on the button; cell (9, 9) is unknown and is skipped with a warning.
     PlayScriptRunner::SetCellLocator([b](int column, int row) -> std::optional<Engine::Vec2> {
         if (column == 1 && row == 2) return b;
         return std::nullopt;
     });
-    auto* runner = Start(fmt::format("tap {0} {1}\nwait 10\ntap {0} {1}\ntap-cell 1 2\ntap-cell 9 9\n", b.x, b.y));
+    // A drag that ends where it started is a tap as well.
+    auto* runner = Start(fmt::format("tap {0} {1}\nwait 10\ntap {0} {1}\ntap-cell 1 2\ntap-cell 9 9\n"
+                                     "drag {0} {1} {0} {1} 2\n",
+                                     b.x, fromTop));
     StepFrames(5);
     EXPECT_EQ(Demo()->Taps(), 1); // the second tap waits for the ten frames
     StepFrames(40);
     EXPECT_TRUE(runner->Finished());
-    EXPECT_EQ(Demo()->Taps(), 3);
+    EXPECT_EQ(Demo()->Taps(), 4);
     EXPECT_TRUE(Logs().Contains("no board cell (9, 9)", Engine::LogLevel::Warn));
     EXPECT_TRUE(Logs().Contains("play script finished"));
 }

@@ -1,5 +1,6 @@
-// The scene switcher between the shipped scenes: one switch at a time, the board saved before the editor's
-// scene loads, and the development switches that keep the guide and the idle prompts off.
+// The scene switcher between the shipped scenes: one switch at a time, a scene not in this build refused before
+// anything is left, the board saved before the editor's scene loads, and the development switches that keep the
+// guide and the idle prompts off.
 #include "board/SceneSwitcher.h"
 #include "board/BoardSaveData.h"
 #include "board/MergeGameMgr.h"
@@ -12,10 +13,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "testkit/EngineFixture.h"
+#include "ui/UIController.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +72,60 @@ protected:
     int boards = 0, guides = 0, prompts = 0;
 };
 
-TEST_F(SceneSwitcherTest, ASecondSwitchWhileOneRunsIsDropped) {
+// The shipped assets with a stand-in for the editor's screen, so that the editor's scene can be entered.
+class SceneSwitcherEditorTest : public SceneSwitcherTest {
+protected:
+    SceneSwitcherEditorTest() {
+        assets = Engine::Testing::MakeLinkedAssets("merge-switcher-assets");
+        Engine::Testing::OwnFile(assets / "templates" / "UI_EDITOR.json")
+            << R"({"name": "UI_EDITOR", "components": [{"type": "Canvas"}]})";
+        config.assetsDir = assets.string();
+        UIControllers::Register<UIController<UIViewBase>>(UIId::Editor);
+    }
+    ~SceneSwitcherEditorTest() override {
+        UIControllers::Register(UIId::Editor, nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(assets, ec);
+    }
+    std::filesystem::path assets;
+};
+
+TEST_F(SceneSwitcherTest, ASceneNotInThisBuildIsRefusedBeforeAnythingIsLeft) {
+    SceneSwitcher::SwitchTo(SceneId::Game);
+    Finish();
+    ASSERT_NE(MergeGameMgr::Instance().Grid(), nullptr);
+    // A routine of the game's routine host: a switch that went ahead would stop it.
+    auto ticks = std::make_shared<int>(0);
+    RoutineTask::Get()->Run([](std::shared_ptr<int> count) -> Engine::Routine {
+        for (;;) {
+            ++*count;
+            co_await Engine::WaitFrame();
+        }
+    }(ticks));
+    // The editor's screen is not built, and "Init" is no scene of the build list.
+    for (SceneId target : {SceneId::Editor, SceneId::Init}) {
+        SCOPED_TRACE(SceneName(target));
+        Logs().Clear();
+        EXPECT_FALSE(SceneSwitcher::CanEnter(target));
+        const int before = *ticks;
+        SceneSwitcher::SwitchTo(target);
+        EXPECT_FALSE(SceneSwitcher::IsSwitching());
+        StepFrames(5);
+        EXPECT_GT(*ticks, before);
+        EXPECT_EQ(SceneSwitcher::GetCurrent(), SceneId::Game);
+        EXPECT_EQ(Ctx().scenes->Current()->Name(), "Game");
+        EXPECT_NE(MergeGameMgr::Instance().Grid(), nullptr);
+        EXPECT_TRUE(Logs().Contains("SceneSwitcher.SwitchTo " + std::string(SceneName(target)) +
+                                        " refused, the scene is not in this build yet; staying in Game",
+                                    Engine::LogLevel::Warn));
+        EXPECT_TRUE(Logs().Contains("notice ComingSoonNotice"));
+    }
+    EXPECT_TRUE(SceneSwitcher::CanEnter(SceneId::Game));
+    EXPECT_TRUE(SceneSwitcher::CanEnter(SceneId::Start));
+    EXPECT_EQ(switched, std::vector<SceneId>{SceneId::Game});
+}
+
+TEST_F(SceneSwitcherEditorTest, ASecondSwitchWhileOneRunsIsDropped) {
     SceneSwitcher::SwitchTo(SceneId::Game);
     EXPECT_TRUE(SceneSwitcher::IsSwitching());
     SceneSwitcher::SwitchTo(SceneId::Editor);
@@ -100,7 +156,7 @@ TEST_F(SceneSwitcherTest, AStoppedSwitchDoesNotBlockTheNextOne) {
     EXPECT_EQ(switched, std::vector<SceneId>{SceneId::Game});
 }
 
-TEST_F(SceneSwitcherTest, TheBoardIsSavedBeforeTheEditorSceneLoads) {
+TEST_F(SceneSwitcherEditorTest, TheBoardIsSavedBeforeTheEditorSceneLoads) {
     SceneSwitcher::SwitchTo(SceneId::Game);
     Finish();
     ASSERT_NE(MergeGameMgr::Instance().Grid(), nullptr);

@@ -5,7 +5,9 @@
 #include "engine/base/Utf8.h"
 #include "engine/canvas/Label.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Project.h"
 #include "engine/text/Fonts.h"
+#include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/WorldLabel.h"
 
@@ -331,6 +333,34 @@ TEST_F(TextTest, LanguagesPickTheirChain) {
     ASSERT_EQ(paths.size(), 3u);
     EXPECT_EQ(paths[0], "/game/assets/fonts/");
     EXPECT_EQ(paths[1], "/usr/share/fonts/truetype/dejavu/");
+}
+
+TEST_F(TextTest, ProjectAliasesGiveFontsTheNamesThatRichTextUses) {
+    ctx.assets->AddFont({"Title", {"DejaVuSans-Bold.ttf"}});
+    ctx.assets->AddFont({"Other", {"DejaVuSans.ttf"}});
+    ASSERT_TRUE(ctx.project->LoadText(
+        R"({"fontAliases": {"font_en SDF": "Title", "lost": "Missing", "Other": "Title", "odd": 3}})", "test.json",
+        "/game/assets/"));
+    AppConfig cfg;
+    ctx.fonts->Configure(cfg);
+    const int title = ctx.fonts->FindFont("Title");
+    ASSERT_GE(title, 0);
+    EXPECT_EQ(ctx.fonts->FindFont("font_en SDF"), title);
+    EXPECT_EQ(ctx.fonts->FindFont("lost"), -1);
+    EXPECT_NE(ctx.fonts->FindFont("Other"), title) << "a font keeps its own name";
+    for (const char* refused : {"\"lost\" names the unknown font \"Missing\"", "\"Other\" is a font of its own",
+                                "\"odd\" must name a font"})
+        EXPECT_TRUE(logs.Contains(refused, LogLevel::Warn)) << refused;
+
+    // A span of rich text in the aliased font uses the font, with nothing logged.
+    logs.Clear();
+    std::vector<TextGlyph> glyphs;
+    std::vector<TextSpanStyle> styles;
+    RichText::Parse(R"(Leaf <font="font_en SDF">Lv.2</font>)", true, glyphs, styles);
+    ASSERT_EQ(styles.size(), 2u);
+    EXPECT_EQ(styles[1].font, title);
+    EXPECT_EQ(logs.Count(LogLevel::Warn), 0) << logs.Dump();
+    ctx.project->LoadText("{}", "test.json", "/game/assets/");
 }
 
 TEST_F(TextTest, LabelDrawsAtScreenScaleWithOutlineFirst) {

@@ -348,7 +348,7 @@ TEST_F(GameUtilScreensTest, AGiftScreenThatCannotOpenDoesNotUseUpAPop) {
     fs::remove(TemplatePath(UIId::DiamondGift));
     GameUtil::OnNotEnoughDiamonds();
     StepFrames(2);
-    EXPECT_EQ(ErrorsWith("load res failed"), 1);
+    EXPECT_EQ(WarningsWith("uiid DiamondGift is not in this build yet"), 1);
     EXPECT_FALSE(SaveMgr::GetBool(Key::DiamondGiftHasPoped));
     EXPECT_EQ(SaveMgr::GetInt(Key::DiamondGiftPopTimes), 0);
     EXPECT_EQ(pops.size(), 1u);
@@ -521,7 +521,7 @@ TEST_F(GameUtilScreensTest, WithoutTheirTemplatesTheDisplaysChangeNothing) {
     ASSERT_TRUE(PropMgr::Instance().AddProp(PropType::Money, -10, PropChangeReason::None, false, false));
     GameUtil::ShowPropChange(ResourceType::Diamond, 1);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(ErrorsWith("load res failed"), 0);
+    EXPECT_EQ(WarningsWith("not in this build yet"), 0);
 
     // Asked for directly, they log the manager's line and show nothing; a reward not yet paid is paid at once,
     // one already paid (shown) is not paid again.
@@ -531,7 +531,7 @@ TEST_F(GameUtilScreensTest, WithoutTheirTemplatesTheDisplaysChangeNothing) {
     EXPECT_EQ(GameUtil::ShowGetProp(param), nullptr);
     EXPECT_FALSE(IsOpen(UIId::ShowGetProp));
     EXPECT_FALSE(IsOpen(UIId::ShowPropChange));
-    EXPECT_EQ(ErrorsWith("load res failed"), 2);
+    EXPECT_EQ(WarningsWith("not in this build yet"), 2);
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), 93);
     param.shown = true;
     EXPECT_EQ(GameUtil::ShowGetProp(param), nullptr);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Game::Testing {
 namespace {
 
@@ -111,8 +113,6 @@ TEST_F(UIMgrTest, FailuresLogTheirLineAndChangeNothing) {
         {"close a closed screen", [](UIMgr& m) { return m.Close(UIId::LevelUp); },
          "UIMgr._close failed, ui LevelUp is closed, no need to close again"},
         {"ask for Map", [](UIMgr& m) { return m.IsUIOpen(UIId::Map); }, "UIMgr.IsUIOpen failed, ui Map not registed"},
-        {"template still to come", [](UIMgr& m) { return m.Open(UIId::Shop); },
-         "UIMgr._loadUI failed, load res failed, res name UI_SHOP"},
         {"template without a view", [](UIMgr& m) { return m.Open(UIId::Setting); },
          "UIMgr._loadUI failed, UIViewBase component not found on the ui gameobject:UI_SETTING, uiid Setting"},
         {"view of another class", [](UIMgr& m) { return m.Open(UIId::Language); }, "UIController.SetView failed"},
@@ -130,6 +130,71 @@ TEST_F(UIMgrTest, FailuresLogTheirLineAndChangeNothing) {
     EXPECT_TRUE(Mgr().NoneOpenExcept({}));
     EXPECT_EQ(Mgr().GetCtrl(UIId::Map), nullptr);
     EXPECT_EQ(Mgr().GetCtrl(UIId::Language)->GetView(), nullptr);
+}
+
+TEST_F(UIMgrTest, AScreenNotInThisBuildIsRefusedWithANoticeAndNothingChanges) {
+    // A screen with a controller but no template yet.
+    UIControllers::Register<TestCtrl>(UIId::Book);
+    Mgr().Reset();
+    ASSERT_TRUE(Mgr().Open(UIId::LevelUp));
+    ASSERT_TRUE(Mgr().Open(UIId::Inventory));
+    RunFor(0.3);
+    const std::vector<UIId> backStack = Mgr().BackStack();
+    struct Case {
+        UIId id;
+        const char* line;
+    };
+    const Case cases[] = {
+        {UIId::Shop, "uiid Shop is not in this build yet (no controller), res name UI_SHOP"},
+        {UIId::Map, "uiid Map is not in this build yet (no record)"},
+        {UIId::Book, "uiid Book is not in this build yet (no template), res name UI_BOOK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Logs().Clear();
+        Journal().clear();
+        EXPECT_FALSE(UIMgr::IsAvailable(c.id));
+        EXPECT_FALSE(Mgr().OpenInstead(c.id, {}));
+        StepFrames(1);
+        EXPECT_EQ(WarningsWith(c.line), 1) << Logs().Dump();
+        EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+        // Nothing was closed, and the player is told.
+        EXPECT_TRUE(Journal().empty());
+        EXPECT_TRUE(Mgr().IsOpen(UIId::LevelUp));
+        EXPECT_EQ(Mgr().BackStack(), backStack);
+        EXPECT_EQ(ShownNotices(), std::vector<std::string>{UIMgr::NotReadyNotice});
+        RunFor(3);
+        EXPECT_TRUE(ShownNotices().empty());
+    }
+    Logs().Clear();
+    EXPECT_FALSE(Mgr().Open(UIId::Shop));
+    EXPECT_EQ(WarningsWith("uiid Shop is not in this build yet"), 1);
+    EXPECT_EQ(ShownNotices(), std::vector<std::string>{UIMgr::NotReadyNotice});
+    EXPECT_FALSE(Mgr().IsOpen(UIId::Shop));
+    UIControllers::Register(UIId::Book, nullptr);
+}
+
+TEST_F(UIMgrTest, OpenInsteadClosesAllButTheKeptScreensAtOnce) {
+    ASSERT_TRUE(Mgr().Open(UIId::LevelUp));
+    ASSERT_TRUE(Mgr().Open(UIId::GameShowTxt));
+    ASSERT_TRUE(Mgr().Open(UIId::Inventory));
+    RunFor(0.3);
+    Journal().clear();
+    ASSERT_TRUE(UIMgr::IsAvailable(UIId::Main));
+    const std::vector<UIId> keep{UIId::GameShowTxt};
+    ASSERT_TRUE(Mgr().OpenInstead(UIId::Main, keep));
+    EXPECT_FALSE(Mgr().IsOpen(UIId::LevelUp));
+    EXPECT_FALSE(Mgr().IsOpen(UIId::Inventory));
+    EXPECT_TRUE(Mgr().IsOpen(UIId::GameShowTxt));
+    EXPECT_TRUE(Mgr().IsOpen(UIId::Main));
+    EXPECT_EQ(Mgr().BackStack(), std::vector<UIId>{UIId::Main});
+    // The closes came first, without their animations.
+    const auto& journal = Journal();
+    const auto opened = std::find(journal.begin(), journal.end(), "OnOpen");
+    for (const char* hidden : {"OnHide UI_LEVEL_UP", "OnHide UI_INVENTORY"})
+        EXPECT_LT(std::find(journal.begin(), journal.end(), hidden), opened) << hidden;
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "PlayCloseAnim UI_INVENTORY"), 0);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
 TEST_F(UIMgrTest, LayersParentsOrdersAndInputReceivers) {

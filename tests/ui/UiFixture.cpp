@@ -2,6 +2,7 @@
 
 #include "core/ResMgr.h"
 #include "engine/app/EngineComponents.h"
+#include "engine/canvas/Label.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
@@ -11,6 +12,7 @@
 #include "screens/board/ConfirmScreens.h"
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
+#include "ui/UIBindings.h"
 #include "ui/UIClearDataView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
@@ -44,13 +46,7 @@ constexpr TestScreen kTestScreens[] = {
     {UIId::Main, "UI_MAIN", 0.1f, 0.3f},           // layer 9, order 50, safe area, back
 };
 
-// A file of its own in place of the link to a shipped template: writing through the link would overwrite the
-// shipped file.
-std::ofstream OwnFile(const fs::path& file) {
-    std::error_code ec;
-    fs::remove(file, ec);
-    return std::ofstream(file);
-}
+using Engine::Testing::OwnFile;
 
 void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {
     std::ofstream out = OwnFile(dir / (std::string(s.templateName) + ".json"));
@@ -64,17 +60,8 @@ void WriteTestTemplate(const fs::path& dir, const TestScreen& s) {
 
 // The shipped assets, linked, with a templates folder of links plus the test screens.
 fs::path MakeTestAssets() {
-    const fs::path source = Engine::Testing::SourceAssetsDir();
-    const fs::path dir = Engine::Testing::MakeTempDir("merge-ui-assets");
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(source, ec)) {
-        if (entry.path().filename() == "templates") continue;
-        fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename(), ec);
-    }
+    const fs::path dir = Engine::Testing::MakeLinkedAssets("merge-ui-assets");
     const fs::path templates = dir / "templates";
-    fs::create_directories(templates, ec);
-    for (const auto& entry : fs::directory_iterator(source / "templates", ec))
-        fs::create_symlink(fs::absolute(entry.path()), templates / entry.path().filename(), ec);
     for (const TestScreen& s : kTestScreens)
         WriteTestTemplate(templates, s);
     // A screen whose template has no view, and one whose view is not the controller's class.
@@ -163,6 +150,7 @@ UiFixture::~UiFixture() {
     for (const TestScreen& s : kTestScreens)
         UIControllers::Register(s.id, nullptr);
     UIControllers::Register(UIId::Language, nullptr);
+    UIControllers::Register(UIId::Setting, nullptr);
 }
 
 void UiFixture::SetUp() {
@@ -171,8 +159,9 @@ void UiFixture::SetUp() {
     if (withTestScreens) {
         for (const TestScreen& s : kTestScreens)
             UIControllers::Register<TestCtrl>(s.id);
-        // The controller of another view class than the template's.
+        // The controller of another view class than the template's, and one for the template without a view.
         UIControllers::Register<UIController<UIClearDataView>>(UIId::Language);
+        UIControllers::Register<UIController<UIViewBase>>(UIId::Setting);
     }
     Engine::Node* main = Ctx().scenes->CreateEmpty("Main")->Root();
     main->CreateChild("ResMgr")->Add<ResMgr>();
@@ -199,11 +188,34 @@ void UiFixture::PressBack() {
     StepFrames(1);
 }
 
-int UiFixture::ErrorsWith(const std::string& text) {
+namespace {
+
+int LinesWith(const Engine::LogCapture& logs, const std::string& text, Engine::LogLevel atLeast) {
     int n = 0;
-    for (const auto& line : Logs().Lines())
-        if (line.level >= Engine::LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
+    for (const auto& line : logs.Lines())
+        if (line.level >= atLeast && line.text.find(text) != std::string::npos) ++n;
     return n;
+}
+
+} // namespace
+
+int UiFixture::ErrorsWith(const std::string& text) {
+    return LinesWith(Logs(), text, Engine::LogLevel::Error);
+}
+
+int UiFixture::WarningsWith(const std::string& text) {
+    return LinesWith(Logs(), text, Engine::LogLevel::Warn);
+}
+
+std::vector<std::string> UiFixture::ShownNotices() {
+    std::vector<std::string> shown;
+    Engine::Node* notices = Root().GetNode()->Find(ViewRootPaths::Notices);
+    for (int i = 0; notices && i < notices->ChildCount(); ++i) {
+        Engine::Node* notice = notices->Child(i);
+        Engine::Node* text = notice->IsActiveInTree() ? notice->Find(NoticePaths::Text) : nullptr;
+        if (auto* label = text ? text->Get<Engine::Label>() : nullptr) shown.push_back(label->Text());
+    }
+    return shown;
 }
 
 } // namespace Game::Testing

@@ -74,6 +74,10 @@ protected:
     void PressBack();
     // Error lines logged so far that contain the text.
     int ErrorsWith(const std::string& text);
+    // Warning (or error) lines logged so far that contain the text.
+    int WarningsWith(const std::string& text);
+    // The texts of the notices on screen now.
+    std::vector<std::string> ShownNotices();
 
     bool withTestScreens;
     std::filesystem::path testAssets;
