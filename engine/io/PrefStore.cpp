@@ -62,7 +62,17 @@ bool PrefStore::Configure(const AppConfig& cfg) {
 }
 
 bool PrefStore::Open(std::string filePath) {
+    if (HasUnsavedChanges())
+        Log::Warn("PrefStore: opening {} drops the changes to {} that were not flushed", filePath, path);
     path = std::move(filePath);
+    const std::filesystem::path p(path);
+    folder = p.parent_path().string();
+    fileName = p.filename().string();
+    changes.clear();
+    // A commit that a kill interrupted is finished before anything is read; what cannot be applied yet stays
+    // waiting in memory, where reads find it, and goes into the next commit.
+    for (FileChange& change : CommitJournal::Recover(folder))
+        changes.insert_or_assign(change.path, std::move(change));
     return Load();
 }
 
@@ -70,9 +80,10 @@ bool PrefStore::Load() {
     values.clear();
     dirty = false;
     blocked = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
-    auto text = Files::ReadText(path);
+    bool unreadable = false;
+    std::optional<std::string> text;
+    if (auto bytes = ReadFile(path, &unreadable)) text.emplace(bytes->begin(), bytes->end());
+    if (!text && !unreadable) return true;
     if (!text) return KeepAside("it cannot be read");
     PrefJson doc = PrefJson::parse(*text, nullptr, false);
     if (doc.is_discarded()) return KeepAside("it is not valid JSON, perhaps cut short");
@@ -206,32 +217,117 @@ void PrefStore::Clear() {
     dirty = true;
 }
 
+// --- files committed with the preferences ---
+
+std::string PrefStore::Relative(const std::string& filePath) const {
+    if (path.empty()) return {};
+    std::string full = std::filesystem::path(filePath).lexically_normal().generic_string();
+    if (!folder.empty()) {
+        std::string prefix = std::filesystem::path(folder).lexically_normal().generic_string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        if (!full.starts_with(prefix)) return {};
+        full.erase(0, prefix.size());
+    }
+    return CommitJournal::IsSafePath(full) ? full : std::string();
+}
+
+const FileChange* PrefStore::ChangeFor(const std::string& relative) const {
+    if (auto it = changes.find(relative); it != changes.end()) return &it->second;
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        auto it = changes.find(std::string_view(relative).substr(0, slash));
+        if (it != changes.end() && it->second.remove) return &it->second;
+    }
+    return nullptr;
+}
+
+void PrefStore::Stage(FileChange change) {
+    if (change.remove) {
+        const std::string below = change.path + "/";
+        std::erase_if(changes, [&](const auto& entry) { return entry.first.starts_with(below); });
+    }
+    std::string key = change.path;
+    changes.insert_or_assign(std::move(key), std::move(change));
+}
+
+std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& filePath, bool* unreadable) const {
+    if (unreadable) *unreadable = false;
+    const std::string relative = Relative(filePath);
+    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) {
+        if (change->remove) return std::nullopt;
+        return change->bytes;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = Files::ReadBytes(filePath);
+    std::error_code ec;
+    if (!bytes && unreadable) *unreadable = std::filesystem::exists(std::filesystem::symlink_status(filePath, ec));
+    return bytes;
+}
+
+bool PrefStore::FileExists(const std::string& filePath) const {
+    const std::string relative = Relative(filePath);
+    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) return !change->remove;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(filePath, ec));
+}
+
+bool PrefStore::IsPending(const std::string& filePath) const {
+    const std::string relative = Relative(filePath);
+    return !relative.empty() && ChangeFor(relative) != nullptr;
+}
+
+bool PrefStore::WriteFile(const std::string& filePath, std::vector<std::uint8_t> bytes) {
+    std::string relative = Relative(filePath);
+    ENG_FAIL_IF_V(relative.empty() || relative == fileName, false,
+                  "PrefStore: {} is not a file that can be committed with {}", filePath, path);
+    Stage({std::move(relative), false, std::move(bytes)});
+    return true;
+}
+
+bool PrefStore::RemoveFile(const std::string& filePath) {
+    std::string relative = Relative(filePath);
+    ENG_FAIL_IF_V(relative.empty() || relative == fileName, false,
+                  "PrefStore: {} is not a file that can be committed with {}", filePath, path);
+    Stage({std::move(relative), true, {}});
+    return true;
+}
+
+bool PrefStore::Fail(const std::string& what) {
+    Log::Error("PrefStore: could not save the preferences to {}: {}", path, what);
+    if (failureHook) SafeCall("PrefStore failure hook", failureHook, path);
+    return false;
+}
+
 bool PrefStore::Flush() {
     ENG_FAIL_IF_V(path.empty(), false, "PrefStore: Flush with no file (Configure or Open was not called)");
-    ENG_FAIL_IF_V(blocked, false, "PrefStore: not saving to {}: the unreadable file there could not be kept aside",
-                  path);
-    if (!dirty) return true;
-    PrefJson list = PrefJson::object();
-    for (const auto& [key, value] : values) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            list[key] = {{"i", *i}};
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            list[key] = {{"f", *f}};
-        } else {
-            list[key] = {{"s", std::get<std::string>(value)}};
+    beforeFlush->Emit();
+    if (!HasUnsavedChanges()) return true;
+    if (blocked) return Fail("the unreadable file there could not be kept aside, so nothing is saved");
+    if (dirty) {
+        PrefJson list = PrefJson::object();
+        for (const auto& [key, value] : values) {
+            if (const auto* i = std::get_if<std::int32_t>(&value)) {
+                list[key] = {{"i", *i}};
+            } else if (const auto* f = std::get_if<float>(&value)) {
+                list[key] = {{"f", *f}};
+            } else {
+                list[key] = {{"s", std::get<std::string>(value)}};
+            }
         }
+        PrefJson doc = {{"version", FormatVersion}, {"values", std::move(list)}};
+        const std::string text = doc.dump(2) + "\n";
+        Stage({fileName, false, std::vector<std::uint8_t>(text.begin(), text.end())});
+        dirty = false;
     }
-    PrefJson doc = {{"version", FormatVersion}, {"values", std::move(list)}};
-    std::string parent = std::filesystem::path(path).parent_path().string();
-    if (!parent.empty() && !Files::CreateDir(parent)) {
-        Log::Error("PrefStore: could not save the preferences to {}", path);
-        return false;
-    }
-    if (!Files::WriteText(path, doc.dump(2) + "\n")) {
-        Log::Error("PrefStore: could not save the preferences to {}", path);
-        return false;
-    }
-    dirty = false;
+    std::vector<FileChange> commit;
+    commit.reserve(changes.size());
+    for (const auto& [relative, change] : changes)
+        commit.push_back(change);
+    const CommitJournal::Result result = CommitJournal::Commit(folder, commit);
+    if (!result.committed) return Fail(fmt::format("the commit of {} file(s) failed", commit.size()));
+    changes.clear();
+    for (std::size_t i : result.unapplied)
+        changes.insert_or_assign(commit[i].path, std::move(commit[i]));
+    if (!result.unapplied.empty())
+        return Fail(fmt::format("{} of {} file(s) are not written yet", result.unapplied.size(), commit.size()));
     return true;
 }
 

@@ -376,7 +376,9 @@ TEST_F(GridTest, TheMainBoardTakesItsPendingRewardsIntoTheCache) {
 TEST_F(GridTest, TickFollowsTheClockAndSavesOncePerFrame) {
     Load({"a.", ".."});
     const std::string path = SaveMgr::SaveFolder() + "/" + std::string(MissionBoardName);
-    ASSERT_TRUE(Engine::Files::Exists(path)); // saved at once as a new board
+    EXPECT_FALSE(SaveMgr::ReadText(MissionBoardName).empty()); // saved at once as a new board
+    StepFrames(1);                                             // and committed at the end of the frame
+    ASSERT_TRUE(Engine::Files::Exists(path));
     ASSERT_TRUE(Engine::Files::DeleteFile(path));
 
     wall->AddMillis(30'000);
