@@ -453,9 +453,9 @@ std::string SaveMgr::KeepAside(std::string_view name, std::string_view reason, b
 }
 
 void SaveMgr::DeleteSaveFolder() {
+    // Also when it is missing: files written since an earlier removal may be waiting below it.
     const std::string folder = SaveFolder();
-    if (Prefs().FileExists(folder) && !Prefs().RemoveFile(folder))
-        Log::Error("SaveMgr.DeleteSaveFolder failed, {0} could not be removed", folder);
+    if (!Prefs().RemoveFile(folder)) Log::Error("SaveMgr.DeleteSaveFolder failed, {0} could not be removed", folder);
 }
 
 } // namespace Game

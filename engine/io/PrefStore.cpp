@@ -4,6 +4,7 @@
 #include "engine/io/Files.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -182,21 +183,30 @@ std::string PrefStore::ReadString(std::string_view key, std::string_view def) co
 
 void PrefStore::WriteInt(std::string_view key, std::int32_t value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
-    values.insert_or_assign(std::string(key), value);
-    dirty = true;
+    Set(key, value);
 }
 
 void PrefStore::WriteFloat(std::string_view key, float value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
     ENG_FAIL_IF(!std::isfinite(value), "PrefStore: {} for \"{}\" cannot be stored; the old value stays", value, key);
-    values.insert_or_assign(std::string(key), value);
-    dirty = true;
+    Set(key, value);
 }
 
 void PrefStore::WriteString(std::string_view key, std::string_view value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
     ENG_FAIL_IF(!IsUtf8(value), "PrefStore: the text for \"{}\" is not UTF-8; the old value stays", key);
-    values.insert_or_assign(std::string(key), std::string(value));
+    Set(key, std::string(value));
+}
+
+void PrefStore::Set(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it != values.end() && it->second.index() == value.index()) {
+        // The same value again changes nothing to commit (floats compared bit for bit: -0 is not 0).
+        const auto* f = std::get_if<float>(&value);
+        const bool same = f ? std::memcmp(f, std::get_if<float>(&it->second), sizeof *f) == 0 : it->second == value;
+        if (same) return;
+    }
+    values.insert_or_assign(std::string(key), std::move(value));
     dirty = true;
 }
 
@@ -264,7 +274,12 @@ std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& 
 
 bool PrefStore::FileExists(const std::string& filePath) const {
     const std::string relative = Relative(filePath);
-    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) return !change->remove;
+    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) {
+        if (!change->remove) return true;
+        // A removed folder comes back with a file written below it since.
+        auto below = changes.upper_bound(relative + "/");
+        return below != changes.end() && below->first.starts_with(relative + "/");
+    }
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(filePath, ec));
 }
@@ -328,6 +343,7 @@ bool PrefStore::Flush() {
         changes.insert_or_assign(commit[i].path, std::move(commit[i]));
     if (!result.unapplied.empty())
         return Fail(fmt::format("{} of {} file(s) are not written yet", result.unapplied.size(), commit.size()));
+    Log::Debug("PrefStore: committed {} file(s) in {}", commit.size(), folder);
     return true;
 }
 

@@ -81,6 +81,7 @@ private:
     using Value = std::variant<std::int32_t, float, std::string>;
     bool Load();
     bool KeepAside(const std::string& reason);
+    void Set(std::string_view key, Value value);
     // The path relative to the folder, or empty (logged) when it is not below it.
     std::string Relative(const std::string& filePath) const;
     // The waiting change that decides about the relative path (its own, or a removal of a folder above it).
