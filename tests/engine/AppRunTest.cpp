@@ -1,6 +1,7 @@
 // The app's loop ends on a stop signal the way a quit does: what changed reaches the disk.
 #include "engine/app/App.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
 #include "tests/engine/IoTestDir.h"
 
@@ -40,6 +41,47 @@ TEST(AppRunTest, AStopSignalEndsTheLoopAndKeepsThePreferences) {
     }
     // The loop's handlers are gone once it has ended.
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL);
+}
+
+TEST(AppRunTest, EveryFrameThatChangedSomethingEndsWithACommit) {
+    Testing::IoTestDir dir;
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.fast = true;
+    cfg.frames = 1;
+    cfg.dataDir = dir.Path();
+    App app(cfg, std::make_unique<HeadlessBackend>());
+    ASSERT_TRUE(app.Init());
+    std::vector<std::string> writes;
+    bool failing = false;
+    Files::SetBeforeRenameHook([&](const std::string& target) {
+        writes.push_back(target);
+        return !failing;
+    });
+    const auto stored = [&] {
+        PrefStore again;
+        again.Open(dir / "prefs.json");
+        return again.ReadInt("Coins", -1);
+    };
+
+    app.Ctx().prefs->WriteInt("Coins", 1);
+    app.StepExact(1.0 / 60);
+    EXPECT_EQ(writes, std::vector<std::string>{dir / "prefs.json"});
+    EXPECT_EQ(stored(), 1);
+    writes.clear();
+    app.StepExact(1.0 / 60);
+    EXPECT_TRUE(writes.empty()) << "a frame without a change writes nothing";
+
+    // A failing commit is not tried again at every frame, but the quit tries.
+    failing = true;
+    app.Ctx().prefs->WriteInt("Coins", 2);
+    for (int i = 0; i < 5; ++i)
+        app.StepExact(1.0 / 60);
+    EXPECT_EQ(writes.size(), 1u);
+    failing = false;
+    EXPECT_EQ(app.Run(), 0);
+    Files::SetBeforeRenameHook({});
+    EXPECT_EQ(stored(), 2);
 }
 
 } // namespace
