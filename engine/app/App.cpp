@@ -102,8 +102,13 @@ void App::RunFrame(double wallDelta, bool exact) {
 
 void App::Commit(bool always) {
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (!always && commitFailedAt >= 0 && now - commitFailedAt < CommitRetrySeconds) return;
-    commitFailedAt = ctx.prefs->Flush() ? -1 : now;
+    if (!always && commitFailedAt >= 0 && now - commitFailedAt < SyncSeconds) return;
+    const bool sync = always || (unsyncedSince >= 0 && now - unsyncedSince >= SyncSeconds);
+    commitFailedAt = ctx.prefs->Flush(sync ? Files::Sync::Now : Files::Sync::Later) ? -1 : now;
+    if (!ctx.prefs->HasUnsyncedFiles())
+        unsyncedSince = -1;
+    else if (unsyncedSince < 0)
+        unsyncedSince = now;
 }
 
 namespace {

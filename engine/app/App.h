@@ -28,9 +28,11 @@ public:
     // (SIGINT, SIGTERM) ends the loop after the current frame as a quit does.
     int Run();
     // Every frame (Step, StepExact) ends with a commit of the preference store when anything changed, so the
-    // stored state follows play frame by frame; after a failed commit the next one is tried no sooner than
-    // CommitRetrySeconds of real time later (a pause and the quit always try).
-    static constexpr double CommitRetrySeconds = 2.0;
+    // stored state follows play frame by frame. Those commits leave the files' own syncs for later
+    // (PrefStore::Flush); the files reach the device within SyncSeconds of real time, on pause and at quit.
+    // After a failed commit the next one is tried no sooner than SyncSeconds later (a pause and the quit always
+    // try).
+    static constexpr double SyncSeconds = 2.0;
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -53,6 +55,8 @@ private:
     bool quitRequested = false;
     // Real time of the last failed commit; negative when the last one succeeded.
     double commitFailedAt = -1;
+    // Real time since when committed files wait for their sync; negative when none do.
+    double unsyncedSince = -1;
 };
 
 } // namespace Engine

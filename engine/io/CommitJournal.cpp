@@ -3,6 +3,7 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -177,18 +178,19 @@ std::optional<std::vector<FileChange>> CommitJournal::Decode(std::span<const std
     }
 }
 
-bool CommitJournal::Apply(const std::string& folder, const FileChange& change) {
+bool CommitJournal::Apply(const std::string& folder, const FileChange& change, Files::Sync sync) {
     ENG_FAIL_IF_V(!IsSafePath(change.path), false, "CommitJournal: refusing the path \"{}\"", change.path);
     const std::string full = Join(folder, change.path);
     if (change.remove) {
         std::error_code ec;
         const fs::file_status st = fs::symlink_status(full, ec);
         if (!fs::exists(st)) return true;
-        return fs::is_directory(st) ? Files::DeleteDir(full, true) : Files::DeleteFile(full);
+        const bool removed = fs::is_directory(st) ? Files::DeleteDir(full, true) : Files::DeleteFile(full);
+        return removed && (sync == Files::Sync::Later || Files::SyncPath(fs::path(full).parent_path().string()));
     }
     const std::string parent = fs::path(full).parent_path().string();
     if (!parent.empty() && !Files::CreateDir(parent)) return false;
-    return Files::WriteBytes(full, change.bytes);
+    return Files::WriteBytes(full, change.bytes, sync);
 }
 
 bool CommitJournal::Pending(const std::string& folder) {
@@ -196,38 +198,38 @@ bool CommitJournal::Pending(const std::string& folder) {
     return fs::exists(fs::symlink_status(Join(folder, FileName), ec));
 }
 
-CommitJournal::Result CommitJournal::Commit(const std::string& folder, std::span<const FileChange> changes) {
-    Result result;
-    if (changes.empty()) {
-        result.committed = true;
-        return result;
-    }
+bool CommitJournal::Write(const std::string& folder, std::span<const FileChange> changes) {
     for (const FileChange& c : changes)
-        ENG_FAIL_IF_V(!IsSafePath(c.path), result, "CommitJournal: refusing the path \"{}\"; nothing committed",
-                      c.path);
-    const std::string journal = Join(folder, FileName);
-    if (changes.size() == 1 && !changes[0].remove && !Pending(folder)) {
-        // One file's atomic replace is a commit of its own.
-        result.committed = Apply(folder, changes[0]);
-        return result;
+        ENG_FAIL_IF_V(!IsSafePath(c.path), false, "CommitJournal: refusing the path \"{}\"; nothing committed", c.path);
+    if (Files::CreateDir(folder.empty() ? std::string(".") : folder) &&
+        Files::WriteBytes(Join(folder, FileName), Encode(changes)))
+        return true;
+    Log::Error("CommitJournal: the commit of {} change(s) in {} could not be written; nothing changed", changes.size(),
+               folder);
+    return false;
+}
+
+bool CommitJournal::Finish(const std::string& folder, std::span<const FileChange> changes) {
+    std::vector<std::string> folders;
+    bool synced = true;
+    for (const FileChange& c : changes) {
+        const std::string full = Join(folder, c.path);
+        // A file no longer in place (moved by hand) is written again from the journal's copy.
+        if (!c.remove) synced = (Files::SyncPath(full) || Apply(folder, c, Files::Sync::Now)) && synced;
+        std::string parent = fs::path(full).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), parent) == folders.end()) folders.push_back(std::move(parent));
     }
-    if (!Files::CreateDir(folder.empty() ? std::string(".") : folder) ||
-        !Files::WriteBytes(journal, Encode(changes))) {
-        Log::Error("CommitJournal: the commit of {} change(s) in {} could not be written; nothing changed",
-                   changes.size(), folder);
-        return result;
-    }
-    result.committed = true;
-    for (std::size_t i = 0; i < changes.size(); ++i)
-        if (!Apply(folder, changes[i])) result.unapplied.push_back(i);
-    if (!result.unapplied.empty()) {
-        Log::Error("CommitJournal: {} of {} change(s) in {} are not applied yet; {} keeps them for the next try",
-                   result.unapplied.size(), changes.size(), folder, journal);
-        return result;
+    for (const std::string& f : folders)
+        synced = Files::SyncPath(f) && synced;
+    if (!synced) {
+        Log::Error("CommitJournal: the files of the commit in {} did not all reach the device; its journal stays",
+                   folder);
+        return false;
     }
     // A journal that cannot be removed is harmless: it holds what the files hold, and the next commit replaces it.
-    if (!Files::DeleteFile(journal)) Log::Warn("CommitJournal: {} could not be removed after its commit", journal);
-    return result;
+    if (!Files::DeleteFile(Join(folder, FileName)))
+        Log::Warn("CommitJournal: the journal in {} could not be removed after its commit", folder);
+    return true;
 }
 
 std::vector<FileChange> CommitJournal::Recover(const std::string& folder) {

@@ -70,6 +70,9 @@ bool PrefStore::Open(std::string filePath) {
     folder = p.parent_path().string();
     fileName = p.filename().string();
     changes.clear();
+    // What was committed but not synced is in the journal, which the recovery below finishes.
+    journaled.clear();
+    unapplied.clear();
     // A commit that a kill interrupted is finished before anything is read; what cannot be applied yet stays
     // waiting in memory, where reads find it, and goes into the next commit.
     for (FileChange& change : CommitJournal::Recover(folder))
@@ -241,22 +244,38 @@ std::string PrefStore::Relative(const std::string& filePath) const {
     return CommitJournal::IsSafePath(full) ? full : std::string();
 }
 
-const FileChange* PrefStore::ChangeFor(const std::string& relative) const {
-    if (auto it = changes.find(relative); it != changes.end()) return &it->second;
+namespace {
+
+// The entry that decides about the path in one layer of changes: its own, or the removal of a folder above it.
+const FileChange* Find(const std::map<std::string, FileChange, std::less<>>& layer, const std::string& relative) {
+    if (auto it = layer.find(relative); it != layer.end()) return &it->second;
     for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
-        auto it = changes.find(std::string_view(relative).substr(0, slash));
-        if (it != changes.end() && it->second.remove) return &it->second;
+        auto it = layer.find(std::string_view(relative).substr(0, slash));
+        if (it != layer.end() && it->second.remove) return &it->second;
     }
     return nullptr;
 }
 
-void PrefStore::Stage(FileChange change) {
+// Adds a change to a layer. A removal drops what the layer holds below it, so that whatever lies below a removal
+// in the (sorted) layer came after it: applied in order, the layer gives the latest state.
+void StageInto(std::map<std::string, FileChange, std::less<>>& layer, FileChange change) {
     if (change.remove) {
         const std::string below = change.path + "/";
-        std::erase_if(changes, [&](const auto& entry) { return entry.first.starts_with(below); });
+        std::erase_if(layer, [&](const auto& entry) { return entry.first.starts_with(below); });
     }
     std::string key = change.path;
-    changes.insert_or_assign(std::move(key), std::move(change));
+    layer.insert_or_assign(std::move(key), std::move(change));
+}
+
+} // namespace
+
+const FileChange* PrefStore::ChangeFor(const std::string& relative) const {
+    const FileChange* change = Find(changes, relative);
+    return change ? change : Find(journaled, relative);
+}
+
+void PrefStore::Stage(FileChange change) {
+    StageInto(changes, std::move(change));
 }
 
 std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& filePath, bool* unreadable) const {
@@ -274,12 +293,7 @@ std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& 
 
 bool PrefStore::FileExists(const std::string& filePath) const {
     const std::string relative = Relative(filePath);
-    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) {
-        if (!change->remove) return true;
-        // A removed folder comes back with a file written below it since.
-        auto below = changes.upper_bound(relative + "/");
-        return below != changes.end() && below->first.starts_with(relative + "/");
-    }
+    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) return !change->remove;
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(filePath, ec));
 }
@@ -311,10 +325,11 @@ bool PrefStore::Fail(const std::string& what) {
     return false;
 }
 
-bool PrefStore::Flush() {
+bool PrefStore::Flush(Files::Sync files) {
     ENG_FAIL_IF_V(path.empty(), false, "PrefStore: Flush with no file (Configure or Open was not called)");
     beforeFlush->Emit();
-    if (!HasUnsavedChanges()) return true;
+    const bool finish = files == Files::Sync::Now && !journaled.empty();
+    if (!HasUnsavedChanges() && !finish) return true;
     if (blocked) return Fail("the unreadable file there could not be kept aside, so nothing is saved");
     if (dirty) {
         PrefJson list = PrefJson::object();
@@ -332,18 +347,45 @@ bool PrefStore::Flush() {
         Stage({fileName, false, std::vector<std::uint8_t>(text.begin(), text.end())});
         dirty = false;
     }
-    std::vector<FileChange> commit;
-    commit.reserve(changes.size());
-    for (const auto& [relative, change] : changes)
-        commit.push_back(change);
-    const CommitJournal::Result result = CommitJournal::Commit(folder, commit);
-    if (!result.committed) return Fail(fmt::format("the commit of {} file(s) failed", commit.size()));
-    changes.clear();
-    for (std::size_t i : result.unapplied)
-        changes.insert_or_assign(commit[i].path, std::move(commit[i]));
-    if (!result.unapplied.empty())
-        return Fail(fmt::format("{} of {} file(s) are not written yet", result.unapplied.size(), commit.size()));
-    Log::Debug("PrefStore: committed {} file(s) in {}", commit.size(), folder);
+    const std::size_t count = changes.size();
+    if (count == 1 && journaled.empty() && !changes.begin()->second.remove && !CommitJournal::Pending(folder)) {
+        // One file's atomic replace is a commit of its own.
+        if (!CommitJournal::Apply(folder, changes.begin()->second, Files::Sync::Now))
+            return Fail(fmt::format("{} could not be written", changes.begin()->first));
+        changes.clear();
+        Log::Debug("PrefStore: committed 1 file in {}", folder);
+        return true;
+    }
+    if (count > 0) {
+        // The journal holds everything since the files last reached the device, so that they need no sync now.
+        auto next = journaled;
+        for (const auto& [relative, change] : changes)
+            StageInto(next, change);
+        std::vector<FileChange> all;
+        all.reserve(next.size());
+        for (const auto& [relative, change] : next)
+            all.push_back(change);
+        if (!CommitJournal::Write(folder, all)) return Fail(fmt::format("the commit of {} file(s) failed", count));
+        journaled = std::move(next);
+        std::erase_if(unapplied, [&](const std::string& p) { return !journaled.contains(p); });
+        for (const auto& [relative, change] : changes)
+            unapplied.insert(relative);
+        changes.clear();
+    }
+    // Committed: the files follow (a file that failed an earlier time is tried again).
+    for (auto it = unapplied.begin(); it != unapplied.end();)
+        it = CommitJournal::Apply(folder, journaled.at(*it), Files::Sync::Later) ? unapplied.erase(it) : std::next(it);
+    if (!unapplied.empty())
+        return Fail(fmt::format("{} file(s) of the commit are not written yet", unapplied.size()));
+    if (files == Files::Sync::Now) {
+        std::vector<FileChange> all;
+        all.reserve(journaled.size());
+        for (const auto& [relative, change] : journaled)
+            all.push_back(change);
+        if (!CommitJournal::Finish(folder, all)) return Fail("the committed files did not reach the device");
+        journaled.clear();
+    }
+    Log::Debug("PrefStore: committed {} file(s) in {}", count, folder);
     return true;
 }
 

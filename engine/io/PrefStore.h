@@ -11,12 +11,14 @@
 #include "engine/app/AppConfig.h"
 #include "engine/base/Signal.h"
 #include "engine/io/CommitJournal.h"
+#include "engine/io/Files.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -55,9 +57,10 @@ public:
     // The file's contents: the latest change, else the file on the device. nullopt when missing, or when it
     // cannot be read (logged; `unreadable` is then set when given).
     std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& filePath, bool* unreadable = nullptr) const;
-    // The latest change says it exists, or else something is at that path on the device.
+    // The latest change says the file exists, or else something is at that path on the device.
     bool FileExists(const std::string& filePath) const;
-    // A change of the path (its own, or the removal of a folder above it) waits for the next commit.
+    // A change of the path (its own, or the removal of a folder above it) is held in memory: it waits for the
+    // next commit, or its file has not reached the device yet.
     bool IsPending(const std::string& filePath) const;
     // False (logged, nothing changes) when the path is not below Folder().
     bool WriteFile(const std::string& filePath, std::vector<std::uint8_t> bytes);
@@ -72,10 +75,15 @@ public:
     void SetFailureHook(FailureHook hook) { failureHook = std::move(hook); }
 
     // Commits the preferences (when changed) and the changed files in one step; nothing to do when nothing
-    // changed. False (logged, the failure hook called) when the commit could not be made or finished: the
-    // changes stay in memory and the next Flush tries again.
-    bool Flush();
-    bool HasUnsavedChanges() const { return dirty || !changes.empty(); }
+    // changed. With Sync::Now everything committed so far has reached the device when it returns; with
+    // Sync::Later the commit is as safe from a kill (its journal is synced) but the files it replaced are synced
+    // by a later Flush(Sync::Now), and until then each commit's journal carries them too (the app's
+    // end-of-frame commits). False (logged, the failure hook called) when the commit could not be made or
+    // finished: the changes stay in memory and the next Flush tries again.
+    bool Flush(Files::Sync files = Files::Sync::Now);
+    bool HasUnsavedChanges() const { return dirty || !changes.empty() || !unapplied.empty(); }
+    // Committed files that have not reached the device yet (Flush with Sync::Later).
+    bool HasUnsyncedFiles() const { return !journaled.empty(); }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -98,6 +106,10 @@ private:
     bool blocked = false;
     // Changed files waiting for the next commit, by relative path (a folder sorts before what is below it).
     std::map<std::string, FileChange, std::less<>> changes;
+    // Committed since the files last reached the device: what the folder's journal holds.
+    std::map<std::string, FileChange, std::less<>> journaled;
+    // Paths of `journaled` whose file could not be written yet.
+    std::set<std::string> unapplied;
     FailureHook failureHook;
     // Held apart so that the store stays movable.
     std::unique_ptr<Signal<>> beforeFlush = std::make_unique<Signal<>>();

@@ -274,7 +274,6 @@ TEST_F(StateCommitTest, AFolderRemovalAndNewFilesInItAreOneCommit) {
     EXPECT_FALSE(prefs.FileExists(Main()));
     EXPECT_FALSE(prefs.ReadFile(Orders()));
     ASSERT_TRUE(prefs.WriteFile(Orders(), Bytes("fresh")));
-    EXPECT_TRUE(prefs.FileExists(dir / "save"));
     EXPECT_TRUE(dir.Has("save/main")) << "nothing reaches the device before the commit";
     ASSERT_TRUE(prefs.Flush());
     EXPECT_EQ(Files::ListFiles(dir / "save", true), std::vector<std::string>{"orders.save"});
