@@ -432,8 +432,8 @@ std::string SaveMgr::KeepAside(std::string_view name, std::string_view reason, b
         kept = fmt::format("{0}.bad.{1}", path, n);
     std::error_code ec;
     if (Prefs().IsPending(path)) {
-        // The contents read were a change not committed yet: the copy is written from memory, and the file
-        // itself leaves with the next commit.
+        // The contents read came from memory (a change not committed, or not synced, yet): the copy is written
+        // from there, and the file itself leaves with the next commit.
         if (!Engine::Files::WriteBytes(kept, Prefs().ReadFile(path).value_or(std::vector<std::uint8_t>{})))
             ec = std::make_error_code(std::errc::io_error);
         else if (!keepOriginal)

@@ -90,9 +90,10 @@ private:
     bool Load();
     bool KeepAside(const std::string& reason);
     void Set(std::string_view key, Value value);
-    // The path relative to the folder, or empty (logged) when it is not below it.
+    // The path relative to the folder, or empty when it is not below it.
     std::string Relative(const std::string& filePath) const;
-    // The waiting change that decides about the relative path (its own, or a removal of a folder above it).
+    // The change held in memory that decides about the relative path (its own, or a removal of a folder above
+    // it): a waiting one first, else a committed one whose file has not been synced.
     const FileChange* ChangeFor(const std::string& relative) const;
     void Stage(FileChange change);
     bool Fail(const std::string& what);

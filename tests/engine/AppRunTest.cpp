@@ -10,20 +10,27 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace Engine {
 namespace {
 
+// A headless app on the fast clock that keeps its data in `dir` and runs `frames` frames.
+std::unique_ptr<App> HeadlessApp(const Testing::IoTestDir& dir, int frames) {
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.fast = true;
+    cfg.frames = frames;
+    cfg.dataDir = dir.Path();
+    return std::make_unique<App>(cfg, std::make_unique<HeadlessBackend>());
+}
+
 TEST(AppRunTest, AStopSignalEndsTheLoopAndKeepsThePreferences) {
     for (int sig : {SIGTERM, SIGINT}) {
         Testing::IoTestDir dir;
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.frames = 10000;
-        cfg.dataDir = dir.Path();
-        App app(cfg, std::make_unique<HeadlessBackend>());
+        auto owned = HeadlessApp(dir, 10000);
+        App& app = *owned;
         ASSERT_TRUE(app.Init());
         int frames = 0;
         auto sub = app.onFrameEnd.Connect(LifetimeToken::Forever(), [&] {
@@ -45,12 +52,8 @@ TEST(AppRunTest, AStopSignalEndsTheLoopAndKeepsThePreferences) {
 
 TEST(AppRunTest, EveryFrameThatChangedSomethingEndsWithACommit) {
     Testing::IoTestDir dir;
-    AppConfig cfg;
-    cfg.headless = true;
-    cfg.fast = true;
-    cfg.frames = 1;
-    cfg.dataDir = dir.Path();
-    App app(cfg, std::make_unique<HeadlessBackend>());
+    auto owned = HeadlessApp(dir, 1);
+    App& app = *owned;
     ASSERT_TRUE(app.Init());
     std::vector<std::string> writes;
     bool failing = false;

@@ -262,6 +262,53 @@ TEST_F(StateCommitTest, OnlyChangedFilesAreWrittenAndNothingWhenNothingChanged) 
     EXPECT_FALSE(prefs.WriteFile(Prefs(), Bytes("x"))) << "the preferences are the store's own file";
 }
 
+// The app's end-of-frame commits sync only their journal: it carries every file committed since the last sync,
+// so a kill between them finds the latest commit whole, and a sync finishes them all.
+TEST_F(StateCommitTest, UnsyncedCommitsCarryEverythingSinceTheLastSync) {
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Prefs()));
+    Change(prefs, before);
+    ASSERT_TRUE(prefs.Flush());
+    ASSERT_FALSE(prefs.HasUnsyncedFiles());
+
+    ASSERT_TRUE(prefs.WriteFile(Main(), Bytes(after.main)));
+    prefs.WriteInt("Coins", 1);
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_TRUE(prefs.HasUnsyncedFiles());
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    ASSERT_TRUE(prefs.WriteFile(Orders(), Bytes(after.orders)));
+    prefs.WriteString("Generation", after.generation);
+    FailWritesOf("");
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_EQ(written, (std::vector<std::string>{"commit.journal", "prefs.json", "save/orders.save"}))
+        << "only this commit's files are replaced";
+    Files::SetBeforeRenameHook({});
+    std::string why;
+    const auto journal = CommitJournal::Decode(Bytes(dir.Get("commit.journal")), why);
+    ASSERT_TRUE(journal) << why;
+    std::vector<std::string> paths;
+    for (const FileChange& c : *journal)
+        paths.push_back(c.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"prefs.json", "save/main", "save/orders.save"}));
+    {
+        PrefStore again; // a kill now; this open finishes the journal, as the next start would
+        ASSERT_TRUE(again.Open(Prefs()));
+        EXPECT_EQ(Read(again), after);
+        EXPECT_EQ(again.ReadInt("Coins"), 1);
+    }
+
+    // A folder removed after files below it were committed: applied in the journal's order, nothing comes back.
+    ASSERT_TRUE(prefs.RemoveFile(dir / "save"));
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_EQ(ReadAgain(), (State{after.generation, "<missing>", "<missing>"}));
+
+    ASSERT_TRUE(prefs.WriteFile(Main(), Bytes(before.main)));
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_FALSE(prefs.HasUnsyncedFiles());
+    EXPECT_FALSE(CommitJournal::Pending(dir.Path()));
+    EXPECT_EQ(ReadAgain(), (State{after.generation, before.main, "<missing>"}));
+}
+
 TEST_F(StateCommitTest, AFolderRemovalAndNewFilesInItAreOneCommit) {
     PrefStore prefs;
     ASSERT_TRUE(prefs.Open(Prefs()));
