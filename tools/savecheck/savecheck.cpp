@@ -50,7 +50,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Figures {
-    bool hasPrefs = false;
     double energySpent = 0;
     long long outputs = 0;
     long long ordersDone = 0;
@@ -85,7 +84,6 @@ std::vector<std::string> Check(const std::string& dataDir, Figures& f) {
         if (file.find(".bad") != std::string::npos) problems.push_back(file + " was kept aside as unreadable");
 
     Engine::PrefStore prefs;
-    f.hasPrefs = Engine::Files::Exists(root + "prefs.json");
     if (!prefs.Open(root + "prefs.json")) problems.push_back("prefs.json could not be read");
     f.energySpent = prefs.ReadFloat("CostEnergy", 0);
     f.ordersDone = prefs.ReadInt("CompleteOrderCount", 0);
