@@ -19,6 +19,7 @@
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
 #include "engine/base/Random.h"
+#include "engine/io/PrefStore.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "ui/GameUtil.h"
@@ -119,6 +120,7 @@ void MergeGrid::Clear() {
     scratchEntities.clear();
     scratchTicked.clear();
     if (FrameTicker* ticker = FrameTicker::Existing()) ticker->Unregister(this);
+    beforeCommit.Disconnect();
     nextEntityId = FirstEntityId;
 }
 
@@ -543,10 +545,13 @@ void MergeGrid::Tick() {
         if (!editorMode) RefreshHint();
         lastUpdateTime = now;
     }
-    if (dirtyCount > 0) {
-        Save();
-        dirtyCount = 0;
-    }
+    SaveIfDirty();
+}
+
+void MergeGrid::SaveIfDirty() {
+    if (dirtyCount <= 0) return;
+    Save();
+    dirtyCount = 0;
 }
 
 void MergeGrid::RefreshHint() {
@@ -625,6 +630,7 @@ void MergeGrid::Build(const MergeProto::MergeGridConfig& gridConfig, const Merge
     cells.assign(static_cast<std::size_t>(width * height), nullptr);
     lastUpdateTime = gridData ? gridData->LastUpdateTime : GameClock::LocalEpochSeconds();
     FrameTicker::Instance()->Register(this, TickPriority, life);
+    beforeCommit = Engine::Ctx().prefs->OnBeforeFlush().Connect(life.Token(), [this] { SaveIfDirty(); });
 
     auto configAt = [&](int x, int y) -> const MergeProto::MergeCellConfig* {
         const int i = y * width + x;

@@ -3,7 +3,8 @@
 // board (the inventory, the privilege inventory and the reward cache). It lays itself out from its
 // configuration and save record, maps cell coordinates to scene positions and back, finds cells, creates and
 // places items, moves them between the board and the lists, advances every item in time once per frame,
-// looks for a pair of items to hint at, and writes its save file on the tick after something changed.
+// looks for a pair of items to hint at, and writes its save file on the tick after something changed (or
+// before the store's commit, when that comes first, so that a commit never holds half of a change).
 //
 // Coordinates: column x from 0 at the left, row y from 0 at the top; cell pitch 0.95; the board is centred on
 // its cells root. Only one grid exists at a time; the manager creates it and reloads it on a board switch.
@@ -14,6 +15,7 @@
 #include "core/Tickable.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
+#include "engine/base/Signal.h"
 #include "proto/merge_config.pb.h"
 
 #include <array>
@@ -203,6 +205,7 @@ private:
     void Build(const MergeProto::MergeGridConfig& gridConfig, const MergeGridData* gridData);
     void HoldUnplaced(const MergeGridData& gridData, const std::vector<const MergeCellData*>& usedCells);
     void LogHeld() const;
+    void SaveIfDirty();
     void MovePendingRewardsToCache();
     void ShowText(std::string_view key) const;
     bool Qualifies(const MergeEntity* item, bool onlyUnmarked) const;
@@ -231,6 +234,8 @@ private:
     std::vector<MergeEntity*> scratchTicked;
     std::vector<MergeEntity*> leaving;
     HeldRecords held;
+    // Saves a pending change before each commit of the store, while the board is laid out.
+    Engine::Subscription beforeCommit;
     // Ends the frame-ticker registration with the grid.
     Engine::Lifetime life;
 };

@@ -59,6 +59,8 @@ void SaveMgr::Init() {
             SetInt(PlayerDataKey::CurrentLanguage, language);
     }
     SetFolder();
+    // Every commit of the store, the app's own at the end of a frame included, shows the notice when it fails.
+    Prefs().SetFailureHook([](const std::string& what) { ShowNotice("the save could not be committed", what); });
 }
 
 void SaveMgr::SetFolder() {
@@ -148,10 +150,10 @@ void SaveMgr::UnlockEntries() {
 
 void SaveMgr::ClearAll(const std::function<void()>& done) {
     Log::Error("清空数据");
-    Engine::PrefStore& prefs = Prefs();
-    prefs.Clear();
-    Flush();
+    // One commit: the emptied preferences and the removed save folder reach the device together.
+    Prefs().Clear();
     DeleteSaveFolder();
+    Flush();
     guardedPaths.clear();
     if (done) Engine::SafeCall("SaveMgr.ClearAll", done);
 }
@@ -273,9 +275,8 @@ void SaveMgr::LogIncompleteGroup(std::string_view source, std::size_t extra, std
 }
 
 bool SaveMgr::Flush() {
-    if (Prefs().Flush()) return true;
-    ShowNotice("the preference store could not be written", Prefs().Path());
-    return false;
+    // A failure shows the notice through the store's failure hook (Init).
+    return Prefs().Flush();
 }
 
 bool SaveMgr::Guarded(const std::string& path) {
@@ -314,35 +315,20 @@ std::string SaveMgr::GetFilePath(std::string_view name) {
 }
 
 std::string SaveMgr::ReadText(std::string_view name) {
-    const std::string path = GetFilePath(name);
-    if (path.empty()) return {};
-    std::optional<std::string> text = Engine::Files::ReadText(path);
-    if (!text) {
-        if (IsPresent(path)) KeepAside(name, "the file could not be read");
-        return {};
-    }
-    return std::move(*text);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(name);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 bool SaveMgr::WriteText(std::string_view name, std::string_view text) {
-    const std::string path = GetFilePath(name);
-    if (path.empty()) {
-        ShowNotice("no save folder to write into", name);
-        return false;
-    }
-    if (Guarded(path)) return false;
-    if (!Engine::Files::WriteText(path, text)) {
-        ShowNotice("the file could not be written", path);
-        return false;
-    }
-    return true;
+    return WriteBytes(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 std::optional<std::vector<std::uint8_t>> SaveMgr::ReadBytes(std::string_view name) {
     const std::string path = GetFilePath(name);
     if (path.empty()) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> bytes = Engine::Files::ReadBytes(path);
-    if (!bytes && IsPresent(path)) KeepAside(name, "the file could not be read");
+    bool unreadable = false;
+    std::optional<std::vector<std::uint8_t>> bytes = Prefs().ReadFile(path, &unreadable);
+    if (unreadable) KeepAside(name, "the file could not be read");
     return bytes;
 }
 
@@ -353,8 +339,9 @@ bool SaveMgr::WriteBytes(std::string_view name, std::span<const std::uint8_t> by
         return false;
     }
     if (Guarded(path)) return false;
-    if (!Engine::Files::WriteBytes(path, bytes)) {
-        ShowNotice("the file could not be written", path);
+    // The file joins the next commit of the store (the end of this frame), with the preferences changed alongside.
+    if (!Prefs().WriteFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()))) {
+        ShowNotice("the file is not in the store's folder", path);
         return false;
     }
     return true;
@@ -413,10 +400,10 @@ bool SaveMgr::WriteOnlineParamTest(const std::optional<std::vector<std::uint8_t>
 namespace {
 std::optional<std::string> ReadOptionalText(std::string_view name) {
     const std::string path = SaveMgr::GetFilePath(name);
-    if (path.empty() || !IsPresent(path)) return std::nullopt;
+    if (path.empty() || !Prefs().FileExists(path)) return std::nullopt;
     std::string text = SaveMgr::ReadText(name);
     // ReadText moved an unreadable file aside: it reads as missing.
-    if (!IsPresent(path)) return std::nullopt;
+    if (!Prefs().FileExists(path)) return std::nullopt;
     return text;
 }
 } // namespace
@@ -439,15 +426,23 @@ bool SaveMgr::WriteDynamicOrderRecords(const std::optional<std::string>& text) {
 
 std::string SaveMgr::KeepAside(std::string_view name, std::string_view reason, bool keepOriginal) {
     const std::string path = GetFilePath(name);
-    if (path.empty() || !IsPresent(path)) return {};
+    if (path.empty() || !Prefs().FileExists(path)) return {};
     std::string kept = path + ".bad";
     for (int n = 2; IsPresent(kept); ++n)
         kept = fmt::format("{0}.bad.{1}", path, n);
     std::error_code ec;
-    if (keepOriginal)
+    if (Prefs().IsPending(path)) {
+        // The contents read came from memory (a change not committed, or not synced, yet): the copy is written
+        // from there, and the file itself leaves with the next commit.
+        if (!Engine::Files::WriteBytes(kept, Prefs().ReadFile(path).value_or(std::vector<std::uint8_t>{})))
+            ec = std::make_error_code(std::errc::io_error);
+        else if (!keepOriginal)
+            Prefs().RemoveFile(path);
+    } else if (keepOriginal) {
         std::filesystem::copy_file(path, kept, ec);
-    else
+    } else {
         std::filesystem::rename(path, kept, ec);
+    }
     if (ec) {
         Log::Error("SaveMgr: {0}: {1}; it could not be kept aside as {2}: {3}", path, reason, kept, ec.message());
         if (!keepOriginal) guardedPaths.insert(path);
@@ -458,9 +453,9 @@ std::string SaveMgr::KeepAside(std::string_view name, std::string_view reason, b
 }
 
 void SaveMgr::DeleteSaveFolder() {
+    // Also when it is missing: files written since an earlier removal may be waiting below it.
     const std::string folder = SaveFolder();
-    if (Engine::Files::Exists(folder) && !Engine::Files::DeleteDir(folder, true))
-        Log::Error("SaveMgr.DeleteSaveFolder failed, {0} could not be removed", folder);
+    if (!Prefs().RemoveFile(folder)) Log::Error("SaveMgr.DeleteSaveFolder failed, {0} could not be removed", folder);
 }
 
 } // namespace Game

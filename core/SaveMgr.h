@@ -3,9 +3,12 @@
 //   - the engine's preference store, addressed by PlayerDataKey (the store key is the key's name), with typed
 //     accessors; dates are tick counts in decimal text, lists are comma-joined decimal integers or texts;
 //   - the save folder "save" under the persistent data folder, holding the record files and one file per board.
-// Every file write goes through a temporary file and a rename, so the previous file stays whole until the new
-// one is complete. A write that fails never stops the game: the notice "DeviceNoSpaceNotice" is shown (through
-// the notice hook) and play goes on with the in-memory state. A record file that cannot be read is moved aside
+// Both change in memory only. The engine's store commits them together (Engine::PrefStore::Flush, which the app
+// runs at the end of every frame that changed something, on pause and at quit): the preferences and every
+// changed file of the save folder reach the device in one step, so a kill at any moment leaves all of them as
+// they were before a commit or all as after it, and reads see the latest change at once. A commit that fails
+// never stops the game: the notice "DeviceNoSpaceNotice" is shown (through the notice hook), play goes on with
+// the in-memory state and the next commit tries again. A record file that cannot be read is moved aside
 // as "<name>.bad" (".bad.2", ... when older copies exist) before its owner falls back to the default, so the
 // only copy of a player's data is never written over.
 // Everything runs on the main thread; all operations are static.
@@ -70,13 +73,14 @@ public:
     static const StartHooks& GetStartHooks() { return startHooks; }
 
     // --- life cycle ---
-    // Start-up: on a first run sets CurrentLanguage from the system language; sets the save folder (not created).
-    // Run again after the data-version check, which may have erased the store.
+    // Start-up: on a first run sets CurrentLanguage from the system language; sets the save folder (not created);
+    // makes a failing commit of the store show the notice. Run again after the data-version check, which may
+    // have erased the store.
     static void Init();
     // After the configuration and the service bridges: first-run defaults, version upgrade, analytics.
     static void InitPlayerData();
-    // Erases all stored data: every preference key (then flushed) and the save folder; then `done` when
-    // given. In-memory caches are not touched: callers quit or restart the game afterwards.
+    // Erases all stored data in one commit: every preference key and the save folder; then `done` when given.
+    // In-memory caches are not touched: callers quit or restart the game afterwards.
     static void ClearAll(const std::function<void()>& done = {});
 
     // --- preference store ---
@@ -110,7 +114,7 @@ public:
     template <std::size_t N>
     static std::vector<std::array<std::int32_t, N>> Group(std::span<const std::int32_t> ints,
                                                           std::string_view source = {});
-    // Writes the preference store to the device now; a failure shows the notice.
+    // Commits the preferences and the changed save-folder files now; a failure shows the notice.
     static bool Flush();
 
     // --- files of the save folder ---
@@ -119,9 +123,11 @@ public:
     // The full path of a save-folder file, creating the folder when missing; empty when it cannot be created or
     // the name is not a plain file name (a separator, "." or "..").
     static std::string GetFilePath(std::string_view name);
-    // The contents; empty when missing. An unreadable file is moved aside and reads as missing.
+    // The contents (the latest change, committed or not); empty when missing. An unreadable file is moved aside
+    // and reads as missing.
     static std::string ReadText(std::string_view name);
-    // True when written; a failure (also when the folder cannot be made) shows the notice and returns false.
+    // True when the change waits for the next commit; a refusal (the folder cannot be made, a guarded file) shows
+    // the notice and returns false.
     static bool WriteText(std::string_view name, std::string_view text);
     static std::optional<std::vector<std::uint8_t>> ReadBytes(std::string_view name);
     static bool WriteBytes(std::string_view name, std::span<const std::uint8_t> bytes);
@@ -145,7 +151,7 @@ public:
     // ... and logs it with the reason. Record owners call this when a file's content cannot be parsed, before
     // the default takes its place. The kept path; empty when nothing could be kept (logged).
     static std::string KeepAside(std::string_view name, std::string_view reason, bool keepOriginal = false);
-    // Deletes the save folder with everything in it, when it exists.
+    // Removes the save folder with everything in it, when it exists, at the next commit.
     static void DeleteSaveFolder();
 
     // Dot-separated integer parts compared in turn (missing parts count as 0): <0, 0 or >0.

@@ -40,6 +40,8 @@ void KeepUnreadableText(const std::string& text) {
 
 void ShopMgr::Start() {
     TickedSingleton::Start();
+    beforeCommit =
+        Engine::Ctx().prefs->OnBeforeFlush().Connect(Engine::LifetimeToken::Forever(), [this] { SaveIfDirty(); });
     if (loaded) return;
     loaded = true;
     lastTickTime = GameClock::EngineTime();
@@ -49,6 +51,7 @@ void ShopMgr::Start() {
 
 void ShopMgr::Reset() {
     Stop();
+    beforeCommit.Disconnect();
     groups.clear();
     recordIndex.clear();
     record = ShopData{};
@@ -96,10 +99,13 @@ void ShopMgr::OnTick() {
             groups[i]->Tick();
         lastTickTime = now;
     }
-    if (dirtyCount > 0) {
-        Save();
-        dirtyCount = 0;
-    }
+    SaveIfDirty();
+}
+
+void ShopMgr::SaveIfDirty() {
+    if (dirtyCount <= 0) return;
+    Save();
+    dirtyCount = 0;
 }
 
 void ShopMgr::EnsureGroups() {

@@ -1,7 +1,7 @@
 #pragma once
 // The shop: one group per kind (diamond packs, energy, flash sale, gift packs), their refresh times, the grant of
 // a purchase and its record. The stored record is one JSON text under the player data key ShopData, written on
-// the frame after any change.
+// the frame after any change, or before the store's commit when that comes first.
 //
 //   ShopMgr::Instance().Start();                          // once, when the game scene starts
 //   ShopGroup* energy = ShopMgr::Instance().GetGroup(ShopGroupKind::Energy);
@@ -18,6 +18,7 @@
 #include "board/shop/ShopTypes.h"
 #include "core/SaveRecords.h"
 #include "core/Singleton.h"
+#include "engine/base/Signal.h"
 #include "ui/GameUtil.h"
 
 #include <memory>
@@ -85,6 +86,7 @@ private:
     ShopMgr() = default;
     // The stored records moved (a record was appended): every group points at its own again.
     void RepointGroups();
+    void SaveIfDirty();
 
     double lastTickTime = 0;
     std::vector<std::unique_ptr<ShopGroup>> groups;
@@ -93,6 +95,8 @@ private:
     ShopData record;
     int dirtyCount = 0;
     bool loaded = false;
+    // Saves a pending change before each commit of the store, from Start to Reset.
+    Engine::Subscription beforeCommit;
 };
 
 template <class G> G* ShopMgr::EnsureGroup(ShopGroupKind kind) {

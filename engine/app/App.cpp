@@ -70,10 +70,11 @@ bool App::Init() {
     ctx.fonts->Configure(cfg);
     ctx.audio->Configure(cfg);
     ctx.templates->Configure(cfg);
-    // Preferences reach the disk when the app loses focus and when it ends.
+    // The stored state is committed at the end of each frame that changed it, when the app loses focus and
+    // when it ends.
     prefsOnPause = ctx.platform->onPause.Connect(LifetimeToken::Forever(), [this](bool paused) {
         ctx.audio->SetPausedAll(paused);
-        if (paused) ctx.prefs->Flush();
+        if (paused) Commit(true);
     });
     initialised = true;
     return true;
@@ -95,7 +96,19 @@ void App::StepExact(double dt) {
 void App::RunFrame(double wallDelta, bool exact) {
     StepFrame(ctx, wallDelta, exact);
     if (ctx.platform->QuitRequested()) quitRequested = true;
+    Commit(false);
     onFrameEnd.Emit();
+}
+
+void App::Commit(bool always) {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!always && commitFailedAt >= 0 && now - commitFailedAt < SyncSeconds) return;
+    const bool sync = always || (unsyncedSince >= 0 && now - unsyncedSince >= SyncSeconds);
+    commitFailedAt = ctx.prefs->Flush(sync ? Files::Sync::Now : Files::Sync::Later) ? -1 : now;
+    if (!ctx.prefs->HasUnsyncedFiles())
+        unsyncedSince = -1;
+    else if (unsyncedSince < 0)
+        unsyncedSince = now;
 }
 
 namespace {
@@ -135,7 +148,6 @@ int App::Run() {
     using clock = std::chrono::steady_clock;
     StopSignals stopSignals;
     long long frame = 0;
-    auto lastAutosave = clock::now();
     while (!quitRequested && (cfg.frames < 0 || frame < cfg.frames)) {
         auto start = clock::now();
         Step();
@@ -144,10 +156,6 @@ int App::Run() {
             Log::Info("App: stop signal received, quitting");
             quitRequested = true;
         }
-        if (std::chrono::duration<double>(start - lastAutosave).count() >= AutosaveSeconds) {
-            ctx.prefs->Flush();
-            lastAutosave = start;
-        }
         if (!ctx.clock->IsFastForward() && ctx.platform->Backend()) {
             double budget = 1.0 / ctx.clock->TargetFrameRate();
             double spent = std::chrono::duration<double>(clock::now() - start).count();
@@ -155,7 +163,7 @@ int App::Run() {
         }
     }
     int code = 0;
-    ctx.prefs->Flush();
+    Commit(true);
     if (!cfg.screenshot.empty()) {
         if (!ctx.renderer || !ctx.renderer->SaveScreenshot(cfg.screenshot)) {
             Log::Error("App: could not write the screenshot {}", cfg.screenshot);

@@ -24,11 +24,15 @@ public:
     // One frame with an exact delta (tests).
     void StepExact(double dt);
     // Loops until quit or the frame limit, pacing to the target frame rate unless fast-forwarding.
-    // Writes the screenshot when asked. Returns the process exit code. While it runs, changed preferences reach
-    // the disk at least every AutosaveSeconds of real time, and an interrupt or termination signal (SIGINT,
-    // SIGTERM) ends the loop after the current frame as a quit does, so that nothing changed is lost.
+    // Writes the screenshot when asked. Returns the process exit code. An interrupt or termination signal
+    // (SIGINT, SIGTERM) ends the loop after the current frame as a quit does.
     int Run();
-    static constexpr double AutosaveSeconds = 2.0;
+    // Every frame (Step, StepExact) ends with a commit of the preference store when anything changed, so the
+    // stored state follows play frame by frame. Those commits leave the files' own syncs for later
+    // (PrefStore::Flush); the files reach the device within SyncSeconds of real time, on pause and at quit.
+    // After a failed commit the next one is tried no sooner than SyncSeconds later (a pause and the quit always
+    // try).
+    static constexpr double SyncSeconds = 2.0;
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
 
@@ -41,6 +45,7 @@ public:
 
 private:
     void RunFrame(double wallDelta, bool exact);
+    void Commit(bool always);
     AppConfig cfg;
     Context ctx;
     std::unique_ptr<IBackend> backend;
@@ -48,6 +53,10 @@ private:
     double lastSeconds = -1;
     bool initialised = false;
     bool quitRequested = false;
+    // Real time of the last failed commit; negative when the last one succeeded.
+    double commitFailedAt = -1;
+    // Real time since when committed files wait for their sync; negative when none do.
+    double unsyncedSince = -1;
 };
 
 } // namespace Engine

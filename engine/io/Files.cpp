@@ -88,7 +88,7 @@ bool WriteAll(int fd, const std::uint8_t* p, std::size_t n) {
     return true;
 }
 
-bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t size) {
+bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t size, bool sync) {
     ENG_FAIL_IF_V(path.empty(), false, "Files: cannot write a file with an empty path");
     fs::path target(path);
     ENG_FAIL_IF_V(!target.has_filename() || target.filename() == "." || target.filename() == "..", false,
@@ -108,7 +108,7 @@ bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t
     if (!WriteAll(fd, bytes, size)) {
         e = errno;
         step = "writing";
-    } else if (::fsync(fd) != 0) {
+    } else if (sync && ::fsync(fd) != 0) {
         e = errno;
         step = "syncing";
     }
@@ -133,6 +133,7 @@ bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t
         Log::Error("Files: could not write {}: {} ({}); the previous file is unchanged", path, ErrnoText(e), step);
         return false;
     }
+    if (!sync) return true;
     // Make the rename itself durable.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0 || ::fsync(dfd) != 0) {
@@ -245,12 +246,25 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
     return ReadAll(path);
 }
 
-bool Files::WriteText(const std::string& path, std::string_view text) {
-    return AtomicWrite(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+bool Files::WriteText(const std::string& path, std::string_view text, Sync sync) {
+    return AtomicWrite(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), sync == Sync::Now);
 }
 
-bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return AtomicWrite(path, bytes.data(), bytes.size());
+bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Sync sync) {
+    return AtomicWrite(path, bytes.data(), bytes.size(), sync == Sync::Now);
+}
+
+bool Files::SyncPath(const std::string& path) {
+    ENG_FAIL_IF_V(path.empty(), false, "Files: cannot sync an empty path");
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        int e = errno;
+        if (fd >= 0) ::close(fd);
+        Log::Error("Files: could not sync {}: {}", path, ErrnoText(e));
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 bool Files::CreateDir(const std::string& path) {

@@ -40,9 +40,14 @@ public:
     // nullopt when the file is missing (not logged) or cannot be read (logged).
     static std::optional<std::string> ReadText(const std::string& path);
     static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path);
-    // Atomic replace; false (logged with the reason) on any failure, and then the old file is untouched.
-    static bool WriteText(const std::string& path, std::string_view text);
-    static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Atomic replace; false (logged with the reason) on any failure, and then the old file is untouched. With
+    // Sync::Now the new file and its folder reach the device before it returns; Sync::Later leaves that to the
+    // system (or to SyncPath): a kill still finds the old file or the new one, a power loss may not.
+    enum class Sync { Now, Later };
+    static bool WriteText(const std::string& path, std::string_view text, Sync sync = Sync::Now);
+    static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Sync sync = Sync::Now);
+    // Makes a file's contents, or a folder's entries, reach the device. False (logged) on failure.
+    static bool SyncPath(const std::string& path);
     // Creates the folder and its parents. True when it exists afterwards.
     static bool CreateDir(const std::string& path);
     // Removes a folder: only when empty unless recursive. True when it is gone afterwards.
@@ -55,7 +60,7 @@ public:
     // Non-empty and only A-Z, a-z, 0-9, '_' and '-': a name typed in the editor that is safe as a file name.
     static bool IsSafeFileName(std::string_view name);
 
-    // Test seam: called after the temporary file of a write is complete and synced, before it is renamed over
+    // Test seam: called after the temporary file of a write is complete (and synced), before it is renamed over
     // the target. Returning false makes the write fail there, as an interrupted write would. Empty: no hook.
     using BeforeRenameHook = std::function<bool(const std::string& target)>;
     static void SetBeforeRenameHook(BeforeRenameHook hook);

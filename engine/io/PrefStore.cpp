@@ -5,6 +5,7 @@
 #include "engine/io/JsonRead.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -63,7 +64,20 @@ bool PrefStore::Configure(const AppConfig& cfg) {
 }
 
 bool PrefStore::Open(std::string filePath) {
+    if (HasUnsavedChanges())
+        Log::Warn("PrefStore: opening {} drops the changes to {} that were not flushed", filePath, path);
     path = std::move(filePath);
+    const std::filesystem::path p(path);
+    folder = p.parent_path().string();
+    fileName = p.filename().string();
+    changes.clear();
+    // What was committed but not synced is in the journal, which the recovery below finishes.
+    journaled.clear();
+    unapplied.clear();
+    // A commit that a kill interrupted is finished before anything is read; what cannot be applied yet stays
+    // waiting in memory, where reads find it, and goes into the next commit.
+    for (FileChange& change : CommitJournal::Recover(folder))
+        changes.insert_or_assign(change.path, std::move(change));
     return Load();
 }
 
@@ -71,9 +85,10 @@ bool PrefStore::Load() {
     values.clear();
     dirty = false;
     blocked = false;
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return true;
-    auto text = Files::ReadText(path);
+    bool unreadable = false;
+    std::optional<std::string> text;
+    if (auto bytes = ReadFile(path, &unreadable)) text.emplace(bytes->begin(), bytes->end());
+    if (!text && !unreadable) return true;
     if (!text) return KeepAside("it cannot be read");
     PrefJson doc;
     if (auto read = ReadJson(*text, doc); !read)
@@ -174,21 +189,30 @@ std::string PrefStore::ReadString(std::string_view key, std::string_view def) co
 
 void PrefStore::WriteInt(std::string_view key, std::int32_t value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
-    values.insert_or_assign(std::string(key), value);
-    dirty = true;
+    Set(key, value);
 }
 
 void PrefStore::WriteFloat(std::string_view key, float value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
     ENG_FAIL_IF(!std::isfinite(value), "PrefStore: {} for \"{}\" cannot be stored; the old value stays", value, key);
-    values.insert_or_assign(std::string(key), value);
-    dirty = true;
+    Set(key, value);
 }
 
 void PrefStore::WriteString(std::string_view key, std::string_view value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
     ENG_FAIL_IF(!IsUtf8(value), "PrefStore: the text for \"{}\" is not UTF-8; the old value stays", key);
-    values.insert_or_assign(std::string(key), std::string(value));
+    Set(key, std::string(value));
+}
+
+void PrefStore::Set(std::string_view key, Value value) {
+    auto it = values.find(key);
+    if (it != values.end() && it->second.index() == value.index()) {
+        // The same value again changes nothing to commit (floats compared bit for bit: -0 is not 0).
+        const auto* f = std::get_if<float>(&value);
+        const bool same = f ? std::memcmp(f, std::get_if<float>(&it->second), sizeof *f) == 0 : it->second == value;
+        if (same) return;
+    }
+    values.insert_or_assign(std::string(key), std::move(value));
     dirty = true;
 }
 
@@ -209,32 +233,162 @@ void PrefStore::Clear() {
     dirty = true;
 }
 
-bool PrefStore::Flush() {
+// --- files committed with the preferences ---
+
+std::string PrefStore::Relative(const std::string& filePath) const {
+    if (path.empty()) return {};
+    std::string full = std::filesystem::path(filePath).lexically_normal().generic_string();
+    if (!folder.empty()) {
+        std::string prefix = std::filesystem::path(folder).lexically_normal().generic_string();
+        if (!prefix.ends_with('/')) prefix += '/';
+        if (!full.starts_with(prefix)) return {};
+        full.erase(0, prefix.size());
+    }
+    return CommitJournal::IsSafePath(full) ? full : std::string();
+}
+
+namespace {
+
+// The entry that decides about the path in one layer of changes: its own, or the removal of a folder above it.
+const FileChange* Find(const std::map<std::string, FileChange, std::less<>>& layer, const std::string& relative) {
+    if (auto it = layer.find(relative); it != layer.end()) return &it->second;
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        auto it = layer.find(std::string_view(relative).substr(0, slash));
+        if (it != layer.end() && it->second.remove) return &it->second;
+    }
+    return nullptr;
+}
+
+// Adds a change to a layer. A removal drops what the layer holds below it, so that whatever lies below a removal
+// in the (sorted) layer came after it: applied in order, the layer gives the latest state.
+void StageInto(std::map<std::string, FileChange, std::less<>>& layer, FileChange change) {
+    if (change.remove) {
+        const std::string below = change.path + "/";
+        std::erase_if(layer, [&](const auto& entry) { return entry.first.starts_with(below); });
+    }
+    std::string key = change.path;
+    layer.insert_or_assign(std::move(key), std::move(change));
+}
+
+} // namespace
+
+const FileChange* PrefStore::ChangeFor(const std::string& relative) const {
+    const FileChange* change = Find(changes, relative);
+    return change ? change : Find(journaled, relative);
+}
+
+void PrefStore::Stage(FileChange change) {
+    StageInto(changes, std::move(change));
+}
+
+std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& filePath, bool* unreadable) const {
+    if (unreadable) *unreadable = false;
+    const std::string relative = Relative(filePath);
+    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) {
+        if (change->remove) return std::nullopt;
+        return change->bytes;
+    }
+    std::optional<std::vector<std::uint8_t>> bytes = Files::ReadBytes(filePath);
+    std::error_code ec;
+    if (!bytes && unreadable) *unreadable = std::filesystem::exists(std::filesystem::symlink_status(filePath, ec));
+    return bytes;
+}
+
+bool PrefStore::FileExists(const std::string& filePath) const {
+    const std::string relative = Relative(filePath);
+    if (const FileChange* change = relative.empty() ? nullptr : ChangeFor(relative)) return !change->remove;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(filePath, ec));
+}
+
+bool PrefStore::IsPending(const std::string& filePath) const {
+    const std::string relative = Relative(filePath);
+    return !relative.empty() && ChangeFor(relative) != nullptr;
+}
+
+bool PrefStore::WriteFile(const std::string& filePath, std::vector<std::uint8_t> bytes) {
+    std::string relative = Relative(filePath);
+    ENG_FAIL_IF_V(relative.empty() || relative == fileName, false,
+                  "PrefStore: {} is not a file that can be committed with {}", filePath, path);
+    Stage({std::move(relative), false, std::move(bytes)});
+    return true;
+}
+
+bool PrefStore::RemoveFile(const std::string& filePath) {
+    std::string relative = Relative(filePath);
+    ENG_FAIL_IF_V(relative.empty() || relative == fileName, false,
+                  "PrefStore: {} is not a file that can be committed with {}", filePath, path);
+    Stage({std::move(relative), true, {}});
+    return true;
+}
+
+bool PrefStore::Fail(const std::string& what) {
+    Log::Error("PrefStore: could not save the preferences to {}: {}", path, what);
+    if (failureHook) SafeCall("PrefStore failure hook", failureHook, path);
+    return false;
+}
+
+bool PrefStore::Flush(Files::Sync files) {
     ENG_FAIL_IF_V(path.empty(), false, "PrefStore: Flush with no file (Configure or Open was not called)");
-    ENG_FAIL_IF_V(blocked, false, "PrefStore: not saving to {}: the unreadable file there could not be kept aside",
-                  path);
-    if (!dirty) return true;
-    PrefJson list = PrefJson::object();
-    for (const auto& [key, value] : values) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            list[key] = {{"i", *i}};
-        } else if (const auto* f = std::get_if<float>(&value)) {
-            list[key] = {{"f", *f}};
-        } else {
-            list[key] = {{"s", std::get<std::string>(value)}};
+    beforeFlush->Emit();
+    const bool finish = files == Files::Sync::Now && !journaled.empty();
+    if (!HasUnsavedChanges() && !finish) return true;
+    if (blocked) return Fail("the unreadable file there could not be kept aside, so nothing is saved");
+    if (dirty) {
+        PrefJson list = PrefJson::object();
+        for (const auto& [key, value] : values) {
+            if (const auto* i = std::get_if<std::int32_t>(&value)) {
+                list[key] = {{"i", *i}};
+            } else if (const auto* f = std::get_if<float>(&value)) {
+                list[key] = {{"f", *f}};
+            } else {
+                list[key] = {{"s", std::get<std::string>(value)}};
+            }
         }
+        PrefJson doc = {{"version", FormatVersion}, {"values", std::move(list)}};
+        const std::string text = doc.dump(2) + "\n";
+        Stage({fileName, false, std::vector<std::uint8_t>(text.begin(), text.end())});
+        dirty = false;
     }
-    PrefJson doc = {{"version", FormatVersion}, {"values", std::move(list)}};
-    std::string parent = std::filesystem::path(path).parent_path().string();
-    if (!parent.empty() && !Files::CreateDir(parent)) {
-        Log::Error("PrefStore: could not save the preferences to {}", path);
-        return false;
+    const std::size_t count = changes.size();
+    if (count == 1 && journaled.empty() && !changes.begin()->second.remove && !CommitJournal::Pending(folder)) {
+        // One file's atomic replace is a commit of its own.
+        if (!CommitJournal::Apply(folder, changes.begin()->second, Files::Sync::Now))
+            return Fail(fmt::format("{} could not be written", changes.begin()->first));
+        changes.clear();
+        Log::Debug("PrefStore: committed 1 file in {}", folder);
+        return true;
     }
-    if (!Files::WriteText(path, doc.dump(2) + "\n")) {
-        Log::Error("PrefStore: could not save the preferences to {}", path);
-        return false;
+    if (count > 0) {
+        // The journal holds everything since the files last reached the device, so that they need no sync now.
+        auto next = journaled;
+        for (const auto& [relative, change] : changes)
+            StageInto(next, change);
+        std::vector<FileChange> all;
+        all.reserve(next.size());
+        for (const auto& [relative, change] : next)
+            all.push_back(change);
+        if (!CommitJournal::Write(folder, all)) return Fail(fmt::format("the commit of {} file(s) failed", count));
+        journaled = std::move(next);
+        std::erase_if(unapplied, [&](const std::string& p) { return !journaled.contains(p); });
+        for (const auto& [relative, change] : changes)
+            unapplied.insert(relative);
+        changes.clear();
     }
-    dirty = false;
+    // Committed: the files follow (a file that failed an earlier time is tried again).
+    for (auto it = unapplied.begin(); it != unapplied.end();)
+        it = CommitJournal::Apply(folder, journaled.at(*it), Files::Sync::Later) ? unapplied.erase(it) : std::next(it);
+    if (!unapplied.empty())
+        return Fail(fmt::format("{} file(s) of the commit are not written yet", unapplied.size()));
+    if (files == Files::Sync::Now) {
+        std::vector<FileChange> all;
+        all.reserve(journaled.size());
+        for (const auto& [relative, change] : journaled)
+            all.push_back(change);
+        if (!CommitJournal::Finish(folder, all)) return Fail("the committed files did not reach the device");
+        journaled.clear();
+    }
+    Log::Debug("PrefStore: committed {} file(s) in {}", count, folder);
     return true;
 }
 

@@ -1,17 +1,28 @@
 #pragma once
 // Typed player preferences under key names, kept in <persistent>/prefs.json:
 //   {"version":1,"values":{"Coins":{"i":30},"Volume":{"f":0.8},"Name":{"s":"Ana"}}}
-// Writes change memory only; Flush() writes the file atomically when something changed. The app flushes on
-// pause and on quit; game code may flush after important changes.
+// and the other files of the player's state in the same folder (or below it), committed together with them.
+// Writes change memory only; Flush() commits everything that changed since the last commit in one step
+// (CommitJournal): a kill at any moment leaves the preferences and those files all as they were before the
+// flush or all as after it. The app flushes at the end of every frame that changed something, on pause and on
+// quit; Open finishes a commit that a kill interrupted before anything is read.
 // A file that cannot be understood is moved aside as prefs.json.bad (or prefs.json.bad.2, ... when older copies
 // exist) before anything is written over it, and the store starts empty.
 #include "engine/app/AppConfig.h"
+#include "engine/base/Signal.h"
+#include "engine/io/CommitJournal.h"
+#include "engine/io/Files.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace Engine {
 
@@ -19,10 +30,13 @@ class PrefStore {
 public:
     // Loads <persistent>/prefs.json (see Files::ResolvePersistent).
     bool Configure(const AppConfig& cfg);
-    // Loads the given file instead. A missing file gives an empty store and true; a bad one is kept aside (see
-    // above), logged, and gives an empty store and false.
+    // Loads the given file instead; its folder holds the committed files. A commit that was interrupted there
+    // is finished first. A missing file gives an empty store and true; a bad one is kept aside (see above),
+    // logged, and gives an empty store and false. Changes not flushed yet are dropped (logged).
     bool Open(std::string filePath);
     const std::string& Path() const { return path; }
+    // The folder of the preference file (empty before Open).
+    const std::string& Folder() const { return folder; }
 
     // A missing key or a value of another type reads as the default.
     std::int32_t ReadInt(std::string_view key, std::int32_t def = 0) const;
@@ -37,21 +51,69 @@ public:
     void Remove(std::string_view key);
     void Clear();
 
-    // Writes the file if anything changed since the last load or flush. False (logged) when it could not be
-    // written; the values stay in memory and the next Flush tries again.
-    bool Flush();
-    bool HasUnsavedChanges() const { return dirty; }
+    // --- files committed with the preferences ---
+    // Named by their full path, which must lie below Folder(). A change waits in memory until the next Flush;
+    // reads see it at once.
+    // The file's contents: the latest change, else the file on the device. nullopt when missing, or when it
+    // cannot be read (logged; `unreadable` is then set when given).
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& filePath, bool* unreadable = nullptr) const;
+    // The latest change says the file exists, or else something is at that path on the device.
+    bool FileExists(const std::string& filePath) const;
+    // A change of the path (its own, or the removal of a folder above it) is held in memory: it waits for the
+    // next commit, or its file has not reached the device yet.
+    bool IsPending(const std::string& filePath) const;
+    // False (logged, nothing changes) when the path is not below Folder().
+    bool WriteFile(const std::string& filePath, std::vector<std::uint8_t> bytes);
+    // Removes the file, or the folder with everything in it (and the changes waiting below it).
+    bool RemoveFile(const std::string& filePath);
+
+    // Emitted at the start of every Flush: owners of state that they write lazily stage it here, so that a
+    // commit never holds one half of a change.
+    Signal<>& OnBeforeFlush() { return *beforeFlush; }
+    // Called with the path of the store when a flush fails (the game shows its notice). Unset: logged only.
+    using FailureHook = std::function<void(const std::string& what)>;
+    void SetFailureHook(FailureHook hook) { failureHook = std::move(hook); }
+
+    // Commits the preferences (when changed) and the changed files in one step; nothing to do when nothing
+    // changed. With Sync::Now everything committed so far has reached the device when it returns; with
+    // Sync::Later the commit is as safe from a kill (its journal is synced) but the files it replaced are synced
+    // by a later Flush(Sync::Now), and until then each commit's journal carries them too (the app's
+    // end-of-frame commits). False (logged, the failure hook called) when the commit could not be made or
+    // finished: the changes stay in memory and the next Flush tries again.
+    bool Flush(Files::Sync files = Files::Sync::Now);
+    bool HasUnsavedChanges() const { return dirty || !changes.empty() || !unapplied.empty(); }
+    // Committed files that have not reached the device yet (Flush with Sync::Later).
+    bool HasUnsyncedFiles() const { return !journaled.empty(); }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     bool Load();
     bool KeepAside(const std::string& reason);
+    void Set(std::string_view key, Value value);
+    // The path relative to the folder, or empty when it is not below it.
+    std::string Relative(const std::string& filePath) const;
+    // The change held in memory that decides about the relative path (its own, or a removal of a folder above
+    // it): a waiting one first, else a committed one whose file has not been synced.
+    const FileChange* ChangeFor(const std::string& relative) const;
+    void Stage(FileChange change);
+    bool Fail(const std::string& what);
 
     std::string path;
+    std::string folder;
+    std::string fileName;
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
     // Set when a bad file could not be moved aside: it must not be overwritten, so flushing is refused.
     bool blocked = false;
+    // Changed files waiting for the next commit, by relative path (a folder sorts before what is below it).
+    std::map<std::string, FileChange, std::less<>> changes;
+    // Committed since the files last reached the device: what the folder's journal holds.
+    std::map<std::string, FileChange, std::less<>> journaled;
+    // Paths of `journaled` whose file could not be written yet.
+    std::set<std::string> unapplied;
+    FailureHook failureHook;
+    // Held apart so that the store stays movable.
+    std::unique_ptr<Signal<>> beforeFlush = std::make_unique<Signal<>>();
 };
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "tests/board/GridFixture.h"
 
 #include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
 
 #include <map>
 #include <set>
@@ -377,7 +378,9 @@ TEST_F(GridTest, TheMainBoardTakesItsPendingRewardsIntoTheCache) {
 TEST_F(GridTest, TickFollowsTheClockAndSavesOncePerFrame) {
     Load({"a.", ".."});
     const std::string path = SaveMgr::SaveFolder() + "/" + std::string(MissionBoardName);
-    ASSERT_TRUE(Engine::Files::Exists(path)); // saved at once as a new board
+    EXPECT_FALSE(SaveMgr::ReadText(MissionBoardName).empty()); // saved at once as a new board
+    StepFrames(1);                                             // and committed at the end of the frame
+    ASSERT_TRUE(Engine::Files::Exists(path));
     ASSERT_TRUE(Engine::Files::DeleteFile(path));
 
     wall->AddMillis(30'000);
@@ -407,6 +410,40 @@ TEST_F(GridTest, TickFollowsTheClockAndSavesOncePerFrame) {
     grid->MarkDirty();
     StepFrames(1);
     EXPECT_EQ(grid->DirtyCount(), 1);
+}
+
+// A change made after the grid's tick in a frame (by a tween's or a routine's callback) goes into that frame's
+// commit with the preferences changed alongside: the grid saves it when the store commits, so that a kill after
+// the commit never finds the energy spent without the item, or the other way round.
+TEST_F(GridTest, APendingChangeJoinsTheStoresNextCommit) {
+    Load({"a.", ".."});
+    StepFrames(1);
+    const std::string path = SaveMgr::SaveFolder() + "/" + std::string(MissionBoardName);
+    const auto onDevice = [&]() -> std::pair<int, int> {
+        const std::optional<std::string> text = Engine::Files::ReadText(path);
+        BoardRecord<MergeGridData> board(text ? BoardSaveData::FromText(*text) : nullptr);
+        if (!board) return {-1, -1};
+        for (const auto& cell : board->Cells)
+            if (cell->X == 1 && cell->Y == 1 && cell->Entity) return {cell->Entity->EntityId, cell->Entity->EntityLv};
+        return {0, 0};
+    };
+    ASSERT_EQ(onDevice(), std::make_pair(0, 0));
+
+    ASSERT_NE(grid->SpawnAt(SpawnInfo(1001, 1), 1, 1, EntityCreateReason::Debug, 0), nullptr);
+    grid->MarkDirty();
+    SaveMgr::SetInt(PlayerDataKey::CurEnergy, 7);
+    ASSERT_TRUE(SaveMgr::Flush());
+    EXPECT_EQ(grid->DirtyCount(), 0);
+    EXPECT_EQ(onDevice(), std::make_pair(1001, 1));
+    Engine::PrefStore stored;
+    ASSERT_TRUE(stored.Open(Ctx().prefs->Path()));
+    EXPECT_EQ(stored.ReadInt("CurEnergy"), 7);
+
+    // A cleared grid has nothing to save: its empty board never replaces the file.
+    grid->Clear();
+    grid->MarkDirty();
+    ASSERT_TRUE(SaveMgr::Flush());
+    EXPECT_EQ(onDevice(), std::make_pair(1001, 1));
 }
 
 TEST_F(GridTest, ASavedBoardLoadsBackToTheSameFile) {

@@ -192,6 +192,21 @@ TEST_F(ShopTest, GroupsCheckTheirTimesOnceASecondAndChangesAreSavedOnTheNextFram
     EXPECT_EQ(stored.Groups[1].Products[2].BuyCount, 1);
 }
 
+// A purchase made after the shop's tick in a frame is in that frame's commit: the shop saves it first.
+TEST_F(ShopTest, APendingChangeIsSavedBeforeTheStoresCommit) {
+    Shop().Start();
+    Second();
+    ASSERT_TRUE(Shop().Buy(ShopGroupKind::Energy, EnergyBox(), ShopBuySource::Shop, false));
+    ASSERT_GT(Shop().DirtyCount(), 0);
+    ASSERT_TRUE(SaveMgr::Flush());
+    EXPECT_EQ(Shop().DirtyCount(), 0);
+    Engine::PrefStore stored;
+    ASSERT_TRUE(stored.Open(Ctx().prefs->Path()));
+    ShopData record;
+    ASSERT_TRUE(RecordFromText(stored.ReadString("ShopData"), record));
+    EXPECT_EQ(record.Groups[1].Products[2].BuyCount, 1);
+}
+
 TEST_F(ShopTest, UnreadableStoredTextIsKeptAsideAndTheShopStartsEmpty) {
     SaveMgr::SetString(Key::ShopData, "{\"Groups\": [");
     Shop().Start();

@@ -424,6 +424,8 @@ TEST_F(PlayerServicesTest, ParamOverridesRoundTripAndABrokenFileStartsEmpty) {
     EXPECT_EQ(PlayerDataMgr::GetParamOverride("a"), "3");
     EXPECT_EQ(PlayerDataMgr::GetParamOverride("b"), "2");
 
+    // Committed, then damaged on the device.
+    ASSERT_TRUE(SaveMgr::Flush());
     PutRaw(SaveMgr::OnlineParamTestFile, "\xff\xff\xff");
     PlayerDataMgr::ResetCaches();
     EXPECT_EQ(PlayerDataMgr::GetParamOverride("a"), "");

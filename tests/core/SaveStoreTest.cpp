@@ -283,17 +283,22 @@ TEST_F(SaveStoreTest, AFailedWriteShowsTheNoticeAndPlayGoesOn) {
     EXPECT_TRUE(SaveMgr::WriteText("main", "{}"));
     EXPECT_EQ(notices.size(), 4u);
 
-    // A write that fails at the rename leaves the old file whole.
-    Engine::Files::SetBeforeRenameHook([](const std::string&) { return false; });
-    EXPECT_FALSE(SaveMgr::WriteText("main", "new"));
-    Engine::Files::SetBeforeRenameHook({});
-    EXPECT_EQ(SaveMgr::ReadText("main"), "{}");
-    EXPECT_EQ(notices.size(), 5u);
+    ASSERT_TRUE(SaveMgr::Flush());
+    EXPECT_EQ(Contents(Path("main")), "{}");
 
-    SaveMgr::SetNoticeHook([](std::string_view) { throw std::runtime_error("ui gone"); });
+    // A commit that fails at the rename leaves the old file whole; play goes on with the change in memory, and
+    // the next commit writes it.
     Engine::Files::SetBeforeRenameHook([](const std::string&) { return false; });
-    EXPECT_FALSE(SaveMgr::WriteText("main", "new")) << "a throwing notice hook does not escape";
+    EXPECT_TRUE(SaveMgr::WriteText("main", "new"));
+    EXPECT_FALSE(SaveMgr::Flush());
+    EXPECT_EQ(notices.size(), 5u);
+    EXPECT_EQ(Contents(Path("main")), "{}");
+    EXPECT_EQ(SaveMgr::ReadText("main"), "new");
+    SaveMgr::SetNoticeHook([](std::string_view) { throw std::runtime_error("ui gone"); });
+    EXPECT_FALSE(SaveMgr::Flush()) << "a throwing notice hook does not escape";
     Engine::Files::SetBeforeRenameHook({});
+    EXPECT_TRUE(SaveMgr::Flush());
+    EXPECT_EQ(Contents(Path("main")), "new");
 }
 
 TEST_F(SaveStoreTest, AFailedFlushShowsTheNotice) {

@@ -1,6 +1,7 @@
 // The app's loop ends on a stop signal the way a quit does: what changed reaches the disk.
 #include "engine/app/App.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
 #include "tests/engine/IoTestDir.h"
 
@@ -9,20 +10,27 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace Engine {
 namespace {
 
+// A headless app on the fast clock that keeps its data in `dir` and runs `frames` frames.
+std::unique_ptr<App> HeadlessApp(const Testing::IoTestDir& dir, int frames) {
+    AppConfig cfg;
+    cfg.headless = true;
+    cfg.fast = true;
+    cfg.frames = frames;
+    cfg.dataDir = dir.Path();
+    return std::make_unique<App>(cfg, std::make_unique<HeadlessBackend>());
+}
+
 TEST(AppRunTest, AStopSignalEndsTheLoopAndKeepsThePreferences) {
     for (int sig : {SIGTERM, SIGINT}) {
         Testing::IoTestDir dir;
-        AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.frames = 10000;
-        cfg.dataDir = dir.Path();
-        App app(cfg, std::make_unique<HeadlessBackend>());
+        auto owned = HeadlessApp(dir, 10000);
+        App& app = *owned;
         ASSERT_TRUE(app.Init());
         int frames = 0;
         auto sub = app.onFrameEnd.Connect(LifetimeToken::Forever(), [&] {
@@ -40,6 +48,43 @@ TEST(AppRunTest, AStopSignalEndsTheLoopAndKeepsThePreferences) {
     }
     // The loop's handlers are gone once it has ended.
     EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL);
+}
+
+TEST(AppRunTest, EveryFrameThatChangedSomethingEndsWithACommit) {
+    Testing::IoTestDir dir;
+    auto owned = HeadlessApp(dir, 1);
+    App& app = *owned;
+    ASSERT_TRUE(app.Init());
+    std::vector<std::string> writes;
+    bool failing = false;
+    Files::SetBeforeRenameHook([&](const std::string& target) {
+        writes.push_back(target);
+        return !failing;
+    });
+    const auto stored = [&] {
+        PrefStore again;
+        again.Open(dir / "prefs.json");
+        return again.ReadInt("Coins", -1);
+    };
+
+    app.Ctx().prefs->WriteInt("Coins", 1);
+    app.StepExact(1.0 / 60);
+    EXPECT_EQ(writes, std::vector<std::string>{dir / "prefs.json"});
+    EXPECT_EQ(stored(), 1);
+    writes.clear();
+    app.StepExact(1.0 / 60);
+    EXPECT_TRUE(writes.empty()) << "a frame without a change writes nothing";
+
+    // A failing commit is not tried again at every frame, but the quit tries.
+    failing = true;
+    app.Ctx().prefs->WriteInt("Coins", 2);
+    for (int i = 0; i < 5; ++i)
+        app.StepExact(1.0 / 60);
+    EXPECT_EQ(writes.size(), 1u);
+    failing = false;
+    EXPECT_EQ(app.Run(), 0);
+    Files::SetBeforeRenameHook({});
+    EXPECT_EQ(stored(), 2);
 }
 
 } // namespace
