@@ -354,6 +354,7 @@ TEST_F(PlayerRecordsTest, DamagedRecordFilesAreLoggedKeptAsideAndReadAsTheDefaul
         const std::string bad = folder + std::string(c.file) + ".bad";
         EXPECT_EQ(Engine::Files::ReadText(bad).value_or(""), c.content);
         c.write();
+        ASSERT_TRUE(SaveMgr::Flush());
         EXPECT_TRUE(Engine::Files::Exists(folder + std::string(c.file)));
         EXPECT_EQ(Engine::Files::ReadText(bad).value_or(""), c.content);
         ASSERT_TRUE(Engine::Files::DeleteFile(bad));

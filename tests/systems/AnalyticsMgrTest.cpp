@@ -377,6 +377,7 @@ TEST_F(AnalyticsMgrTest, AnUnreadableLedgerIsKeptAsideAndItsReadableEntriesStayO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SaveMgr::DeleteSaveFolder();
+        ASSERT_TRUE(SaveMgr::Flush());
         SaveMgr::SetString(Key::PurchaseLedger, c.text);
         EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), c.open);
         EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), c.open) << "read again: the same";
