@@ -32,11 +32,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -223,6 +223,34 @@ std::vector<Hook> ReadHooks() {
     return hooks;
 }
 
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The names after "Set" of the installers declared in a header ("void SetXHook(" or "void SetXHooks("); a plain
+// scan, as the standard regex trips the compiler's maybe-uninitialized check under the sanitizers.
+std::vector<std::string> HookInstallers(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find("void"); at != std::string::npos; at = text.find("void", at + 4)) {
+        if (at > 0 && IsWordChar(text[at - 1])) continue;
+        std::size_t p = at + 4;
+        const std::size_t blanks = p;
+        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
+            ++p;
+        if (p == blanks || text.compare(p, 3, "Set") != 0) continue;
+        p += 3;
+        const std::size_t nameStart = p;
+        while (p < text.size() && IsWordChar(text[p]))
+            ++p;
+        const std::string name = text.substr(nameStart, p - nameStart);
+        while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
+            ++p;
+        if (p >= text.size() || text[p] != '(') continue;
+        if (name.ends_with("Hook") || name.ends_with("Hooks")) names.push_back(name);
+    }
+    return names;
+}
+
 // Back to nothing installed, so that what the test reads is what this start of the game installed.
 void ClearHooks() {
     MergeGameMgr::SetHooks({});
@@ -307,7 +335,6 @@ TEST(HookTablesSourceTest, TheTestReadsEveryHookInstallerOfTheHeaders) {
     for (const Hook& hook : ReadHooks())
         read.insert(hook.name.substr(0, hook.name.find('.')));
 
-    const std::regex installer(R"(\bvoid\s+Set(\w*Hooks?)\s*\()");
     int found = 0;
     for (const char* folder : {"core", "systems", "ui", "board", "screens", "app"}) {
         for (const auto& entry :
@@ -317,9 +344,9 @@ TEST(HookTablesSourceTest, TheTestReadsEveryHookInstallerOfTheHeaders) {
             std::stringstream text;
             text << in.rdbuf();
             const std::string content = text.str();
-            for (std::sregex_iterator it(content.begin(), content.end(), installer), end; it != end; ++it) {
+            for (const std::string& installed : HookInstallers(content)) {
                 ++found;
-                const std::string name = entry.path().stem().string() + "::" + (*it)[1].str();
+                const std::string name = entry.path().stem().string() + "::" + installed;
                 EXPECT_TRUE(read.contains(name))
                     << name << " (" << entry.path().string() << ") is not read by this test";
             }
