@@ -12,6 +12,7 @@
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
 #include "testkit/EngineFixture.h"
+#include "tests/ui/UiShooter.h"
 #include "ui/UIMgr.h"
 
 #include <cstdlib>
@@ -19,19 +20,32 @@
 
 namespace Game::Testing {
 
-// Where the pictures to be looked at by eye go: $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by
-// ctest).
-inline std::filesystem::path ShotDir() {
-    if (const char* dir = std::getenv("MERGE_UI_SHOT_DIR")) return dir;
-    return std::filesystem::current_path() / "ui-shots";
-}
-
 class AppFixture : public Engine::Testing::EngineFixture {
 protected:
     AppFixture() {
         beforeFirstFrame = [](Engine::Context& ctx) { RegisterComponents(*ctx.components); };
     }
 };
+
+// The game's process-wide state (start-up, scene switcher, bridges, player data caches, events, game clock) as a
+// new process has it: before a test starts the game, and once it has stopped it.
+inline void ResetGameBeforeStart() {
+    GameClock::ResetAnchor();
+    Entry::Reset();
+    SceneSwitcher::Reset();
+    VornikBridge::Reset();
+    DesktopNative::ClearCallLog();
+}
+inline void ResetGameAfterStop() {
+    SceneSwitcher::SetHooks({});
+    SceneSwitcher::Reset();
+    Entry::Reset();
+    NativeLayer::Clear();
+    VornikBridge::Reset();
+    PlayerDataMgr::ResetCaches();
+    ZEventSystem::Reset();
+    GameClock::ResetAnchor();
+}
 
 // For tests that start the whole game: they run in their data folder (the board reads "./Config/" first), and
 // the game's process-wide state (start-up, scene switcher, bridges, player data caches, events, game clock) is
@@ -42,23 +56,12 @@ protected:
         AppFixture::SetUp();
         previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(DataDir());
-        GameClock::ResetAnchor();
-        Entry::Reset();
-        SceneSwitcher::Reset();
-        VornikBridge::Reset();
-        DesktopNative::ClearCallLog();
+        ResetGameBeforeStart();
     }
     void TearDown() override {
         StopGame();
         PropMgr::Instance().Stop();
-        SceneSwitcher::SetHooks({});
-        SceneSwitcher::Reset();
-        Entry::Reset();
-        NativeLayer::Clear();
-        VornikBridge::Reset();
-        PlayerDataMgr::ResetCaches();
-        ZEventSystem::Reset();
-        GameClock::ResetAnchor();
+        ResetGameAfterStop();
         std::filesystem::current_path(previousFolder);
         AppFixture::TearDown();
     }

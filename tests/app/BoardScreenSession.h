@@ -27,6 +27,7 @@
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
 #include "testkit/EngineFixture.h"
+#include "tests/app/AppFixture.h"
 #include "ui/UIMgr.h"
 
 #include <filesystem>
@@ -52,11 +53,7 @@ public:
         // The board reads "./Config/" first: the game runs in its data folder.
         std::filesystem::create_directories(options.data);
         std::filesystem::current_path(options.data);
-        GameClock::ResetAnchor();
-        Entry::Reset();
-        SceneSwitcher::Reset();
-        VornikBridge::Reset();
-        DesktopNative::ClearCallLog();
+        ResetGameBeforeStart();
         Engine::AppConfig cfg;
         cfg.headless = true;
         cfg.fast = true;
@@ -93,14 +90,7 @@ public:
             SaveMgr::Flush();
             PropMgr::Instance().Stop();
         }
-        SceneSwitcher::SetHooks({});
-        SceneSwitcher::Reset();
-        Entry::Reset();
-        NativeLayer::Clear();
-        VornikBridge::Reset();
-        PlayerDataMgr::ResetCaches();
-        ZEventSystem::Reset();
-        GameClock::ResetAnchor();
+        ResetGameAfterStop();
         scope.reset();
         app.reset();
         std::filesystem::current_path(previousFolder);
