@@ -71,6 +71,23 @@ struct DrawCmd {
     int sortOrder = 0;
 };
 
+// The commands of earlier frames that a list keeps for reuse (their strings and vertex buffers keep their
+// capacity). It belongs to the list that filled it: a copied or assigned list starts with an empty pool.
+class DrawCmdPool {
+public:
+    DrawCmdPool() = default;
+    DrawCmdPool(const DrawCmdPool&) {}
+    DrawCmdPool& operator=(const DrawCmdPool&) { return *this; }
+    DrawCmdPool(DrawCmdPool&&) noexcept = default;
+    DrawCmdPool& operator=(DrawCmdPool&&) noexcept = default;
+    ~DrawCmdPool() = default;
+
+private:
+    friend struct DrawList;
+    std::vector<DrawCmd> spare;
+    std::size_t busiest = 0; // the most commands the list held when it was recycled
+};
+
 struct DrawList {
     std::uint64_t frame = 0;
     Vec2 screenSize{720, 1280};
@@ -79,7 +96,21 @@ struct DrawList {
     // viewport instead.
     bool clear = true;
     Color clearColor = Color::Black();
+    // Read freely; append through Push, which reuses the pool.
     std::vector<DrawCmd> cmds;
+
+    // Appends a command with every field at its default (kind aside), reusing one of an earlier frame when the
+    // pool has one. A returned command stays valid until the next push.
+    DrawCmd& Push(DrawKind kind = DrawKind::Sprite);
+    // Empties cmds into the pool for the next frame. Through Push, the list and its pool together never hold
+    // more commands than the busiest frame had; a command appended to cmds by hand (around the pool) is recycled
+    // too, and the pool drops what would take it past that.
+    void Recycle();
+    // Commands waiting in the pool (tests, benchmarks).
+    std::size_t Pooled() const { return pool.spare.size(); }
+
+private:
+    DrawCmdPool pool;
 };
 
 } // namespace Engine
