@@ -4,6 +4,7 @@
 #include "engine/app/AppConfig.h"
 #include "engine/app/Backend.h"
 #include "engine/app/Context.h"
+#include "engine/base/Log.h"
 #include "engine/base/Signal.h"
 
 #include <memory>
@@ -48,6 +49,9 @@ private:
     double lastSeconds = -1;
     bool initialised = false;
     bool quitRequested = false;
+    // The process-wide count of error lines when this app was made: --strict counts only the app's own (a test
+    // binary runs many apps, and some of its tests log errors on purpose).
+    int errorsBefore = Log::ErrorCount();
 };
 
 } // namespace Engine
