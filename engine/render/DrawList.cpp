@@ -1,7 +1,6 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace Engine {
 
@@ -39,10 +38,13 @@ void ResetCmd(DrawCmd& c) {
 } // namespace
 
 DrawCmd& DrawList::Push(DrawKind kind) {
-    std::vector<DrawCmd>& spare = pool.spare;
-    if (!spare.empty()) {
-        cmds.push_back(std::move(spare.back()));
-        spare.pop_back();
+    // Geometry first takes a command that has a vertex buffer, everything else one without; either takes the
+    // other kind when its own has run out.
+    std::vector<DrawCmd>* from = kind == DrawKind::Geometry ? &pool.geometry : &pool.plain;
+    if (from->empty()) from = from == &pool.plain ? &pool.geometry : &pool.plain;
+    if (!from->empty()) {
+        cmds.push_back(std::move(from->back()));
+        from->pop_back();
         ResetCmd(cmds.back());
     } else {
         cmds.emplace_back();
@@ -53,18 +55,18 @@ DrawCmd& DrawList::Push(DrawKind kind) {
 }
 
 void DrawList::Recycle() {
-    std::vector<DrawCmd>& spare = pool.spare;
     pool.busiest = std::max(pool.busiest, cmds.size());
-    // When the pool ran dry (the usual case) this is a swap.
-    if (spare.empty()) {
-        std::swap(spare, cmds);
-    } else {
-        spare.insert(spare.end(), std::make_move_iterator(cmds.begin()), std::make_move_iterator(cmds.end()));
-    }
+    for (DrawCmd& c : cmds)
+        (c.vertices.capacity() > 0 ? pool.geometry : pool.plain).push_back(std::move(c));
     cmds.clear();
     // Pushes take from the pool before they make a command, so only commands appended by hand can take the
     // pool past the busiest frame; without this they would pile up frame after frame.
-    if (spare.size() > pool.busiest) spare.erase(spare.begin() + static_cast<std::ptrdiff_t>(pool.busiest), spare.end());
+    std::size_t over = Pooled() > pool.busiest ? Pooled() - pool.busiest : 0;
+    for (std::vector<DrawCmd>* v : {&pool.plain, &pool.geometry}) {
+        const std::size_t drop = std::min(over, v->size());
+        v->erase(v->end() - static_cast<std::ptrdiff_t>(drop), v->end());
+        over -= drop;
+    }
 }
 
 } // namespace Engine

@@ -72,7 +72,9 @@ struct DrawCmd {
 };
 
 // The commands of earlier frames that a list keeps for reuse (their strings and vertex buffers keep their
-// capacity). It belongs to the list that filled it: a copied or assigned list starts with an empty pool.
+// capacity). Those with a vertex buffer wait apart for the next geometry, so that the buffers stay with the few
+// geometry commands of a frame rather than spread over all of them. It belongs to the list that filled it: a
+// copied or assigned list starts with an empty pool.
 class DrawCmdPool {
 public:
     DrawCmdPool() = default;
@@ -84,8 +86,9 @@ public:
 
 private:
     friend struct DrawList;
-    std::vector<DrawCmd> spare;
-    std::size_t busiest = 0; // the most commands the list held when it was recycled
+    std::vector<DrawCmd> plain;    // no vertex buffer
+    std::vector<DrawCmd> geometry; // with a vertex buffer
+    std::size_t busiest = 0;       // the most commands the list held when it was recycled
 };
 
 struct DrawList {
@@ -107,7 +110,7 @@ struct DrawList {
     // too, and the pool drops what would take it past that.
     void Recycle();
     // Commands waiting in the pool (tests, benchmarks).
-    std::size_t Pooled() const { return pool.spare.size(); }
+    std::size_t Pooled() const { return pool.plain.size() + pool.geometry.size(); }
 
 private:
     DrawCmdPool pool;

@@ -641,6 +641,35 @@ TEST(DrawListTest, CommandsAppendedByHandDoNotPileUpInThePool) {
     EXPECT_EQ(busiest, 9u);
 }
 
+// Vertex buffers stay with geometry: frames of many plain commands and a few geometry ones, in changing numbers and
+// places, never leave buffers on the plain commands, and geometry gets a buffer back without growing one.
+TEST(DrawListTest, VertexBuffersStayWithTheGeometryCommands) {
+    DrawList list;
+    auto frame = [&list](int plain, int geometry, int offset) {
+        const int stride = plain / geometry + 1;
+        for (int i = 0, total = plain + geometry; i < total; ++i) {
+            if ((i + offset) % stride == 0 && geometry-- > 0) {
+                list.Push(DrawKind::Geometry).vertices.resize(96);
+            } else {
+                list.Push(DrawKind::Text).text = "a run";
+            }
+        }
+    };
+    frame(100, 6, 0);
+    list.Recycle();
+    for (int round = 0; round < 200; ++round) {
+        frame(50 + round % 51, 1 + round % 6, round);
+        std::size_t withBuffers = 0;
+        for (const DrawCmd& c : list.cmds)
+            withBuffers += c.vertices.capacity() > 0 ? 1 : 0;
+        ASSERT_LE(withBuffers, 6u) << "round " << round;
+        list.Recycle();
+    }
+    const DrawCmd& g = list.Push(DrawKind::Geometry);
+    EXPECT_TRUE(g.vertices.empty());
+    EXPECT_GE(g.vertices.capacity(), 96u);
+}
+
 struct FieldNames {
     std::vector<std::string> names;
     template <class T> void operator()(const char* name, T&) { names.emplace_back(name); }
