@@ -6,9 +6,30 @@
 #include "core/ResMgr.h"
 #include "core/SoundMgr.h"
 #include "engine/anim/Timers.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Ref.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Game {
+
+namespace {
+// Nobody holds a cell effect to release it, so one without a lifetime goes once its particles have played out:
+// no emitter emitting, no particle left. An effect with a looping emitter, or with none, plays on.
+void DestroyWhenPlayedOut(Engine::Node* node) {
+    std::vector<Engine::ParticleEmitter*> found;
+    node->GetInChildren(found, true);
+    if (found.empty() || std::any_of(found.begin(), found.end(), [](auto* e) { return e->looping; })) return;
+    std::vector<Engine::Ref<Engine::ParticleEmitter>> emitters(found.begin(), found.end());
+    Engine::Timers::Every(node->Life(), 0, [node, emitters] {
+        for (const auto& e : emitters)
+            if (e && e->IsAlive()) return;
+        node->Destroy();
+    });
+}
+} // namespace
 
 Engine::Node* BoardEffects::PlayAtCell(const MergeCell* cell, PrefabName effect, float lifetime) {
     if (cell == nullptr || cell->Grid() == nullptr) return nullptr;
@@ -17,7 +38,11 @@ Engine::Node* BoardEffects::PlayAtCell(const MergeCell* cell, PrefabName effect,
     if (node == nullptr) return nullptr;
     const Engine::Vec2 p = cell->Position();
     node->SetLocalPosition({p.x, p.y, 0});
-    if (lifetime > 0) Engine::Timers::After(node->Life(), lifetime, [node] { node->Destroy(); });
+    if (lifetime > 0) {
+        Engine::Timers::After(node->Life(), lifetime, [node] { node->Destroy(); });
+    } else {
+        DestroyWhenPlayedOut(node);
+    }
     return node;
 }
 

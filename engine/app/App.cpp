@@ -172,8 +172,9 @@ int App::Run() {
             Log::Info("App: screenshot written to {}", cfg.screenshot);
         }
     }
-    if (cfg.strict && Log::ErrorCount() > 0) {
-        Log::Warn("App: {} error line(s) were logged (--strict)", Log::ErrorCount());
+    const int errors = Log::ErrorCount() - errorsBefore;
+    if (cfg.strict && errors > 0) {
+        Log::Warn("App: {} error line(s) were logged (--strict)", errors);
         code = code ? code : 2;
     }
     return code;

@@ -4,6 +4,7 @@
 #include "engine/app/AppConfig.h"
 #include "engine/app/Backend.h"
 #include "engine/app/Context.h"
+#include "engine/base/Log.h"
 #include "engine/base/Signal.h"
 
 #include <memory>
@@ -57,6 +58,9 @@ private:
     double commitFailedAt = -1;
     // Real time since when committed files wait for their sync; negative when none do.
     double unsyncedSince = -1;
+    // The process-wide count of error lines when this app was made: --strict counts only the app's own (a test
+    // binary runs many apps, and some of its tests log errors on purpose).
+    int errorsBefore = Log::ErrorCount();
 };
 
 } // namespace Engine

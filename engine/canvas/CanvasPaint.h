@@ -17,7 +17,7 @@ struct CanvasPaint {
     // A command with this paint's clip and sort key and the quad of a local rectangle.
     DrawCmd& Push(DrawList& out, const Node* node, const Mat4& localToWorld, float x0, float y0, float x1,
                   float y1) const {
-        DrawCmd& cmd = out.cmds.emplace_back();
+        DrawCmd& cmd = out.Push();
         cmd.quad[0] = view.ToScreen(localToWorld.TransformPoint({x0, y0, 0}));
         cmd.quad[1] = view.ToScreen(localToWorld.TransformPoint({x1, y0, 0}));
         cmd.quad[2] = view.ToScreen(localToWorld.TransformPoint({x1, y1, 0}));

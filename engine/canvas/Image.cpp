@@ -183,8 +183,7 @@ void Image::EmitRadial(const CanvasPaint& paint, Engine::Rect r, Color c, float 
         v.color = c;
         return v;
     };
-    DrawCmd& cmd = out.cmds.emplace_back();
-    cmd.kind = DrawKind::Geometry;
+    DrawCmd& cmd = out.Push(DrawKind::Geometry);
     cmd.sprite = sprite.id;
     cmd.asset = sprite.name;
     cmd.color = c;

@@ -71,6 +71,26 @@ struct DrawCmd {
     int sortOrder = 0;
 };
 
+// The commands of earlier frames that a list keeps for reuse (their strings and vertex buffers keep their
+// capacity). Those with a vertex buffer wait apart for the next geometry, so that the buffers stay with the few
+// geometry commands of a frame rather than spread over all of them. It belongs to the list that filled it: a
+// copied or assigned list starts with an empty pool.
+class DrawCmdPool {
+public:
+    DrawCmdPool() = default;
+    DrawCmdPool(const DrawCmdPool&) {}
+    DrawCmdPool& operator=(const DrawCmdPool&) { return *this; }
+    DrawCmdPool(DrawCmdPool&&) noexcept = default;
+    DrawCmdPool& operator=(DrawCmdPool&&) noexcept = default;
+    ~DrawCmdPool() = default;
+
+private:
+    friend struct DrawList;
+    std::vector<DrawCmd> plain;    // no vertex buffer
+    std::vector<DrawCmd> geometry; // with a vertex buffer
+    std::size_t busiest = 0;       // the most commands the list held when it was recycled
+};
+
 struct DrawList {
     std::uint64_t frame = 0;
     Vec2 screenSize{720, 1280};
@@ -79,7 +99,21 @@ struct DrawList {
     // viewport instead.
     bool clear = true;
     Color clearColor = Color::Black();
+    // Read freely; append through Push, which reuses the pool.
     std::vector<DrawCmd> cmds;
+
+    // Appends a command with every field at its default (kind aside), reusing one of an earlier frame when the
+    // pool has one. A returned command stays valid until the next push.
+    DrawCmd& Push(DrawKind kind = DrawKind::Sprite);
+    // Empties cmds into the pool for the next frame. Through Push, the list and its pool together never hold
+    // more commands than the busiest frame had; a command appended to cmds by hand (around the pool) is recycled
+    // too, and the pool drops what would take it past that.
+    void Recycle();
+    // Commands waiting in the pool (tests, benchmarks).
+    std::size_t Pooled() const { return pool.plain.size() + pool.geometry.size(); }
+
+private:
+    DrawCmdPool pool;
 };
 
 } // namespace Engine

@@ -12,14 +12,12 @@ namespace Engine {
 class Camera;
 class Node;
 
-// Helpers for emitting commands through one camera. Add commands only through an emitter: the
-// render system recycles the commands of earlier frames (their strings and vertex buffers keep
-// their capacity). A returned command stays valid until the next push.
+// Helpers for emitting commands through one camera. Commands are appended through the list's Push
+// (DrawList::Push), which reuses the commands of earlier frames. A returned command stays valid
+// until the next push.
 class DrawEmitter {
 public:
     DrawEmitter(const Camera& cam, DrawList& out);
-    // spare: commands of earlier frames to reuse (the render system passes its pool).
-    DrawEmitter(const Camera& cam, DrawList& out, std::vector<DrawCmd>* spare);
     const Camera& camera;
     DrawList& list;
     // A command whose quad corners are world positions (bottom-left, bottom-right, top-right,
@@ -43,7 +41,6 @@ public:
     float PixelsPerUnit() const { return pixelsPerUnit; }
 
 private:
-    std::vector<DrawCmd>* spare = nullptr;
     Mat4 view;
     Vec2 centre;
     float pixelsPerUnit = 1;

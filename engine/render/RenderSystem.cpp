@@ -205,18 +205,6 @@ void RenderSystem::Draw(IRenderer* renderer) {
     renderer->Submit(list);
 }
 
-void RenderSystem::Recycle() {
-    // Last frame's commands become the pool this frame's pushes take from. When the pool ran dry
-    // last frame (the usual case) that is a swap.
-    if (spare.empty()) {
-        std::swap(spare, list.cmds);
-    } else {
-        for (auto& c : list.cmds)
-            spare.push_back(std::move(c));
-    }
-    list.cmds.clear();
-}
-
 void RenderSystem::Collect(Node* node) {
     if (node->IsDestroyed() || !node->IsActiveInTree()) return;
     bool owns = false;
@@ -238,7 +226,8 @@ void RenderSystem::Collect(Node* node) {
 }
 
 const DrawList& RenderSystem::Build() {
-    Recycle();
+    // Last frame's commands become the pool this frame's pushes take from.
+    list.Recycle();
     list.frame = Ctx().clock->Frame();
     list.screenSize = screenSize;
     list.clear = false;
@@ -266,7 +255,7 @@ const DrawList& RenderSystem::Build() {
                 list.clearColor = cam.ClearColor();
             }
             if (!list.cmds.empty() || !whole) {
-                DrawEmitter em(cam, list, &spare);
+                DrawEmitter em(cam, list);
                 DrawCmd& c = em.Push(DrawKind::Sprite);
                 c.quad[0] = {px.x, px.y};
                 c.quad[1] = {px.XMax(), px.y};
@@ -302,7 +291,7 @@ void RenderSystem::DrawCamera(const Camera& cam) {
 
     Rect px = cam.PixelRect();
     bool partial = px.x > 0 || px.y > 0 || px.XMax() < screenSize.x || px.YMax() < screenSize.y;
-    DrawEmitter em(cam, list, &spare);
+    DrawEmitter em(cam, list);
     for (const Key& k : keys) {
         const Item& it = items[k.item];
         std::size_t first = list.cmds.size();

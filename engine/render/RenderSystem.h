@@ -108,7 +108,6 @@ private:
     };
     void Collect(Node* node);
     void DrawCamera(const Camera& camera);
-    void Recycle();
 
     Vec2 screenSize{720, 1280};
     std::vector<std::string> sortLayers;
@@ -120,7 +119,6 @@ private:
     std::vector<Camera*> sorted;
     std::vector<Camera*> drawCameras;
     DrawList list;
-    std::vector<DrawCmd> spare;
     std::vector<Item> items;
     std::vector<Key> keys;
     std::uint32_t preorder = 0;

@@ -38,8 +38,7 @@ void EmitText(const TextLayout& layout, const Mat4& boxToWorld, const ToScreen& 
     Fonts& fonts = *Ctx().fonts;
 
     auto push = [&](DrawKind kind, float x0, float y0, float x1, float y1, Color color) -> DrawCmd& {
-        DrawCmd& cmd = out.cmds.emplace_back();
-        cmd.kind = kind;
+        DrawCmd& cmd = out.Push(kind);
         cmd.quad[0] = toScreen(boxToWorld.TransformPoint({x0, y0, 0}));
         cmd.quad[1] = toScreen(boxToWorld.TransformPoint({x1, y0, 0}));
         cmd.quad[2] = toScreen(boxToWorld.TransformPoint({x1, y1, 0}));

@@ -49,6 +49,7 @@ TEST(ScreenshotTest, DemoSceneMatchesTheGolden) {
     cfg.assetsDir = std::string(source) + "/assets";
     cfg.dataDir = (dir / "data").string();
     cfg.screenshot = (dir / "demo.png").string();
+    Engine::LogCapture logs;
     int code = 0;
     {
         Engine::App app(cfg, MakeBackend(cfg));
@@ -60,7 +61,7 @@ TEST(ScreenshotTest, DemoSceneMatchesTheGolden) {
         }
         code = app.Run();
     }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 0) << logs.Dump();
     Engine::RasterImage shot, golden;
     ASSERT_TRUE(Engine::LoadImageFile(cfg.screenshot, shot));
     std::string goldenPath = std::string(source) + "/tests/app/golden/demo.png";

@@ -1,7 +1,9 @@
-// The app's loop ends on a stop signal the way a quit does: what changed reaches the disk.
+// The app's loop ends on a stop signal the way a quit does: what changed reaches the disk. A strict run fails on
+// the errors logged in its own life only.
 #include "engine/app/App.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/io/Files.h"
+#include "engine/base/Log.h"
 #include "engine/io/PrefStore.h"
 #include "tests/engine/IoTestDir.h"
 
@@ -85,6 +87,30 @@ TEST(AppRunTest, EveryFrameThatChangedSomethingEndsWithACommit) {
     EXPECT_EQ(app.Run(), 0);
     Files::SetBeforeRenameHook({});
     EXPECT_EQ(stored(), 2);
+}
+
+// Errors logged before the app was made (an earlier test of the same binary, say) do not fail its strict run.
+TEST(AppRunTest, AStrictRunFailsOnTheErrorsOfItsOwnLifeOnly) {
+    Log::SetConsoleEnabled(false);
+    Log::Error("an error logged before the app was made");
+    for (bool errorInRun : {false, true}) {
+        Testing::IoTestDir dir;
+        AppConfig cfg;
+        cfg.headless = true;
+        cfg.fast = true;
+        cfg.strict = true;
+        cfg.frames = 3;
+        cfg.dataDir = dir.Path();
+        App app(cfg, std::make_unique<HeadlessBackend>());
+        ASSERT_TRUE(app.Init());
+        LogCapture logs;
+        auto sub = app.onFrameEnd.Connect(LifetimeToken::Forever(), [&] {
+            if (errorInRun) Log::Error("an error in the run");
+        });
+        EXPECT_EQ(app.Run(), errorInRun ? 2 : 0) << errorInRun;
+        EXPECT_EQ(logs.Contains("3 error line(s) were logged (--strict)", LogLevel::Warn), errorInRun);
+    }
+    Log::SetConsoleEnabled(true);
 }
 
 } // namespace

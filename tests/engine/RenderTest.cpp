@@ -3,6 +3,10 @@
 #include "engine/app/Frame.h"
 #include "engine/backend/headless/RecordingRenderer.h"
 #include "engine/base/Log.h"
+#include "engine/canvas/Canvas.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/UiRect.h"
 #include "engine/io/Assets.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/Camera.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace Engine {
@@ -540,6 +545,129 @@ TEST_F(RenderTest, RecordingRendererQueries) {
 
     EXPECT_FALSE(rec.SaveScreenshot("/tmp/x.png"));
     EXPECT_TRUE(logs.Contains("cannot write the screenshot /tmp/x.png", LogLevel::Error));
+}
+
+// The render system reuses the commands of earlier frames. Whatever emits them (a visual through its emitter, a
+// canvas's images and labels, text runs), the list and its pool together never hold more commands than the
+// busiest frame drew, however long the screen stays up and however its content comes and goes.
+TEST_F(RenderTest, RecycledCommandsStayWithinTheBusiestFrame) {
+    AddCamera("cam", 0);
+    AddSprite(nullptr, "board");
+    scene->CreateNode("title")->Add<FakeLabel>()->text = "Hello";
+    Node* canvas = scene->CreateNode("canvas");
+    canvas->Add<Canvas>();
+    auto addBox = [](Node* parent, const char* name) {
+        Node* n = parent->CreateChild(name);
+        n->Add<UiRect>()->SetSize({100, 40});
+        return n;
+    };
+    addBox(canvas, "panel")->Add<Image>();
+    addBox(canvas, "caption")->Add<Label>()->SetText("Coins 120");
+    Node* popup = addBox(canvas, "popup");
+    popup->Add<Image>();
+    addBox(popup, "popup_text")->Add<Label>()->SetText("<color=#FF0000>Level</color> up");
+    auto* bar = addBox(popup, "bar")->Add<Image>();
+    bar->SetType(ImageType::Filled);
+    bar->SetFillMethod(FillMethod::Radial360);
+
+    std::size_t busiest = 0, quietest = ~std::size_t{0};
+    for (int f = 0; f < 240; ++f) {
+        popup->SetActive(f % 7 < 3);
+        bar->SetFill(0.1f + 0.8f * static_cast<float>(f % 5) / 4.f);
+        Step();
+        const DrawList& list = ctx.render->LastList();
+        busiest = std::max(busiest, list.cmds.size());
+        quietest = std::min(quietest, list.cmds.size());
+        ASSERT_LE(list.cmds.size() + list.Pooled(), busiest) << "frame " << f;
+    }
+    EXPECT_GT(busiest, quietest);
+    EXPECT_GE(rec.Draws().Texts().size(), 2u); // the labels drew
+}
+
+TEST(DrawListTest, PushedCommandsComeBackAtTheirDefaultsAndACopyHasNoPool) {
+    DrawList list;
+    DrawCmd& c = list.Push(DrawKind::Text);
+    c.asset = "font";
+    c.text = "a run long enough to live on the heap";
+    c.vertices.resize(6);
+    c.clipped = true;
+    c.sortOrder = 4;
+    list.Push();
+    list.Recycle();
+    EXPECT_TRUE(list.cmds.empty());
+    EXPECT_EQ(list.Pooled(), 2u);
+
+    const DrawCmd fresh;
+    for (int i = 0; i < 3; ++i) {
+        const DrawCmd& got = list.Push(DrawKind::Geometry);
+        EXPECT_EQ(got.kind, DrawKind::Geometry);
+        EXPECT_TRUE(got.asset.empty() && got.text.empty() && got.vertices.empty());
+        EXPECT_EQ(got.clipped, fresh.clipped);
+        EXPECT_EQ(got.sortOrder, fresh.sortOrder);
+        EXPECT_EQ(got.face, fresh.face);
+        EXPECT_EQ(got.color, fresh.color);
+    }
+    EXPECT_EQ(list.Pooled(), 0u);
+
+    DrawList copy = list;
+    copy.Recycle();
+    EXPECT_EQ(copy.Pooled(), 3u);
+    DrawList again = copy;
+    EXPECT_EQ(again.Pooled(), 0u);
+    EXPECT_EQ(again.cmds.size(), copy.cmds.size());
+}
+
+// Commands appended to the list by hand, around the pool, are recycled too; the pool still keeps no more than
+// the busiest frame.
+TEST(DrawListTest, CommandsAppendedByHandDoNotPileUpInThePool) {
+    struct Frame {
+        int pushed;
+        int byHand;
+    };
+    const Frame frames[] = {{5, 0}, {5, 3}, {2, 3}, {8, 1}, {0, 4}, {3, 3}};
+    DrawList list;
+    std::size_t busiest = 0;
+    for (int round = 0; round < 50; ++round) {
+        for (const Frame& f : frames) {
+            for (int i = 0; i < f.pushed; ++i)
+                list.Push();
+            for (int i = 0; i < f.byHand; ++i)
+                list.cmds.emplace_back();
+            busiest = std::max(busiest, list.cmds.size());
+            list.Recycle();
+            ASSERT_LE(list.Pooled(), busiest) << "round " << round;
+        }
+    }
+    EXPECT_EQ(busiest, 9u);
+}
+
+// Vertex buffers stay with geometry: frames of many plain commands and a few geometry ones, in changing numbers and
+// places, never leave buffers on the plain commands, and geometry gets a buffer back without growing one.
+TEST(DrawListTest, VertexBuffersStayWithTheGeometryCommands) {
+    DrawList list;
+    auto frame = [&list](int plain, int geometry, int offset) {
+        const int stride = plain / geometry + 1;
+        for (int i = 0, total = plain + geometry; i < total; ++i) {
+            if ((i + offset) % stride == 0 && geometry-- > 0) {
+                list.Push(DrawKind::Geometry).vertices.resize(96);
+            } else {
+                list.Push(DrawKind::Text).text = "a run";
+            }
+        }
+    };
+    frame(100, 6, 0);
+    list.Recycle();
+    for (int round = 0; round < 200; ++round) {
+        frame(50 + round % 51, 1 + round % 6, round);
+        std::size_t withBuffers = 0;
+        for (const DrawCmd& c : list.cmds)
+            withBuffers += c.vertices.capacity() > 0 ? 1 : 0;
+        ASSERT_LE(withBuffers, 6u) << "round " << round;
+        list.Recycle();
+    }
+    const DrawCmd& g = list.Push(DrawKind::Geometry);
+    EXPECT_TRUE(g.vertices.empty());
+    EXPECT_GE(g.vertices.capacity(), 96u);
 }
 
 struct FieldNames {
