@@ -2,8 +2,8 @@
 // the errors logged in its own life only.
 #include "engine/app/App.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/io/Files.h"
 #include "engine/base/Log.h"
+#include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
 #include "tests/engine/IoTestDir.h"
 
