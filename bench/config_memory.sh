@@ -10,13 +10,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build}"
 bench="$build/bench/core_bench"
 [ -x "$bench" ] || { echo "no $bench: build first (ninja -C $build core_bench)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+source "$root/bench/common/time_v.sh"
 tmp="$(mktemp)"
 trap 'rm -f "$tmp"' EXIT
 
 for size in none shipped x20; do
-    line="$(/usr/bin/time -v -o "$tmp" "$bench" --memory "$size")"
-    rss="$(sed -nE 's/.*Maximum resident set size \(kbytes\): (.*)/\1/p' "$tmp")"
-    wall="$(sed -nE 's/.*Elapsed \(wall clock\) time.*: (.*)/\1/p' "$tmp")"
-    printf '%s time_rss_kib=%s wall=%s\n' "$line" "$rss" "$wall"
+    line="$(bench_time_v "$tmp" "$bench" --memory "$size")"
+    printf '%s time_rss_kib=%s wall=%s\n' "$line" "$(bench_peak_rss "$tmp")" "$(bench_wall "$tmp")"
 done

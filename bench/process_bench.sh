@@ -9,19 +9,17 @@ build="${1:-$root/build/release}"
 frames="${2:-600}"
 game="$build/merge-game"
 [ -x "$game" ] || { echo "no $game: build first (scripts/run or cmake --build)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+source "$root/bench/common/time_v.sh"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 measure() {
     local name="$1"
     shift
-    /usr/bin/time -v "$game" --headless --fast --frames "$frames" --seed 1 --log-level warn \
-        --assets "$root/assets" --data-dir "$tmp/data-$name" "$@" 2>"$tmp/$name.txt" >/dev/null
-    local wall rss
-    wall="$(sed -nE 's/.*Elapsed \(wall clock\) time.*: (.*)/\1/p' "$tmp/$name.txt")"
-    rss="$(sed -nE 's/.*Maximum resident set size \(kbytes\): (.*)/\1/p' "$tmp/$name.txt")"
-    printf '%-10s frames=%s wall=%s peak_rss=%s KiB\n' "$name" "$frames" "$wall" "$rss"
+    bench_time_v "$tmp/$name.txt" "$game" --headless --fast --frames "$frames" --seed 1 --log-level warn \
+        --assets "$root/assets" --data-dir "$tmp/data-$name" "$@" >/dev/null 2>&1
+    printf '%-10s frames=%s wall=%s peak_rss=%s KiB\n' "$name" "$frames" "$(bench_wall "$tmp/$name.txt")" \
+        "$(bench_peak_rss "$tmp/$name.txt")"
 }
 
 measure recording

@@ -12,17 +12,17 @@ build="${1:-$root/build/release}"
 runs="${2:-5}"
 game="$build/merge-game"
 [ -x "$game" ] || { echo "no $game: build first (scripts/run or cmake --build)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package time)" >&2; exit 1; }
+source "$root/bench/common/time_v.sh"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 walls=()
 rsss=()
 for i in $(seq 1 "$runs"); do
-    /usr/bin/time -v "$game" --headless --fast --quit-after-start --seed 1 --log-level info \
+    bench_time_v "$tmp/time.txt" "$game" --headless --fast --quit-after-start --seed 1 --log-level info \
         --assets "$root/assets" --data-dir "$tmp/data" 2>"$tmp/run.txt" >"$tmp/out.txt"
-    wall="$(sed -nE 's/.*Elapsed \(wall clock\) time.*: (.*)/\1/p' "$tmp/run.txt")"
-    rss="$(sed -nE 's/.*Maximum resident set size \(kbytes\): (.*)/\1/p' "$tmp/run.txt")"
+    wall="$(bench_wall "$tmp/time.txt")"
+    rss="$(bench_peak_rss "$tmp/time.txt")"
     frame="$(grep -ohE 'the Game scene is shown \(frame [0-9]+\)' "$tmp/run.txt" "$tmp/out.txt" | head -1 | grep -oE '[0-9]+' || true)"
     [ -n "$frame" ] || { echo "run $i did not reach the Game scene" >&2; cat "$tmp/run.txt" >&2; exit 1; }
     kind=existing
