@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,8 +27,13 @@ std::uint64_t Fnv1a(std::span<const std::uint8_t> bytes) {
     return h;
 }
 
+// Grows the vector and copies into it: GCC 12 at -O3 reports a false overflow for a range insert at the end of a
+// vector that starts empty.
 void Append(std::vector<std::uint8_t>& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
+    if (text.empty()) return;
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    std::memcpy(out.data() + at, text.data(), text.size());
 }
 
 std::string Join(const std::string& folder, std::string_view path) {
