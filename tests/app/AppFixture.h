@@ -7,6 +7,7 @@
 #include "core/GameClock.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ZEventSystem.h"
+#include "engine/app/AppConfig.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/NativeBridges.h"
@@ -17,6 +18,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace Game::Testing {
 
@@ -26,6 +28,20 @@ protected:
         beforeFirstFrame = [](Engine::Context& ctx) { RegisterComponents(*ctx.components); };
     }
 };
+
+// The whole game headless on the fast clock, seeded, with the shipped assets, saving into `data`; `lang` "zh" is
+// simplified Chinese.
+inline Engine::AppConfig HeadlessGameConfig(const std::filesystem::path& data, const std::string& lang) {
+    Engine::AppConfig cfg;
+    cfg.headless = true;
+    cfg.fast = true;
+    cfg.seed = 1;
+    cfg.logLevel = Engine::LogLevel::Warn;
+    cfg.assetsDir = std::filesystem::absolute(Engine::Testing::SourceAssetsDir()).string();
+    cfg.dataDir = data.string();
+    cfg.lang = lang == "zh" ? "zh-Hans" : lang;
+    return cfg;
+}
 
 // The game's process-wide state (start-up, scene switcher, bridges, player data caches, events, game clock) as a
 // new process has it: before a test starts the game, and once it has stopped it.

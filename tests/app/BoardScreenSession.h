@@ -49,19 +49,11 @@ public:
     };
 
     explicit BoardScreenSession(const Options& options) : previousFolder(std::filesystem::current_path()) {
-        const std::string assets = std::filesystem::absolute(Engine::Testing::SourceAssetsDir()).string();
         // The board reads "./Config/" first: the game runs in its data folder.
         std::filesystem::create_directories(options.data);
         std::filesystem::current_path(options.data);
         ResetGameBeforeStart();
-        Engine::AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.seed = 1;
-        cfg.logLevel = Engine::LogLevel::Warn;
-        cfg.assetsDir = assets;
-        cfg.dataDir = options.data.string();
-        cfg.lang = options.lang == "zh" ? "zh-Hans" : options.lang;
+        Engine::AppConfig cfg = HeadlessGameConfig(options.data, options.lang);
         cfg.windowWidth = options.width;
         cfg.windowHeight = options.height;
         std::unique_ptr<Engine::IBackend> backend;

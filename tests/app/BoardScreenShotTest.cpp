@@ -49,7 +49,6 @@ class BoardScreenShotTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         previousFolder = fs::current_path();
-        const std::string assets = fs::absolute(Engine::Testing::SourceAssetsDir()).string();
         data = fs::temp_directory_path() / ("merge-board-shots-" + std::string(GetParam()) + "-" +
                                             std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         fs::remove_all(data);
@@ -60,15 +59,8 @@ protected:
         GameClock::ResetAnchor();
         Entry::Reset();
         SceneSwitcher::Reset();
-        Engine::AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.seed = 1;
-        cfg.logLevel = Engine::LogLevel::Warn;
-        cfg.assetsDir = assets;
-        cfg.dataDir = data.string();
+        Engine::AppConfig cfg = HeadlessGameConfig(data, GetParam());
         cfg.screenshot = (data / "unused.png").string();
-        cfg.lang = std::string(GetParam()) == "zh" ? "zh-Hans" : "en";
         app = std::make_unique<Engine::App>(
             cfg, std::make_unique<Engine::SdlHeadlessBackend>(std::make_unique<Engine::NullPlatform>(cfg),
                                                               std::make_unique<Engine::SilentAudioDevice>()));
