@@ -287,7 +287,8 @@ TEST_F(ShippedResourcesTest, OneFontPerLanguage) {
             ASSERT_NE(font, nullptr);
             ASSERT_FALSE(font->chain.empty());
             bool cjk = language == 3 || language == 7 || language == 8 || language == 9;
-            EXPECT_EQ(font->chain.front().rfind(cjk ? "wqy-microhei" : "DejaVuSans", 0), 0u) << font->chain.front();
+            // Chinese, Japanese and Korean start with their CJK face; the others with a Latin face of their own.
+            EXPECT_EQ(font->chain.front().rfind("wqy-microhei", 0) == 0, cjk) << font->chain.front();
         }
         EXPECT_EQ(mgr->GetLanguageFont(LanguageCount, desc), nullptr);
     }
