@@ -1,6 +1,6 @@
 // Sound: music replacing music, effects returning their player to the pool when their clip has run out, the
 // replay guard, the two mute switches of the player data, and the failures, on the headless engine with the
-// shipped resources (every effect clip is 0.3 s long, every music track 8 s).
+// shipped resources (effect clips last 0.05 to 0.75 s, SFX_MERGE_BAN 0.25 s; every music track 8 s).
 #include "core/SoundMgr.h"
 
 #include "core/ResMgr.h"
@@ -81,7 +81,7 @@ TEST_F(SoundTest, MusicReplacesMusicAndTheSameTrackRestarts) {
 }
 
 TEST_F(SoundTest, AnEffectsPlayerReturnsToThePoolWhenItsClipHasRunOut) {
-    ASSERT_TRUE(Sound().PlaySound(AudioName::SFX_MERGE_BAN, 0.01f, 1));
+    ASSERT_TRUE(Sound().PlaySound(AudioName::SFX_MERGE_SUCCEED_1, 0.01f, 1));
     ASSERT_EQ(Sound().Players().size(), 1u);
     SoundObject& player = *Sound().Players()[0];
     Engine::Node* object = player.Object();
@@ -92,7 +92,7 @@ TEST_F(SoundTest, AnEffectsPlayerReturnsToThePoolWhenItsClipHasRunOut) {
     EXPECT_TRUE(SoundObject::Root()->GetScene()->IsPersistent());
     EXPECT_TRUE(object->IsActiveSelf());
 
-    // 0.3 s of clip: frames of 0.25 s give 0.25 and 0.5 s played; the frame after that releases the player.
+    // 0.4 s of clip: frames of 0.25 s give 0.25 and 0.5 s played; the frame after that releases the player.
     Step(0.25, 2);
     EXPECT_TRUE(player.IsPlaying());
     EXPECT_FLOAT_EQ(player.Elapsed(), 0.5f);

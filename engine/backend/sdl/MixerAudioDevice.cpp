@@ -68,10 +68,19 @@ void MixerAudioDevice::Close() {
     open = false;
 }
 
-Mix_Chunk* MixerAudioDevice::Placeholder(const ClipAsset& clip) {
-    std::vector<std::int16_t> samples =
-        clip.music ? PlaceholderSound::Music(clip.name, sampleRate) : PlaceholderSound::Effect(clip.name, sampleRate);
-    std::vector<std::uint8_t> wav = PlaceholderSound::WavFile(samples, sampleRate);
+std::vector<std::int16_t> MixerAudioDevice::GeneratedSamples(const ClipAsset& clip) {
+    if (clip.music) return PlaceholderSound::Music(clip.name, sampleRate);
+    if (!recipes) {
+        recipes.emplace();
+        recipes->Load(AssetPath(assets ? assets->Root() : std::string(), SoundTableFile));
+    }
+    if (const SoundRecipes::Recipe* recipe = recipes->Find(clip.name))
+        return SoundRecipes::Render(*recipe, sampleRate, clip.name);
+    return PlaceholderSound::Effect(clip.name, sampleRate);
+}
+
+Mix_Chunk* MixerAudioDevice::Generated(const ClipAsset& clip) {
+    std::vector<std::uint8_t> wav = PlaceholderSound::WavFile(GeneratedSamples(clip), sampleRate);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) Log::Error("MixerAudioDevice: cannot make a sound for clip {}: {}", clip.name, Mix_GetError());
     return chunk;
@@ -86,7 +95,7 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const ClipAsset& clip) {
         std::string path = AssetPath(assets ? assets->Root() : std::string(), clip.file);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) {
-            Log::Warn("MixerAudioDevice: clip {} file {} not found, using a placeholder sound", clip.name, path);
+            Log::Warn("MixerAudioDevice: clip {} file {} not found, using a generated sound", clip.name, path);
         } else {
             // The stream is closed here: SDL_mixer 2.6 leaks it when it cannot recognise the data.
             if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
@@ -94,12 +103,12 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const ClipAsset& clip) {
                 SDL_RWclose(rw);
             }
             if (!chunk) {
-                Log::Error("MixerAudioDevice: clip {} file {} cannot be decoded ({}), using a placeholder sound",
+                Log::Error("MixerAudioDevice: clip {} file {} cannot be decoded ({}), using a generated sound",
                            clip.name, path, Mix_GetError());
             }
         }
     }
-    if (!chunk) chunk = Placeholder(clip);
+    if (!chunk) chunk = Generated(clip);
     chunks.emplace(std::move(key), chunk);
     return chunk;
 }

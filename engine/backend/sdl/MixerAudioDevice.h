@@ -1,11 +1,15 @@
 #pragma once
 // Audio through SDL_mixer: each clip is decoded once into a chunk (WAV, OGG, MP3 or FLAC from its file
-// under the assets folder, else a generated placeholder sound), and each playing voice has a channel
+// under the assets folder, else a generated sound: the effect's recipe of the sound table
+// <assets>/audio/sfx.json, else a placeholder tone), and each playing voice has a channel
 // of its own (more channels are allocated when all are busy). State is polled with Mix_Playing; no
 // mixer callback is used, so nothing runs on the audio thread but the mixer itself.
 #include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/SoundRecipes.h"
 #include "engine/io/Assets.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +22,9 @@ class IAssetSource;
 
 class MixerAudioDevice : public IAudioDevice {
 public:
+    // The sound table under the assets folder; read when the first clip without a file plays.
+    static constexpr const char* SoundTableFile = "audio/sfx.json";
+
     // assets (not owned, may be null) gives the folder of the clip files and the music flags.
     explicit MixerAudioDevice(const IAssetSource* assets);
     ~MixerAudioDevice() override;
@@ -39,6 +46,11 @@ public:
     bool IsPlaying(int voice) override;
     void SetPausedAll(bool paused) override;
 
+    // The samples (mono, at the device's rate) of a clip that has no playable file: music gets the placeholder
+    // arpeggio, an effect its recipe of the sound table, else the placeholder tone.
+    std::vector<std::int16_t> GeneratedSamples(const ClipAsset& clip);
+    int SampleRate() const { return sampleRate; }
+
     int ChannelCount() const { return static_cast<int>(channels.size()); }
     int DecodedClips() const { return static_cast<int>(chunks.size()); }
 
@@ -48,7 +60,7 @@ private:
         bool paused = false;
     };
     Mix_Chunk* ChunkFor(const ClipAsset& clip);
-    Mix_Chunk* Placeholder(const ClipAsset& clip);
+    Mix_Chunk* Generated(const ClipAsset& clip);
     int FreeChannel();
     int ChannelOf(int voice) const;
     void Close();
@@ -61,6 +73,7 @@ private:
     std::vector<Channel> channels;
     std::unordered_map<int, int> voiceChannel;
     std::unordered_map<std::string, Mix_Chunk*> chunks; // by clip name and file; null: cannot play
+    std::optional<SoundRecipes::Table> recipes;         // read on first use
 };
 
 } // namespace Engine
