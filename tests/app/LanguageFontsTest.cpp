@@ -1,10 +1,12 @@
 // The shipped languages and their fonts on this machine, through SDL_ttf: every character that a language's texts
-// show (the text table, the item, group and category names of the configuration, the language's own name, the
-// templates' fixed labels) is drawn by some face of the font chain it is shown in, with ink; every face the
-// manifest's chains name is installed; Chinese, Japanese and Korean draw their whole texts with a CJK face, so
-// that a display font earlier in a chain never takes their Latin letters and punctuation.
+// show (the text table, the item, group and category names of the configuration, the language's own name, a
+// sentence in its script, the templates' fixed labels) is drawn by some face of the font chain it is shown in,
+// with ink; every face the manifest's chains name is installed; Chinese, Japanese and Korean draw their whole
+// texts with a CJK face, so that a display font earlier in a chain never takes their Latin letters and
+// punctuation. The sentences in each language's title and body fonts go to ShotDir()/language-fonts.png.
 #include "core/Types.h"
 #include "core/config/ConfigMgr.h"
+#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/TtfFontBackend.h"
 #include "engine/base/Utf8.h"
 #include "engine/io/Assets.h"
@@ -16,6 +18,7 @@
 #include "systems/language/LanguageMgr.h"
 #include "testkit/ContextFixture.h"
 #include "testkit/EngineFixture.h"
+#include "tests/ui/UiShooter.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +41,22 @@ struct Language {
     GameLanguage id;
     const char* code; // as the device reports it
     bool cjk;
+    const char* sample; // a sentence in its script, with the punctuation it uses
 };
 
+// Most shipped texts of some languages are still the English ones; the samples make sure that each font chain
+// draws its own script all the same.
 constexpr Language kLanguages[] = {
-    {GameLanguage::English, "en", false},           {GameLanguage::French, "fr", false},
-    {GameLanguage::Russian, "ru", false},           {GameLanguage::SimplifiedChinese, "zh-Hans", true},
-    {GameLanguage::German, "de", false},            {GameLanguage::Italian, "it", false},
-    {GameLanguage::Spanish, "es", false},           {GameLanguage::TraditionalChinese, "zh-Hant", true},
-    {GameLanguage::Japanese, "ja", true},           {GameLanguage::Korean, "ko", true},
+    {GameLanguage::English, "en", false, "Merge 3 items, collect coins! 1,250 x2"},
+    {GameLanguage::French, "fr", false, "Fusionnez, récoltez : « Élan » – œuvre, ça 1 250"},
+    {GameLanguage::Russian, "ru", false, "Объединяйте предметы — ёжик, щука, «Эх!» 1 250"},
+    {GameLanguage::SimplifiedChinese, "zh-Hans", true, "合并物品，领取奖励！（每日）1250"},
+    {GameLanguage::German, "de", false, "Zusammenführen – Größe, „Äpfel“ für Öl 1.250"},
+    {GameLanguage::Italian, "it", false, "Unisci e raccogli: è più così, perché? 1.250"},
+    {GameLanguage::Spanish, "es", false, "¡Combina y recoge! ¿Año? Niño, canción 1.250"},
+    {GameLanguage::TraditionalChinese, "zh-Hant", true, "合併物品，領取獎勵！（每日）1250"},
+    {GameLanguage::Japanese, "ja", true, "アイテムを合成しよう！「ごほうび」1250"},
+    {GameLanguage::Korean, "ko", true, "아이템을 합성하고 보상을 받으세요! 1250"},
 };
 static_assert(std::size(kLanguages) == kLanguageTypeCount);
 
@@ -86,6 +97,40 @@ void CollectLabels(const nlohmann::json& node, const std::string& file, std::vec
         for (const auto& value : node)
             CollectLabels(value, file, out);
     }
+}
+
+// Draws a line of text in a font onto an opaque picture, each run in the face the chain picks for it; the width drawn.
+int DrawLine(Engine::Fonts& fonts, Engine::RasterImage& sheet, int x, int baseline, int font, int size,
+             std::string_view text, std::uint32_t rgb) {
+    const int startX = x;
+    std::vector<char32_t> cps = Engine::Utf8::Decode(text);
+    for (std::size_t i = 0; i < cps.size();) {
+        const int face = fonts.FaceFor(font, cps[i]);
+        std::string run;
+        std::size_t j = i;
+        for (; j < cps.size() && fonts.FaceFor(font, cps[j]) == face; ++j)
+            Engine::Utf8::Append(run, cps[j]);
+        i = j;
+        const Engine::RasterImage* img = fonts.RenderRun(face, size, false, false, 0, run);
+        if (!img) continue;
+        const int top = baseline - static_cast<int>(fonts.Ascent(face, size));
+        for (int y = 0; y < img->height; ++y) {
+            for (int px = 0; px < img->width; ++px) {
+                const int sx = x + px, sy = top + y;
+                if (sx < 0 || sy < 0 || sx >= sheet.width || sy >= sheet.height) continue;
+                const std::uint32_t a = img->rgba[static_cast<std::size_t>(y * img->width + px)] >> 24;
+                std::uint32_t& d = sheet.rgba[static_cast<std::size_t>(sy * sheet.width + sx)];
+                std::uint32_t out = 0xFF000000u;
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint32_t under = (d >> (8 * c)) & 0xFF, over = (rgb >> (8 * c)) & 0xFF;
+                    out |= ((over * a + under * (255 - a)) / 255) << (8 * c);
+                }
+                d = out;
+            }
+        }
+        x += img->width;
+    }
+    return x - startX;
 }
 
 class LanguageFontsTest : public Engine::Testing::ContextFixture {
@@ -155,6 +200,7 @@ protected:
         for (const Language& lang : kLanguages) {
             auto& list = texts[static_cast<std::size_t>(lang.id)];
             list.push_back({std::string(LanguageMgr::GetLanguageName(lang.id)), "the language's name"});
+            list.push_back({lang.sample, "the sample sentence"});
         }
         for (const auto& entry : fs::directory_iterator(assetsDir / "templates")) {
             nlohmann::json json;
@@ -268,6 +314,32 @@ TEST_F(LanguageFontsTest, EveryLanguageDrawsItsTexts) {
         ASSERT_NE(numbers, nullptr);
         ExpectDrawn(fonts.FindFont(numbers->name), {"0123456789 +-x/:.,%", "counters"}, numbers->name);
     }
+    EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
+}
+
+TEST_F(LanguageFontsTest, SheetOfTheLanguages) {
+    Engine::Fonts& fonts = *ctx.fonts;
+    constexpr int RowHeight = 150;
+    Engine::RasterImage sheet;
+    sheet.width = 1000;
+    sheet.height = RowHeight * kLanguageTypeCount + 20;
+    sheet.rgba.assign(static_cast<std::size_t>(sheet.width * sheet.height), 0xFFEDF5FAu); // light panel
+    const int numbers = fonts.FindFont(ctx.assets->Font(ctx.assets->List("NumFont").At(0))->name);
+    int y = 10;
+    for (const Language& lang : kLanguages) {
+        SCOPED_TRACE(lang.code);
+        fonts.SetLanguage(lang.code);
+        const int title = fonts.FindFont(FontOf("LanguageFonts", lang.id)->name);
+        const int body = fonts.FindFont(FontOf("DescFonts", lang.id)->name);
+        const std::string name(LanguageMgr::GetLanguageName(lang.id));
+        EXPECT_GT(DrawLine(fonts, sheet, 20, y + 40, title, 36, name + "  " + lang.sample, 0x1E3A5Au), 300);
+        EXPECT_GT(DrawLine(fonts, sheet, 20, y + 82, body, 26, lang.sample, 0x3C3C3Cu), 200);
+        EXPECT_GT(DrawLine(fonts, sheet, 20, y + 128, numbers, 34, "125400  +20  x5  1m 35s  Lv.12", 0x2E7D32u), 200);
+        y += RowHeight;
+    }
+    const fs::path dir = ShotDir();
+    fs::create_directories(dir);
+    EXPECT_TRUE(Engine::SavePngFile(sheet, (dir / "language-fonts.png").string()));
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 
