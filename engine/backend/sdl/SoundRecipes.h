@@ -34,7 +34,7 @@ namespace Engine::SoundRecipes {
 // Longest effect in seconds.
 constexpr float MaxSeconds = 3.f;
 // Highest peak of a made effect, as a fraction of full scale.
-constexpr float Limit = 0.85f;
+constexpr float Limit = 0.7f;
 
 enum class Wave { Sine, Triangle, Square, Bell, Noise };
 
