@@ -100,7 +100,7 @@ bool ReadNotes(const nlohmann::json& list, std::vector<Note>& out, NoteReader& r
 }
 
 // One cycle of a waveform at a phase (radians), band-limited so that high notes do not alias.
-float Oscillator(Wave wave, double phase, double freq, int rate) {
+float Oscillator(Wave wave, double phase, double freq, double rate) {
     const double nyquist = 0.45 * rate;
     switch (wave) {
     case Wave::Sine:
@@ -288,8 +288,7 @@ std::vector<std::int16_t> Render(const Recipe& recipe, int sampleRate, std::stri
                 v = 0.6 * low / (0.577 * std::sqrt(a / (2.0 - a)));
             } else {
                 const double freq = freq0 * std::pow(2.0, n.glide * p / 12.0);
-                phase += TwoPi * freq / rate;
-                if (phase > TwoPi * 1024) phase -= TwoPi * 1024;
+                phase += TwoPi * freq / rate; // a double keeps its precision over MaxSeconds of any pitch
                 if (n.wave == Wave::Bell) {
                     // Overtones of a small bell, each dying faster than the one below.
                     static constexpr std::array<double, 4> Ratio = {1.0, 2.0, 3.01, 4.17};
@@ -300,7 +299,7 @@ std::vector<std::int16_t> Render(const Recipe& recipe, int sampleRate, std::stri
                     }
                     v /= 1.3;
                 } else {
-                    v = Oscillator(n.wave, phase, freq, sampleRate);
+                    v = Oscillator(n.wave, phase, freq, rate);
                 }
             }
             mix[first + i] += static_cast<float>(n.gain * env * v);
