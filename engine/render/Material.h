@@ -25,7 +25,7 @@ struct MaterialLook {
     DrawEffect effect = DrawEffect::None;
     float effectValue = 0;
     float fill = 1;                   // RadialFill, HorizontalFill: 0..1
-    Color fillColor = Color::White(); // RadialFill: multiplies the visual's colour
+    Color fillColor = Color::White(); // RadialFill: the unfilled share's colour (times the visual's)
 };
 
 class Material {

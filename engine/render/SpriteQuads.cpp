@@ -94,27 +94,34 @@ void SpriteQuads::Piece(DrawEmitter& out, Rect r, Rect uv) const {
 }
 
 void SpriteQuads::Radial(DrawEmitter& out, Rect r, float fill) const {
-    if (fill <= 0) return;
-    fill = std::min(fill, 1.f);
-    // Boundary points of the unit square (u right, v up) swept clockwise from the top.
+    fill = Clamp01(fill);
+    // The filled share is the sprite as it is; the rest shows in the material's colour (transparent: not at all).
+    if (fill > 0) Sector(out, r, 90.f, fill, color);
+    const Color rest = color * look.fillColor;
+    if (fill < 1 && rest.a > 0) Sector(out, r, 90.f - 360.f * fill, 1 - fill, rest);
+}
+
+void SpriteQuads::Sector(DrawEmitter& out, Rect r, float startDegrees, float share, Color c) const {
+    // Boundary points of the unit square (u right, v up) swept clockwise from startDegrees.
     auto onSquare = [](float degrees) {
         float a = degrees * DegToRad, dx = std::cos(a), dy = std::sin(a);
         float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
         return Vec2{0.5f + dx * t, 0.5f + dy * t};
     };
-    const float start = 90.f, end = 90.f - 360.f * fill;
-    Vec2 boundary[6];
+    const float start = startDegrees, end = startDegrees - 360.f * share;
+    Vec2 boundary[7];
     int n = 0;
     boundary[n++] = onSquare(start);
-    for (float corner : {45.f, -45.f, -135.f, -225.f}) {
-        if (corner > end)
-            boundary[n++] =
-                Vec2{corner == 45.f || corner == -45.f ? 1.f : 0.f, corner == 45.f || corner == -225.f ? 1.f : 0.f};
+    // The square's corners lie at 45 degrees plus a multiple of 90; take those strictly inside the sweep.
+    float corner = 45.f + 90.f * std::floor((start - 45.f) / 90.f);
+    if (corner >= start) corner -= 90.f;
+    for (; corner > end && n < 6; corner -= 90.f) {
+        const float a = corner * DegToRad;
+        boundary[n++] = Vec2{std::cos(a) > 0 ? 1.f : 0.f, std::sin(a) > 0 ? 1.f : 0.f};
     }
     boundary[n++] = onSquare(end);
 
     const Mat4& m = *world;
-    Color c = color * look.fillColor;
     auto vertex = [&](Vec2 uvUp) {
         float x = r.x + uvUp.x * r.w, y = r.y + uvUp.y * r.h;
         if (mirrorX) x = -x;

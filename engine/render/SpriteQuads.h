@@ -30,6 +30,8 @@ struct SpriteQuads {
 private:
     void Piece(DrawEmitter& out, Rect local, Rect uv) const;
     void Radial(DrawEmitter& out, Rect local, float fill) const;
+    // A pie slice of the sprite: share (0..1) of the turn, clockwise from startDegrees (90: the top).
+    void Sector(DrawEmitter& out, Rect local, float startDegrees, float share, Color c) const;
     void Fill(DrawCmd& cmd) const;
 };
 

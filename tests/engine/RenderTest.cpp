@@ -498,7 +498,8 @@ TEST_F(RenderTest, FillMaterialsClipOrSweepTheSprite) {
     circle->SetTint("_ShowColor", Color{0, 1, 0, 1});
     v->SetSharedMaterial(circle);
     Step();
-    ASSERT_EQ(rec.Draws().Size(), 1u);
+    // The filled quarter in the sprite's own colour, then the rest of the turn in the material's colour.
+    ASSERT_EQ(rec.Draws().Size(), 2u);
     const RecordedDraw& g = rec.Draws()[0];
     EXPECT_EQ(g.kind, DrawKind::Geometry);
     EXPECT_EQ(g.asset, "dot");
@@ -508,15 +509,36 @@ TEST_F(RenderTest, FillMaterialsClipOrSweepTheSprite) {
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(g.vertices[i].pos.x, expected[i].x, 1e-3) << i;
         EXPECT_NEAR(g.vertices[i].pos.y, expected[i].y, 1e-3) << i;
-        EXPECT_EQ(g.vertices[i].color, (Color{0, 1, 0, 1}));
+        EXPECT_EQ(g.vertices[i].color, Color::White());
     }
     EXPECT_EQ(g.vertices[2].uv, (Vec2{1, 0})); // top-right of the image, v down
+    // The rest: right-middle -> bottom-right -> bottom-left -> top-left -> top-middle.
+    const RecordedDraw& rest = rec.Draws()[1];
+    ASSERT_EQ(rest.vertices.size(), 12u);
+    const Vec2 restEdge[5] = {{410, 640}, {410, 590}, {310, 590}, {310, 690}, {360, 690}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(rest.vertices[3 * i + 1].pos.x, restEdge[i].x, 1e-3) << i;
+        EXPECT_NEAR(rest.vertices[3 * i + 1].pos.y, restEdge[i].y, 1e-3) << i;
+        EXPECT_NEAR(rest.vertices[3 * i + 2].pos.x, restEdge[i + 1].x, 1e-3) << i;
+        EXPECT_NEAR(rest.vertices[3 * i + 2].pos.y, restEdge[i + 1].y, 1e-3) << i;
+        EXPECT_EQ(rest.vertices[3 * i].color, (Color{0, 1, 0, 1}));
+    }
     circle->SetScalar("_FillAmount", 1);
     Step();
+    ASSERT_EQ(rec.Draws().Size(), 1u);
     EXPECT_EQ(rec.Draws()[0].vertices.size(), 15u);
     circle->SetScalar("_FillAmount", 0);
     Step();
+    ASSERT_EQ(rec.Draws().Size(), 1u); // all of it the rest
+    EXPECT_EQ(rec.Draws()[0].vertices.size(), 15u);
+    // A transparent rest (as the board's cool-down rings use) leaves only the filled share.
+    circle->SetTint("_ShowColor", Color::Clear());
+    Step();
     EXPECT_TRUE(rec.Draws().Empty());
+    circle->SetScalar("_FillAmount", 0.5f);
+    Step();
+    ASSERT_EQ(rec.Draws().Size(), 1u);
+    EXPECT_EQ(rec.Draws()[0].vertices[0].color, Color::White());
 }
 
 TEST_F(RenderTest, RecordingRendererQueries) {
