@@ -1,11 +1,11 @@
 // Pictures of the whole game as a player first sees it, drawn by the software renderer at 720 x 1280 in English
-// and in Chinese, to be looked at by eye: the loading screen, the fresh board, pages of the board holding every
-// item of the content (each chain in a row of its own, levels 1 to 5 from the left, then the single items), an
-// item's information panel, an order's rewards in flight and the counters' coins, diamonds, energy and stars in
-// flight. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest):
-// art-loading-en.png, art-board-en.png, art-items-1-en.png ..., art-info-en.png, art-reward-flight-en.png,
-// art-exp-flight-en.png, art-energy-flight-en.png, art-coin-flight-en.png, art-diamond-flight-en.png and the
-// same with -zh.
+// and in Chinese, to be looked at by eye: the loading screen, the fresh board, the second board, pages of the
+// board holding every item of the content (each chain in a row of its own, levels 1 to 5 from the left, then the
+// single items), an item's information panel, an order's rewards in flight and the counters' coins, diamonds,
+// energy and stars in flight. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by
+// ctest): art-loading-en.png, art-board-en.png, art-island-board-en.png, art-items-1-en.png ..., art-info-en.png,
+// art-reward-flight-en.png, art-exp-flight-en.png, art-energy-flight-en.png, art-coin-flight-en.png,
+// art-diamond-flight-en.png and the same with -zh.
 #include "tests/app/BoardScreenSession.h"
 #include "tests/ui/UiShooter.h"
 
@@ -115,6 +115,14 @@ TEST_P(ArtScreenshotTest, LoadingBoardItemsInformationAndFlights) {
     ASSERT_TRUE(game.Ready());
     EXPECT_TRUE(loadingShot) << "the loading screen showed for " << loadingFrames << " frames";
     ASSERT_TRUE(game.Shot(Picture("board")));
+    // The second board, in its own colours and on its own background, and back.
+    MergeGameMgr::Instance().EnterBoard("massion");
+    game.Frames(30);
+    ASSERT_EQ(MergeGameMgr::Instance().BoardName(), "massion");
+    ASSERT_TRUE(game.Shot(Picture("island-board")));
+    MergeGameMgr::Instance().EnterBoard("main");
+    game.Frames(30);
+    ASSERT_EQ(MergeGameMgr::Instance().BoardName(), "main");
 
     // Every item, a page of rows at a time.
     ClearBoard();
