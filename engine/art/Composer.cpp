@@ -435,9 +435,10 @@ Canvas Resize(const Canvas& src, int w, int h) {
     return out;
 }
 
-void ComposedSize(const ArtPicture& picture, float recordW, float recordH, int& w, int& h) {
+void ComposedSize(const ArtPicture& picture, float recordW, float recordH, bool sliced, int& w, int& h) {
+    const float scale = sliced ? 1.f : picture.scale;
     auto side = [&](float v) {
-        float s = v * picture.scale;
+        float s = v * scale;
         if (!std::isfinite(s)) s = 1;
         return std::clamp(static_cast<int>(std::lround(s)), 1, MaxSide);
     };

@@ -111,13 +111,15 @@ Color Water(const Grid& g, int x, int y, std::uint32_t seed, const Color& a, con
     float broad = PeriodicFractal(u, v, g.px, g.py, seed, 3);
     Color c = Shade(a, 0.9f + broad * 0.2f);
     float bend = PeriodicFractal(u * 2, v * 2, g.px * 2, g.py * 2, seed + 9, 2);
-    float wave = std::sin(2 * Pi * (v * 3 + bend * 1.4f + broad * 0.5f));
-    float crest = Smoothstep(0.82f, 0.97f, wave) * Smoothstep(0.35f, 0.6f, broad);
-    return Lerp(c, b, crest * 0.85f);
+    float wave = std::sin(2 * Pi * (v * 2 + bend * 1.2f + broad * 0.5f));
+    float crest = Smoothstep(0.72f, 0.96f, wave) * Smoothstep(0.3f, 0.55f, broad);
+    float trough = Smoothstep(0.5f, 1.f, -wave) * 0.06f;
+    return Lerp(Shade(c, 1 - trough), b, crest * 0.8f);
 }
 
 Color Path(const Grid& g, int x, int y, std::uint32_t seed, const Color& a, const Color& b) {
-    float u = g.U(x), v = g.V(y);
+    // Half a cell off, so that the picture's edges do not follow the lattice (where the joints gather).
+    float u = g.U(x) + 0.5f, v = g.V(y) + 0.5f;
     float nearest = 0, second = 0;
     std::uint32_t id = 0;
     PeriodicCells(u, v, g.px, g.py, seed, nearest, second, id);
@@ -169,6 +171,14 @@ float Lines(float s, float spacing, float width) {
     return Clamp01(width * 0.5f + 0.5f - d);
 }
 
+// top over base (straight colours), top at a coverage.
+Color Over(const Color& base, const Color& top, float coverage) {
+    float ta = top.a * coverage, a = ta + base.a * (1 - ta);
+    if (a <= 0) return Color::Clear();
+    auto mix = [&](float t, float d) { return (t * ta + d * base.a * (1 - ta)) / a; };
+    return {mix(top.r, base.r), mix(top.g, base.g), mix(top.b, base.b), a};
+}
+
 Color Net(const Canvas& cv, int cells, int x, int y, const Color& a, const Color& b) {
     float spacing = cv.Side() / static_cast<float>(cells);
     float width = std::fmax(1.2f, spacing * 0.09f);
@@ -176,14 +186,7 @@ Color Net(const Canvas& cv, int cells, int x, int y, const Color& a, const Color
     float k = spacing * 0.70710678f; // diagonal spacing in pixels along the perpendicular
     float l1 = Lines((fx + fy) * 0.70710678f, k, width);
     float l2 = Lines((fx - fy) * 0.70710678f, k, width);
-    float cov = std::fmax(l1, l2);
-    Color line = b;
-    Color base = a;
-    // Over a transparent base the line keeps its own colour.
-    float alpha = base.a + (line.a - base.a) * cov;
-    Color mix = base.a <= 0 ? line : Lerp(base, line, cov);
-    mix.a = alpha;
-    return mix;
+    return Over(a, b, std::fmax(l1, l2));
 }
 
 Color Stripes(const Canvas& cv, int cells, int x, int y, const Color& a, const Color& b) {
