@@ -1,11 +1,12 @@
 // Pictures of the whole game as a player first sees it, drawn by the software renderer at 720 x 1280 in English
 // and in Chinese, to be looked at by eye: the loading screen, the fresh board, the second board, pages of the
 // board holding every item of the content (each chain in a row of its own, levels 1 to 5 from the left, then the
-// single items), an item's information panel, an order's rewards in flight and the counters' coins, diamonds,
-// energy and stars in flight. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by
-// ctest): art-loading-en.png, art-board-en.png, art-island-board-en.png, art-items-1-en.png ..., art-info-en.png,
-// art-reward-flight-en.png, art-exp-flight-en.png, art-energy-flight-en.png, art-coin-flight-en.png,
-// art-diamond-flight-en.png and the same with -zh.
+// single items), the information panel of an item and of a recharging generator, an order's rewards in flight
+// and the counters' stars, energy, coins and diamonds in flight. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots
+// (under build/tests when run by ctest): art-loading-en.png, art-board-en.png, art-island-board-en.png,
+// art-items-1-en.png ..., art-info-en.png, art-info-generator-en.png, art-reward-flight-en.png,
+// art-exp-flight-en.png, art-energy-flight-en.png, art-coin-flight-en.png, art-diamond-flight-en.png and the
+// same with -zh.
 #include "tests/app/BoardScreenSession.h"
 #include "tests/ui/UiShooter.h"
 
@@ -172,6 +173,22 @@ TEST_P(ArtScreenshotTest, LoadingBoardItemsInformationAndFlights) {
     game.Frames(12);
     ASSERT_TRUE(game.Shot(Picture("reward-flight")));
     game.RunFor(2);
+
+    // A generator tapped until it recharges: its clock badge, and its panel.
+    const auto& groups = ConfigMgr::Instance().Items->list();
+    const auto generator = std::find_if(groups.begin(), groups.end(), [](const auto& group) {
+        return group.group_size() > 1 && group.group(0).has_creatorcomp() && group.group(0).creatorcomp().count() > 0;
+    });
+    ASSERT_NE(generator, groups.end());
+    MergeCell* oven = cells[3][2];
+    ASSERT_NE(Place(oven, generator->id(), 0), nullptr);
+    game.Frames(20);
+    for (int i = 0; i <= generator->group(0).creatorcomp().count(); ++i) {
+        game.Tap(Session::CellPoint(oven));
+        game.Frames(8);
+    }
+    game.Frames(30);
+    ASSERT_TRUE(game.Shot(Picture("info-generator")));
 
     // The counters' own flights (their animated icons), from the board to the top bar: one at a time, as the
     // flight screen shows one.
