@@ -31,6 +31,7 @@
 #include "ui/UIMgr.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,11 @@ public:
         int height = 1280;
     };
 
-    explicit BoardScreenSession(const Options& options) : previousFolder(std::filesystem::current_path()) {
+    // whileStarting: called after each frame of the start until the board screen is open (pictures of the
+    // loading screen).
+    explicit BoardScreenSession(const Options& options,
+                                const std::function<void(BoardScreenSession&)>& whileStarting = {})
+        : previousFolder(std::filesystem::current_path()) {
         // The board reads "./Config/" first: the game runs in its data folder.
         std::filesystem::create_directories(options.data);
         std::filesystem::current_path(options.data);
@@ -69,8 +74,10 @@ public:
         scope = std::make_unique<Engine::ContextScope>(app->Ctx());
         RegisterComponents(*app->Ctx().components);
         if (!StartGame(app->Ctx())) return;
-        for (int i = 0; i < 900 && !OnBoardScreen(); ++i)
+        for (int i = 0; i < 900 && !OnBoardScreen(); ++i) {
             app->Step();
+            if (whileStarting) whileStarting(*this);
+        }
         if (!OnBoardScreen()) return;
         Frames(60);
         ready = true;
