@@ -62,7 +62,7 @@ protected:
         const Engine::ArtPicture* recipe = art.table ? art.table->Find(texture.name) : nullptr;
         if (!recipe) return Engine::PlaceholderArt::MakeTexture(texture);
         int w = 1, h = 1;
-        Engine::Art::ComposedSize(*recipe, texture.size.x, texture.size.y, false, w, h);
+        Engine::Art::ComposedSize(*recipe, texture.size.x, texture.size.y, w, h);
         return Engine::Art::ResizeImage(Engine::Art::Compose(*recipe, w, h, art.glyphs.get()),
                                         static_cast<int>(texture.size.x), static_cast<int>(texture.size.y));
     }
