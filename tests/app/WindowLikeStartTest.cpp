@@ -9,8 +9,11 @@
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "engine/art/ArtTable.h"
+#include "engine/art/Composer.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/backend/headless/NullPlatform.h"
+#include "engine/backend/sdl/ArtSetup.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
 #include "engine/backend/sdl/SurfaceRenderer.h"
@@ -18,6 +21,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Project.h"
 #include "engine/render/Renderer.h"
 #include "screens/board/UIGameView.h"
 #include "ui/GameUtil.h"
@@ -51,6 +55,17 @@ protected:
         ASSERT_TRUE(Ctx().renderer->SaveScreenshot(file.string())) << file;
     }
     static int Channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+    // What the renderer draws for a texture without an image file, at the record's size: its picture in the
+    // picture tables, else the placeholder.
+    Engine::RasterImage TexturePicture(const Engine::TextureAsset& texture) {
+        const Engine::PictureArt art = Engine::LoadPictureArt(Ctx().assets->Root(), *Ctx().project);
+        const Engine::ArtPicture* recipe = art.table ? art.table->Find(texture.name) : nullptr;
+        if (!recipe) return Engine::PlaceholderArt::MakeTexture(texture);
+        int w = 1, h = 1;
+        Engine::Art::ComposedSize(*recipe, texture.size.x, texture.size.y, w, h);
+        return Engine::Art::ResizeImage(Engine::Art::Compose(*recipe, w, h, art.glyphs.get()),
+                                        static_cast<int>(texture.size.x), static_cast<int>(texture.size.y));
+    }
 
     fs::path shots;
 };
@@ -61,11 +76,12 @@ TEST_P(WindowLikeStartTest, TheSplashPictureFillsTheFirstFrames) {
     const Engine::AssetLists& assets = *Ctx().assets;
     const Engine::TextureAsset* texture = assets.Texture(assets.FindTexture("LOADING"));
     ASSERT_NE(texture, nullptr);
-    const Engine::RasterImage picture = Engine::PlaceholderArt::MakeTexture(*texture);
+    const Engine::RasterImage picture = TexturePicture(*texture);
     ASSERT_EQ(picture.width, 720);
     ASSERT_EQ(picture.height, 1280);
-    // Points of the picture's gradient, away from its caption (screen y up, the picture's rows top down).
-    const int points[][2] = {{40, 1240}, {360, 1000}, {680, 300}, {360, 30}};
+    // Points of the picture's smooth sky, away from its icons and its sand (screen y up, the picture's rows top
+    // down).
+    const int points[][2] = {{200, 1200}, {360, 1000}, {680, 300}, {360, 400}};
     int frames = 0;
     for (; frames < 60; ++frames) {
         StepFrames(1);

@@ -17,7 +17,7 @@ namespace Game {
 namespace {
 
 // Values are list indexes, in the order of the lists (not alphabetical).
-static_assert(PrefabNameCount == 257 && AudioNameCount == 68 && SpriteNameCount == 39 && TextureNameCount == 22);
+static_assert(PrefabNameCount == 257 && AudioNameCount == 68 && SpriteNameCount == 51 && TextureNameCount == 22);
 static_assert(static_cast<int>(PrefabName::None) == -1 && static_cast<int>(AudioName::None) == -1);
 static_assert(static_cast<int>(SpriteName::None) == -1 && static_cast<int>(TextureName::None) == -1);
 static_assert(static_cast<int>(PrefabName::EFFECT_TASK_COLLECT) == 0);
@@ -32,6 +32,9 @@ static_assert(static_cast<int>(AudioName::STORY1_OPENDOOR) == 67);
 static_assert(static_cast<int>(SpriteName::MERGE_ENTITY_CD) == 0);
 static_assert(static_cast<int>(SpriteName::SPRITE_COMMON_NULL) == 20);
 static_assert(static_cast<int>(SpriteName::UI_SHOP_DIAMOND_6) == 38);
+// The interface's panels come after the sprites of the first release, which keep their indexes.
+static_assert(static_cast<int>(SpriteName::UI_PANEL) == 39);
+static_assert(static_cast<int>(SpriteName::UI_TRAY_BOTTOM) == 50);
 static_assert(static_cast<int>(TextureName::BOOSTERGIFTTREASURE) == 0);
 static_assert(static_cast<int>(TextureName::MAIN_BG) == 7);
 static_assert(static_cast<int>(TextureName::UI_REMOVE_ADS_BG) == 20);
