@@ -126,6 +126,8 @@ bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::st
             options.adsFail = true;
         } else if (a == "--quit-after-start") {
             options.quitAfterStart = true;
+        } else if (a == "--art-labels") {
+            options.artLabels = true;
         } else if (a == "--clock") {
             if (i + 1 >= args.size()) {
                 error = "--clock needs a time like 2027-01-05T23:58";
@@ -178,6 +180,7 @@ int Launch(const std::vector<std::string>& argv) {
         return help ? 0 : 64;
     }
     options.vsync = cfg.vsync;
+    cfg.artLabels = options.artLabels;
     App app(cfg, MakeBackend(cfg));
     if (!app.Init()) {
         if (!cfg.headless) std::fputs("merge-game: no window could be opened; try --headless\n", stderr);

@@ -27,6 +27,7 @@ struct GameOptions {
     std::optional<bool> storeAnswer; // --store-answer yes|no: the sandbox store answers at once
     bool adsFail = false;            // --ads-fail: the sandbox adverts fail every load
     bool quitAfterStart = false;     // --quit-after-start: quit in the first frame of the "Game" scene
+    bool artLabels = false;          // --art-labels: names on pictures (AppConfig::artLabels)
     bool vsync = true;               // the engine's --no-vsync, kept when the board scene sets vertical sync
 };
 inline constexpr const char* GameUsage =
@@ -36,7 +37,8 @@ inline constexpr const char* GameUsage =
     "                      on with the game time; without it the device clock is used\n"
     "  --store-answer yes|no  the sandbox store buys (yes) or cancels (no) without asking\n"
     "  --ads-fail          every sandbox advert load fails\n"
-    "  --quit-after-start  quit in the first frame of the Game scene (start-up benchmark)\n";
+    "  --quit-after-start  quit in the first frame of the Game scene (start-up benchmark)\n"
+    "  --art-labels        development: write sprite names on pictures and placeholders\n";
 bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error);
 // Starts the script of that file on a kept node; false (logged) when it cannot be read.
 bool StartPlayScript(Engine::Context& ctx, const std::string& path);

@@ -28,6 +28,7 @@ struct AppConfig {
     LogLevel logLevel = LogLevel::Info;
     bool strict = false; // exit non-zero if an error was logged
     bool vsync = true;
+    bool artLabels = false; // development: names on pictures and placeholders, captions on sprites
     std::string windowTitle = "Merge";
 };
 

@@ -1,5 +1,5 @@
 // Placeholder pictures: deterministic, distinct per name, and each style recognisable; the renderer
-// uses them for records without files and prints sprite captions.
+// uses them for records without files or recipes. Names and captions appear only with labels on.
 #include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/backend/sdl/SurfaceRenderer.h"
 #include "engine/base/Log.h"
@@ -30,10 +30,17 @@ int OpaqueInColumn(const RasterImage& img, int x) {
     return n;
 }
 
+int WhitePixels(const RasterImage& img) {
+    int white = 0;
+    for (std::uint32_t p : img.rgba)
+        white += Unpack(p) == Rgba8{255, 255, 255, 255};
+    return white;
+}
+
 TEST(PlaceholderArtTest, SpritesAreDeterministicAndDistinctPerName) {
-    RasterImage a1 = PlaceholderArt::MakeSprite(Record("ui_btn_shop"));
-    RasterImage a2 = PlaceholderArt::MakeSprite(Record("ui_btn_shop"));
-    RasterImage b = PlaceholderArt::MakeSprite(Record("ui_btn_close"));
+    RasterImage a1 = PlaceholderArt::MakeSprite(Record("ui_btn_shop"), true);
+    RasterImage a2 = PlaceholderArt::MakeSprite(Record("ui_btn_shop"), true);
+    RasterImage b = PlaceholderArt::MakeSprite(Record("ui_btn_close"), true);
     ASSERT_EQ(a1.width, 100);
     ASSERT_EQ(a1.height, 100);
     EXPECT_EQ(a1.rgba, a2.rgba);
@@ -43,16 +50,28 @@ TEST(PlaceholderArtTest, SpritesAreDeterministicAndDistinctPerName) {
     EXPECT_NE(fillA, fillB);
     EXPECT_LT(edge.r + edge.g + edge.b, fillA.r + fillA.g + fillA.b);
     EXPECT_EQ(PixelOf(a1, 0, 0).a, 0);
-    int white = 0;
-    for (std::uint32_t p : a1.rgba)
-        white += Unpack(p) == Rgba8{255, 255, 255, 255};
-    EXPECT_GT(white, 20) << "the name is written on it";
+    EXPECT_GT(WhitePixels(a1), 20) << "the name is written on it";
+}
+
+TEST(PlaceholderArtTest, NoNamesWithoutLabels) {
+    TextureAsset t;
+    t.name = "LOADINGPHOTO";
+    t.size = {720, 1280};
+    for (const RasterImage& img :
+         {PlaceholderArt::MakeSprite(Record("MAIN_BG_1")), PlaceholderArt::MakeSprite(Record("bake_3", "item")),
+          PlaceholderArt::MakeSprite(Record("main_cover_2", "cell")),
+          PlaceholderArt::MakeSprite(Record("exp_3", "frame")),
+          PlaceholderArt::MakeSprite(Record("PORTRAIT_CHEF", "skeleton")),
+          PlaceholderArt::MakeSprite(Record("map_3_7", "map")), PlaceholderArt::MakeTexture(t)}) {
+        EXPECT_EQ(WhitePixels(img), 0) << img.width << "x" << img.height;
+    }
+    EXPECT_GT(WhitePixels(PlaceholderArt::MakeTexture(t, true)), 1000);
 }
 
 TEST(PlaceholderArtTest, StylesLookTheirPart) {
     // Items of one series share a hue and differ by their level number.
-    RasterImage lv1 = PlaceholderArt::MakeSprite(Record("Item_Flower_1", "item"));
-    RasterImage lv2 = PlaceholderArt::MakeSprite(Record("Item_Flower_2", "item"));
+    RasterImage lv1 = PlaceholderArt::MakeSprite(Record("Item_Flower_1", "item"), true);
+    RasterImage lv2 = PlaceholderArt::MakeSprite(Record("Item_Flower_2", "item"), true);
     RasterImage other = PlaceholderArt::MakeSprite(Record("Item_Stone_1", "item"));
     EXPECT_EQ(PixelOf(lv1, 50, 12), PixelOf(lv2, 50, 12));
     EXPECT_NE(PixelOf(lv1, 50, 12), PixelOf(other, 50, 12));
@@ -80,9 +99,9 @@ TEST(PlaceholderArtTest, StylesLookTheirPart) {
     EXPECT_EQ(PixelOf(dot, 0, 0).a, 0);
     EXPECT_EQ(PixelOf(dot, 16, 16).r, 255) << "white, for tinting";
 
-    RasterImage map = PlaceholderArt::MakeSprite(Record("map_block_3_7", "map"));
+    RasterImage map = PlaceholderArt::MakeSprite(Record("map_block_3_7", "map"), true);
     EXPECT_NE(PixelOf(map, 2, 2), PixelOf(map, 15, 2)) << "a checker";
-    EXPECT_NE(map.rgba, PlaceholderArt::MakeSprite(Record("map_block_3_8", "map")).rgba) << "coordinates differ";
+    EXPECT_NE(map.rgba, PlaceholderArt::MakeSprite(Record("map_block_3_8", "map"), true).rgba) << "coordinates differ";
 
     // Frames of a sequence: the circle grows through the first frames, so playing them pulses.
     auto discWidth = [](const RasterImage& img) {
@@ -122,33 +141,40 @@ TEST(PlaceholderArtTest, NameParts) {
     EXPECT_EQ(PlaceholderArt::NameHash("a"), 0xE40C292Cu);
 }
 
-TEST(PlaceholderArtTest, RendererDrawsPlaceholdersAndCaptions) {
-    Log::SetConsoleEnabled(false);
-    TableAssets assets;
-    assets.AddSprite(Record("hero", "skeleton", {60, 60}));
-    SurfaceRenderer renderer(100, 100, &assets, nullptr);
-    DrawList list;
-    list.screenSize = {100, 100};
-    DrawCmd plain = Quad(20, 20, 60, 60);
-    plain.sprite = 0;
-    list.cmds.push_back(plain);
-    renderer.Submit(list);
-    RasterImage without;
-    ASSERT_TRUE(renderer.CopyPixels(without));
+TEST(PlaceholderArtTest, RendererDrawsCaptionsOnlyWithLabels) {
+    for (bool labels : {false, true}) {
+        Log::SetConsoleEnabled(false);
+        TableAssets assets;
+        assets.AddSprite(Record("hero", "skeleton", {60, 60}));
+        SurfaceRenderer renderer(100, 100, &assets, nullptr);
+        renderer.SetArtLabels(labels);
+        DrawList list;
+        list.screenSize = {100, 100};
+        DrawCmd plain = Quad(20, 20, 60, 60);
+        plain.sprite = 0;
+        list.cmds.push_back(plain);
+        renderer.Submit(list);
+        RasterImage without;
+        ASSERT_TRUE(renderer.CopyPixels(without));
 
-    list.cmds[0].text = "IDLE1";
-    renderer.Submit(list);
-    RasterImage with;
-    ASSERT_TRUE(renderer.CopyPixels(with));
-    int changedLow = 0, changedHigh = 0;
-    for (int y = 0; y < 100; ++y) {
-        for (int x = 0; x < 100; ++x) {
-            std::size_t i = static_cast<std::size_t>(y * 100 + x);
-            if (with.rgba[i] != without.rgba[i]) (y > 60 ? changedLow : changedHigh)++;
+        list.cmds[0].text = "IDLE1";
+        renderer.Submit(list);
+        RasterImage with;
+        ASSERT_TRUE(renderer.CopyPixels(with));
+        int changedLow = 0, changedHigh = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                std::size_t i = static_cast<std::size_t>(y * 100 + x);
+                if (with.rgba[i] != without.rgba[i]) (y > 60 ? changedLow : changedHigh)++;
+            }
         }
+        if (labels) {
+            EXPECT_GT(changedLow, 20) << "the caption sits along the bottom edge (rows near the bottom)";
+        } else {
+            EXPECT_EQ(changedLow, 0) << "no caption without labels";
+        }
+        EXPECT_EQ(changedHigh, 0);
     }
-    EXPECT_GT(changedLow, 20) << "the caption sits along the bottom edge (rows near the bottom)";
-    EXPECT_EQ(changedHigh, 0);
 }
 
 } // namespace

@@ -190,7 +190,7 @@ void Label(RasterImage& img, std::string_view text, float cyFraction, int maxHei
               Pack(255, 255, 255));
 }
 
-RasterImage DefaultSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
+RasterImage DefaultSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash, bool labels) {
     RasterImage img = Blank(w, h);
     int side = Min(img.width, img.height);
     Rgba fill = HueColor(hash, 0.55f, 0.88f);
@@ -199,17 +199,18 @@ RasterImage DefaultSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash
     // A 9-sliced sprite is a panel or button stretched behind other content: its centre is left
     // plain so that a stretched caption does not cover the texts drawn on it.
     bool sliced = s.border[0] > 0 || s.border[1] > 0 || s.border[2] > 0 || s.border[3] > 0;
-    if (!sliced) Label(img, LastChars(s.name, 12), 0.5f, img.height / 4);
+    if (labels && !sliced) Label(img, LastChars(s.name, 12), 0.5f, img.height / 4);
     return img;
 }
 
-RasterImage ItemSprite(const SpriteAsset& s, int w, int h) {
+RasterImage ItemSprite(const SpriteAsset& s, int w, int h, bool labels) {
     std::string_view series = SeriesName(s.name);
     RasterImage img = Blank(w, h);
     int side = Min(img.width, img.height);
     Rgba fill = HueColor(NameHash(series), 0.6f, 0.9f);
     FillRounded(img, static_cast<float>(side) * 0.22f, std::max(1.f, static_cast<float>(side) / 14.f), fill,
                 Darker(fill, 0.45f));
+    if (!labels) return img;
     int level = TrailingNumber(s.name);
     if (level >= 0) {
         std::string num = std::to_string(level);
@@ -220,11 +221,11 @@ RasterImage ItemSprite(const SpriteAsset& s, int w, int h) {
     return img;
 }
 
-RasterImage CellSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
+RasterImage CellSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash, bool labels) {
     RasterImage img = Blank(w, h);
     Rgba fill = HueColor(hash, 0.25f, 0.8f);
     FillRounded(img, static_cast<float>(Min(img.width, img.height)) * 0.06f, 1.f, fill, Darker(fill, 0.7f));
-    Label(img, LastChars(s.name, 12), 0.5f, img.height / 6);
+    if (labels) Label(img, LastChars(s.name, 12), 0.5f, img.height / 6);
     return img;
 }
 
@@ -244,7 +245,7 @@ RasterImage BorderSprite(std::string_view side, int w, int h, std::uint32_t hash
     return img;
 }
 
-RasterImage MapSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
+RasterImage MapSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash, bool labels) {
     RasterImage img = Blank(w, h);
     std::uint32_t a = ToPacked(HueColor(hash, 0.35f, 0.75f));
     std::uint32_t b = ToPacked(HueColor(hash, 0.35f, 0.6f));
@@ -253,6 +254,7 @@ RasterImage MapSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
         for (int x = 0; x < img.width; ++x)
             At(img, x, y) = ((x / cell + y / cell) % 2) ? a : b;
     }
+    if (!labels) return img;
     std::vector<int> nums = Numbers(s.name);
     std::string coords;
     if (nums.size() >= 2) {
@@ -266,7 +268,7 @@ RasterImage MapSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
     return img;
 }
 
-RasterImage FrameSprite(const SpriteAsset& s, int w, int h) {
+RasterImage FrameSprite(const SpriteAsset& s, int w, int h, bool labels) {
     RasterImage img = Blank(w, h);
     int n = std::max(0, TrailingNumber(s.name));
     // A triangle wave over 8 frames, so playing the sequence makes the circle pulse.
@@ -277,13 +279,14 @@ RasterImage FrameSprite(const SpriteAsset& s, int w, int h) {
     Rgba c = HueColor(NameHash(SeriesName(s.name)), 0.6f, 0.95f);
     FillDisc(img, static_cast<float>(img.width) * 0.5f, static_cast<float>(img.height) * 0.5f,
              half * (0.55f + 0.4f * t), c, 1.f);
+    if (!labels) return img;
     std::string num = std::to_string(n);
     DrawLabel(img, num, img.width / 2, img.height / 2, FitScale(num, img.width / 2, img.height / 3),
               Pack(255, 255, 255));
     return img;
 }
 
-RasterImage SkeletonSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash) {
+RasterImage SkeletonSprite(const SpriteAsset& s, int w, int h, std::uint32_t hash, bool labels) {
     RasterImage img = Blank(w, h);
     int side = Min(img.width, img.height);
     Rgba fill = HueColor(hash, 0.4f, 0.8f);
@@ -291,7 +294,7 @@ RasterImage SkeletonSprite(const SpriteAsset& s, int w, int h, std::uint32_t has
                 Darker(fill, 0.5f));
     FillDisc(img, static_cast<float>(img.width) * 0.5f, static_cast<float>(img.height) * 0.32f,
              static_cast<float>(side) * 0.16f, Darker(fill, 0.7f), 1.f);
-    Label(img, LastChars(s.name, 12), 0.7f, img.height / 6);
+    if (labels) Label(img, LastChars(s.name, 12), 0.7f, img.height / 6);
     return img;
 }
 
@@ -336,22 +339,22 @@ std::string_view SeriesName(std::string_view name) {
     return name.substr(0, name.rfind('_'));
 }
 
-RasterImage MakeSprite(const SpriteAsset& sprite) {
+RasterImage MakeSprite(const SpriteAsset& sprite, bool labels) {
     int w = static_cast<int>(std::lround(sprite.size.x));
     int h = static_cast<int>(std::lround(sprite.size.y));
     std::uint32_t hash = NameHash(sprite.name);
     const std::string& style = sprite.style;
-    if (style == "item") return ItemSprite(sprite, w, h);
-    if (style == "cell") return CellSprite(sprite, w, h, hash);
+    if (style == "item") return ItemSprite(sprite, w, h, labels);
+    if (style == "cell") return CellSprite(sprite, w, h, hash, labels);
     if (style.rfind("border-", 0) == 0) return BorderSprite(std::string_view(style).substr(7), w, h, hash);
-    if (style == "map") return MapSprite(sprite, w, h, hash);
-    if (style == "frame") return FrameSprite(sprite, w, h);
-    if (style == "skeleton") return SkeletonSprite(sprite, w, h, hash);
+    if (style == "map") return MapSprite(sprite, w, h, hash, labels);
+    if (style == "frame") return FrameSprite(sprite, w, h, labels);
+    if (style == "skeleton") return SkeletonSprite(sprite, w, h, hash, labels);
     if (style == "particle" || (style.empty() && ContainsNoCase(sprite.name, "particle"))) return ParticleSprite(w, h);
-    return DefaultSprite(sprite, w, h, hash);
+    return DefaultSprite(sprite, w, h, hash, labels);
 }
 
-RasterImage MakeTexture(const TextureAsset& texture) {
+RasterImage MakeTexture(const TextureAsset& texture, bool labels) {
     RasterImage img =
         Blank(static_cast<int>(std::lround(texture.size.x)), static_cast<int>(std::lround(texture.size.y)));
     std::uint32_t hash = NameHash(texture.name);
@@ -362,8 +365,12 @@ RasterImage MakeTexture(const TextureAsset& texture) {
         for (int x = 0; x < img.width; ++x)
             At(img, x, y) = row;
     }
-    Label(img, LastChars(texture.name, 16), 0.5f, img.height / 5);
+    if (labels) Label(img, LastChars(texture.name, 16), 0.5f, img.height / 5);
     return img;
+}
+
+void AddNameLabel(RasterImage& img, std::string_view name) {
+    Label(img, LastChars(name, 12), 0.5f, std::max(8, img.height / 6));
 }
 
 RasterImage MakeCaption(std::string_view text, int scale) {

@@ -1,7 +1,8 @@
 #pragma once
-// Pictures for sprites and textures that have no image file, made deterministically from the
-// record's name and style so that every referenced sprite shows something recognisable.
-// Plain pixels (no SDL); labels use a small built-in 5x7 bitmap font, so no font file is needed.
+// Pictures for sprites and textures that have neither an image file nor a recipe in the picture tables,
+// made deterministically from the record's name and style so that every referenced sprite shows something.
+// Plain pixels (no SDL). Names are written on them only when asked (the --art-labels development option),
+// in a small built-in 5x7 bitmap font, so no font file is needed.
 #include "engine/io/Assets.h"
 #include "engine/text/FontBackend.h"
 
@@ -21,7 +22,7 @@ int TrailingNumber(std::string_view name);
 // The name without a trailing "_<digits>".
 std::string_view SeriesName(std::string_view name);
 
-// A picture for a sprite record, by its style:
+// A picture for a sprite record, by its style (the labels and numbers only with labels set):
 //   ""/other : rounded rect in a hue from the name, darker border, the last 12 characters as a label
 //   "item"   : one hue per series (the name without "_n"), a large level number n
 //   "cell"   : a flat square tile
@@ -30,9 +31,11 @@ std::string_view SeriesName(std::string_view name);
 //   "frame"  : a circle whose size follows the frame number (a sequence pulses), with the number
 //   "skeleton": the default look with a head-like disc (the animation caption comes as text)
 //   "particle": a white soft dot (tinted when drawn); names containing "particle" get it too
-RasterImage MakeSprite(const SpriteAsset& sprite);
-// A picture for a texture record: a vertical gradient in the name's hue with the name on it.
-RasterImage MakeTexture(const TextureAsset& texture);
+RasterImage MakeSprite(const SpriteAsset& sprite, bool labels = false);
+// A picture for a texture record: a vertical gradient in the name's hue (with labels, the name on it).
+RasterImage MakeTexture(const TextureAsset& texture, bool labels = false);
+// Writes the last characters of a name across the middle of a picture (a composed picture with labels on).
+void AddNameLabel(RasterImage& img, std::string_view name);
 
 // A caption in the built-in font at a whole scale: white text with a dark shadow on a translucent
 // dark band, sized to the text.

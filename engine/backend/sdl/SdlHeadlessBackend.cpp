@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/audio/Audio.h"
+#include "engine/backend/sdl/ArtSetup.h"
 #include "engine/backend/sdl/AssetListsSource.h"
 #include "engine/backend/sdl/FontsRasterizer.h"
 #include "engine/backend/sdl/SurfaceRenderer.h"
@@ -27,6 +28,8 @@ bool SdlHeadlessBackend::Init(Context& ctx, const AppConfig& cfg) {
     fonts = std::make_unique<TtfFontBackend>();
     renderer = std::make_unique<SurfaceRenderer>(cfg.windowWidth, cfg.windowHeight, assets.get(), fonts.get());
     renderer->SetTextRasterizer(FontsRasterizer());
+    renderer->SetArtLoader(ContextArtLoader(ctx));
+    renderer->SetArtLabels(cfg.artLabels);
     if (!renderer->IsValid()) {
         renderer.reset();
         fonts.reset();

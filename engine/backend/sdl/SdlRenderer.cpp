@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
+#include "engine/art/ArtTable.h"
+#include "engine/art/Composer.h"
 #include "engine/backend/sdl/AssetSource.h"
 #include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
@@ -103,6 +105,8 @@ struct Image {
 struct Region {
     int image = -1;
     float x = 0, y = 0, w = 0, h = 0;
+    // Image pixels per record pixel (a picture composed at another size than its record's).
+    float unitX = 1, unitY = 1;
 };
 
 struct TextEntry {
@@ -132,6 +136,10 @@ struct SdlRenderer::Impl {
     const IAssetSource* assets = nullptr;
     IFontBackend* fonts = nullptr;
     TextRasterizer rasterizer;
+    PictureArtLoader artLoader;
+    PictureArt art;
+    bool artReady = false;
+    bool labels = false;
     bool presents = true;
     bool software = false;
     bool sizedCache = false;
@@ -307,19 +315,46 @@ struct SdlRenderer::Impl {
         return r;
     }
 
+    const ArtPicture* Recipe(const std::string& name) {
+        if (!artReady) {
+            artReady = true;
+            if (artLoader) art = artLoader();
+        }
+        return art.table ? art.table->Find(name) : nullptr;
+    }
+
+    // The picture of a recipe at a record's size (times the recipe's scale); drawn at the record's size.
+    Region Composed(const ArtPicture& recipe, const std::string& name, Vec2 recordSize, bool sliced) {
+        int w = 1, h = 1;
+        Art::ComposedSize(recipe, recordSize.x, recordSize.y, w, h);
+        RasterImage r = Art::Compose(recipe, w, h, art.glyphs.get());
+        ++stats.composed;
+        if (labels && !sliced) PlaceholderArt::AddNameLabel(r, name);
+        Region reg = Placeholder(r);
+        if (reg.image >= 0 && recordSize.x > 0 && recordSize.y > 0) {
+            reg.unitX = static_cast<float>(w) / recordSize.x;
+            reg.unitY = static_cast<float>(h) / recordSize.y;
+        }
+        return reg;
+    }
+
     const Region& TextureRegion(int id, const std::string& name, Vec2 fallbackSize) {
         auto it = textureRegions.find(id);
         if (it != textureRegions.end()) return it->second;
         const TextureAsset* rec = assets ? assets->Texture(id) : nullptr;
-        Region reg;
-        if (rec) {
-            reg = WholeImage(LoadFile(rec->file, "texture " + rec->name));
-            if (reg.image < 0) reg = Placeholder(PlaceholderArt::MakeTexture(*rec));
-        } else {
-            TextureAsset t;
-            t.name = name.empty() ? "texture " + std::to_string(id) : name;
-            t.size = fallbackSize;
-            reg = Placeholder(PlaceholderArt::MakeTexture(t));
+        TextureAsset unknown;
+        if (!rec) {
+            unknown.name = name.empty() ? "texture " + std::to_string(id) : name;
+            unknown.size = fallbackSize;
+        }
+        const TextureAsset& t = rec ? *rec : unknown;
+        Region reg = WholeImage(rec ? LoadFile(rec->file, "texture " + rec->name) : -1);
+        if (reg.image < 0) {
+            if (const ArtPicture* recipe = Recipe(t.name)) {
+                reg = Composed(*recipe, t.name, t.size, false);
+            } else {
+                reg = Placeholder(PlaceholderArt::MakeTexture(t, labels));
+            }
         }
         return textureRegions.emplace(id, reg).first->second;
     }
@@ -328,27 +363,32 @@ struct SdlRenderer::Impl {
         auto it = spriteRegions.find(id);
         if (it != spriteRegions.end()) return it->second;
         const SpriteAsset* rec = assets ? assets->Sprite(id) : nullptr;
-        Region reg;
-        if (rec) {
-            reg = WholeImage(LoadFile(rec->file, "sprite " + rec->name));
-            if (reg.image < 0 && rec->texture >= 0) {
-                // A region of a texture (y down in texture pixels), clamped to the image.
-                Region tex = TextureRegion(rec->texture, std::string(), rec->size);
-                if (tex.image >= 0) {
-                    const Image& img = images[static_cast<std::size_t>(tex.image)];
-                    float x0 = Clamp(rec->rect.x, 0.f, static_cast<float>(img.w));
-                    float y0 = Clamp(rec->rect.y, 0.f, static_cast<float>(img.h));
-                    float x1 = Clamp(rec->rect.x + rec->rect.w, x0, static_cast<float>(img.w));
-                    float y1 = Clamp(rec->rect.y + rec->rect.h, y0, static_cast<float>(img.h));
-                    if (x1 > x0 && y1 > y0) reg = {tex.image, x0, y0, x1 - x0, y1 - y0};
-                }
+        SpriteAsset unknown;
+        if (!rec) {
+            unknown.name = name.empty() ? "sprite " + std::to_string(id) : name;
+            unknown.size = fallbackSize;
+        }
+        const SpriteAsset& s = rec ? *rec : unknown;
+        Region reg = WholeImage(rec ? LoadFile(rec->file, "sprite " + rec->name) : -1);
+        if (reg.image < 0 && rec && rec->texture >= 0) {
+            // A region of a texture (y down in the texture record's pixels), clamped to the image.
+            Region tex = TextureRegion(rec->texture, std::string(), rec->size);
+            if (tex.image >= 0) {
+                const Image& img = images[static_cast<std::size_t>(tex.image)];
+                float x0 = Clamp(rec->rect.x * tex.unitX, 0.f, static_cast<float>(img.w));
+                float y0 = Clamp(rec->rect.y * tex.unitY, 0.f, static_cast<float>(img.h));
+                float x1 = Clamp((rec->rect.x + rec->rect.w) * tex.unitX, x0, static_cast<float>(img.w));
+                float y1 = Clamp((rec->rect.y + rec->rect.h) * tex.unitY, y0, static_cast<float>(img.h));
+                if (x1 > x0 && y1 > y0) reg = {tex.image, x0, y0, x1 - x0, y1 - y0, tex.unitX, tex.unitY};
             }
-            if (reg.image < 0) reg = Placeholder(PlaceholderArt::MakeSprite(*rec));
-        } else {
-            SpriteAsset s;
-            s.name = name.empty() ? "sprite " + std::to_string(id) : name;
-            s.size = fallbackSize;
-            reg = Placeholder(PlaceholderArt::MakeSprite(s));
+        }
+        if (reg.image < 0) {
+            bool sliced = s.border[0] > 0 || s.border[1] > 0 || s.border[2] > 0 || s.border[3] > 0;
+            if (const ArtPicture* recipe = Recipe(s.name)) {
+                reg = Composed(*recipe, s.name, s.size, sliced);
+            } else {
+                reg = Placeholder(PlaceholderArt::MakeSprite(s, labels));
+            }
         }
         return spriteRegions.emplace(id, reg).first->second;
     }
@@ -601,7 +641,7 @@ struct SdlRenderer::Impl {
             DrawTextured(cmd, SourceFor(*reg, cmd.uv, White), {255, 255, 255, ToByte(cmd.color.a * flash)},
                          SDL_BLENDMODE_ADD, false);
         }
-        if (!cmd.text.empty()) DrawCaption(cmd);
+        if (labels && !cmd.text.empty()) DrawCaption(cmd);
     }
 
     // The caption of a sprite, centred along the bottom of the quad's bounding box.
@@ -928,6 +968,22 @@ void SdlRenderer::SetDrawnSizeCache(bool on) {
         impl->sizedPixels = 0;
     }
     impl->sizedCache = on;
+}
+void SdlRenderer::SetArt(PictureArt art) {
+    impl->ReleaseTextures();
+    impl->art = std::move(art);
+    impl->artLoader = nullptr;
+    impl->artReady = true;
+}
+void SdlRenderer::SetArtLoader(PictureArtLoader loader) {
+    impl->ReleaseTextures();
+    impl->art = {};
+    impl->artLoader = std::move(loader);
+    impl->artReady = false;
+}
+void SdlRenderer::SetArtLabels(bool on) {
+    if (impl->labels != on) impl->ReleaseTextures();
+    impl->labels = on;
 }
 void SdlRenderer::ClearCaches() {
     impl->ReleaseTextures();

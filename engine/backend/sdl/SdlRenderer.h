@@ -1,7 +1,11 @@
 #pragma once
-// Draws a DrawList with an SDL_Renderer: sprites (image files loaded once, regions of textures or
-// generated placeholders), plain colour quads, rotated quads as geometry, triangle lists and text
-// runs rasterised by the font backend.
+// Draws a DrawList with an SDL_Renderer: sprites (image files loaded once, regions of textures, pictures
+// composed from the picture tables, or generated placeholders), plain colour quads, rotated quads as
+// geometry, triangle lists and text runs rasterised by the font backend.
+//
+// A sprite or texture with no image file (and no texture region) is composed from its recipe in the picture
+// tables at its record's pixel size times the recipe's scale, once, and kept like a loaded image; it is drawn
+// at the record's size whatever its pixel size. A name with no recipe gets a placeholder shape.
 //
 // On a software renderer, SDL blits a texture at its own size several times faster than it blits it
 // scaled. So every sprite drawn at another size (or mirrored) gets a copy made at exactly the drawn
@@ -10,8 +14,9 @@
 // bounded caches that free the least recently used first. Colour and alpha are baked into such copies
 // too, since SDL's software blits with colour modulation are several times slower than plain ones.
 //
-// A Sprite command with text gets that text as a caption along its bottom edge, in the small built-in
-// placeholder font (skeleton placeholders name their animation this way).
+// With art labels on (a development option), placeholders and composed pictures carry their name, and a
+// Sprite command with text gets that text as a caption along its bottom edge, in the small built-in
+// placeholder font (skeleton placeholders name their animation this way). Off, neither is drawn.
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -23,12 +28,23 @@ struct SDL_Renderer;
 
 namespace Engine {
 
+class ArtTable;
 class IAssetSource;
 class IFontBackend;
+class IGlyphSource;
 struct RasterImage;
 
 // Rasterises one text command (white glyphs on transparent); false when it cannot be drawn.
 using TextRasterizer = std::function<bool(const DrawCmd& cmd, RasterImage& out)>;
+
+// What pictures are composed from: the picture tables and the icons of their glyph layers (either may be null).
+struct PictureArt {
+    std::shared_ptr<const ArtTable> table;
+    std::shared_ptr<IGlyphSource> glyphs;
+};
+// Made when the first picture without an image file is drawn, so it may read settings loaded after the
+// renderer was made.
+using PictureArtLoader = std::function<PictureArt()>;
 
 class SdlRenderer : public IRenderer {
 public:
@@ -52,6 +68,11 @@ public:
     void SetKeepLastFrame(bool keep);
     // Copies at the drawn size (on by default for software renderers, off for accelerated ones).
     void SetDrawnSizeCache(bool on);
+    // The picture tables and icons; none: every picture without a file is a placeholder.
+    void SetArt(PictureArt art);
+    void SetArtLoader(PictureArtLoader loader);
+    // Names on placeholders and pictures, and sprite captions (off by default).
+    void SetArtLabels(bool on);
     // Frees every texture and cached copy; images are loaded or generated again when next drawn.
     void ClearCaches();
 
@@ -63,6 +84,7 @@ public:
         long long textBuilds = 0;  // text runs rasterised
         int textEntries = 0;       // text textures held now
         int images = 0;            // loaded or generated images held
+        long long composed = 0;    // pictures composed from the picture tables
     };
     const Stats& GetStats() const;
 

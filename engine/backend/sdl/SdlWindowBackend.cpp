@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/audio/Audio.h"
+#include "engine/backend/sdl/ArtSetup.h"
 #include "engine/backend/sdl/AssetListsSource.h"
 #include "engine/backend/sdl/FontsRasterizer.h"
 #include "engine/backend/sdl/MixerAudioDevice.h"
@@ -32,6 +33,8 @@ bool SdlWindowBackend::Init(Context& ctx, const AppConfig& cfg) {
     renderer = std::make_unique<SdlRenderer>(platform->Renderer(), assets.get(), fonts.get());
     renderer->SetKeepLastFrame(!cfg.screenshot.empty());
     renderer->SetTextRasterizer(FontsRasterizer());
+    renderer->SetArtLoader(ContextArtLoader(ctx));
+    renderer->SetArtLabels(cfg.artLabels);
     mixer = std::make_unique<MixerAudioDevice>(assets.get());
     if (!mixer->Open()) mixer.reset();
 
