@@ -250,30 +250,27 @@ void Tint(Canvas& g, const Color& tint, float amount) {
     }
 }
 
+// A box blur of a radius along both axes (running sums; outside counts as zero).
 std::vector<float> BoxBlur(const std::vector<float>& in, int w, int h, int radius) {
     if (radius <= 0) return in;
     std::vector<float> tmp(in.size()), out(in.size());
     const float norm = 1.f / static_cast<float>(2 * radius + 1);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float s = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                int xx = x + k;
-                if (xx >= 0 && xx < w) s += in[static_cast<std::size_t>(y * w + xx)];
+    auto pass = [&](const std::vector<float>& from, std::vector<float>& to, int n, int lines, int step, int pitch) {
+        for (int line = 0; line < lines; ++line) {
+            const std::size_t base = static_cast<std::size_t>(line) * static_cast<std::size_t>(pitch);
+            auto at = [&](int i) { return from[base + static_cast<std::size_t>(i) * static_cast<std::size_t>(step)]; };
+            float sum = 0;
+            for (int i = 0; i < std::min(radius, n); ++i)
+                sum += at(i);
+            for (int i = 0; i < n; ++i) {
+                if (i + radius < n) sum += at(i + radius);
+                to[base + static_cast<std::size_t>(i) * static_cast<std::size_t>(step)] = sum * norm;
+                if (i - radius >= 0) sum -= at(i - radius);
             }
-            tmp[static_cast<std::size_t>(y * w + x)] = s * norm;
         }
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float s = 0;
-            for (int k = -radius; k <= radius; ++k) {
-                int yy = y + k;
-                if (yy >= 0 && yy < h) s += tmp[static_cast<std::size_t>(yy * w + x)];
-            }
-            out[static_cast<std::size_t>(y * w + x)] = s * norm;
-        }
-    }
+    };
+    pass(in, tmp, w, h, 1, w);
+    pass(tmp, out, h, w, w, 1);
     return out;
 }
 
@@ -298,19 +295,49 @@ Canvas GlyphLayer(const RasterImage& src, const ArtLayer& l, float heightPx) {
     }
     std::vector<float> outlined = alpha;
     if (ow > 0) {
+        // A disc of the outline's width, antialiased at its rim.
+        struct DiscTap {
+            int dx, dy;
+            float weight;
+        };
+        std::vector<DiscTap> disc;
         int r = static_cast<int>(std::ceil(ow));
+        for (int dy = -r; dy <= r; ++dy) {
+            for (int dx = -r; dx <= r; ++dx) {
+                float weight = Clamp01(ow + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+                if (weight > 0) disc.push_back({dx, dy, weight});
+            }
+        }
+        // Nearest first: inside the glyph the first tap already gives full cover.
+        std::sort(disc.begin(), disc.end(), [](const DiscTap& a, const DiscTap& b) { return a.weight > b.weight; });
+        // Where no alpha lies within the square around a pixel there is nothing to grow.
+        std::vector<float> rows(alpha.size()), near(alpha.size());
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 float m = 0;
-                for (int dy = -r; dy <= r; ++dy) {
-                    int yy = y + dy;
-                    if (yy < 0 || yy >= h) continue;
-                    for (int dx = -r; dx <= r; ++dx) {
-                        int xx = x + dx;
-                        if (xx < 0 || xx >= w) continue;
-                        float weight = Clamp01(ow + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-                        m = std::fmax(m, alpha[static_cast<std::size_t>(yy * w + xx)] * weight);
-                    }
+                for (int xx = std::max(0, x - r); xx <= std::min(w - 1, x + r); ++xx)
+                    m = std::fmax(m, alpha[static_cast<std::size_t>(y * w + xx)]);
+                rows[static_cast<std::size_t>(y * w + x)] = m;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                float m = 0;
+                for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+                    m = std::fmax(m, rows[static_cast<std::size_t>(yy * w + x)]);
+                near[static_cast<std::size_t>(y * w + x)] = m;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (near[static_cast<std::size_t>(y * w + x)] <= 0) continue;
+                float m = 0;
+                bool edge = x < r || y < r || x >= w - r || y >= h - r;
+                for (const DiscTap& t : disc) {
+                    if (t.weight <= m) break; // no later tap can give more
+                    int xx = x + t.dx, yy = y + t.dy;
+                    if (edge && (xx < 0 || yy < 0 || xx >= w || yy >= h)) continue;
+                    m = std::fmax(m, alpha[static_cast<std::size_t>(yy * w + xx)] * t.weight);
                 }
                 outlined[static_cast<std::size_t>(y * w + x)] = m;
             }
@@ -389,7 +416,7 @@ RasterImage ToRaster(const Canvas& c) {
     img.width = c.w;
     img.height = c.h;
     img.rgba.resize(c.px.size());
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.f)); };
+    auto byte = [](float v) { return static_cast<std::uint32_t>(Clamp01(v) * 255.f + 0.5f); };
     for (std::size_t i = 0; i < c.px.size(); ++i) {
         const Px& p = c.px[i];
         if (p.a <= 0.5f / 255.f) {
@@ -435,9 +462,10 @@ Canvas Resize(const Canvas& src, int w, int h) {
     return out;
 }
 
-void ComposedSize(const ArtPicture& picture, float recordW, float recordH, int& w, int& h) {
+void ComposedSize(const ArtPicture& picture, float recordW, float recordH, bool sliced, int& w, int& h) {
+    const float scale = sliced ? 1.f : picture.scale;
     auto side = [&](float v) {
-        float s = v * picture.scale;
+        float s = v * scale;
         if (!std::isfinite(s)) s = 1;
         return std::clamp(static_cast<int>(std::lround(s)), 1, MaxSide);
     };

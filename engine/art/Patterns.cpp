@@ -111,13 +111,15 @@ Color Water(const Grid& g, int x, int y, std::uint32_t seed, const Color& a, con
     float broad = PeriodicFractal(u, v, g.px, g.py, seed, 3);
     Color c = Shade(a, 0.9f + broad * 0.2f);
     float bend = PeriodicFractal(u * 2, v * 2, g.px * 2, g.py * 2, seed + 9, 2);
-    float wave = std::sin(2 * Pi * (v * 3 + bend * 1.4f + broad * 0.5f));
-    float crest = Smoothstep(0.82f, 0.97f, wave) * Smoothstep(0.35f, 0.6f, broad);
-    return Lerp(c, b, crest * 0.85f);
+    float wave = std::sin(2 * Pi * (v * 2 + bend * 1.2f + broad * 0.5f));
+    float crest = Smoothstep(0.72f, 0.96f, wave) * Smoothstep(0.3f, 0.55f, broad);
+    float trough = Smoothstep(0.5f, 1.f, -wave) * 0.06f;
+    return Lerp(Shade(c, 1 - trough), b, crest * 0.8f);
 }
 
 Color Path(const Grid& g, int x, int y, std::uint32_t seed, const Color& a, const Color& b) {
-    float u = g.U(x), v = g.V(y);
+    // Half a cell off, so that the picture's edges do not follow the lattice (where the joints gather).
+    float u = g.U(x) + 0.5f, v = g.V(y) + 0.5f;
     float nearest = 0, second = 0;
     std::uint32_t id = 0;
     PeriodicCells(u, v, g.px, g.py, seed, nearest, second, id);
@@ -169,6 +171,14 @@ float Lines(float s, float spacing, float width) {
     return Clamp01(width * 0.5f + 0.5f - d);
 }
 
+// top over base (straight colours), top at a coverage.
+Color Over(const Color& base, const Color& top, float coverage) {
+    float ta = top.a * coverage, a = ta + base.a * (1 - ta);
+    if (a <= 0) return Color::Clear();
+    auto mix = [&](float t, float d) { return (t * ta + d * base.a * (1 - ta)) / a; };
+    return {mix(top.r, base.r), mix(top.g, base.g), mix(top.b, base.b), a};
+}
+
 Color Net(const Canvas& cv, int cells, int x, int y, const Color& a, const Color& b) {
     float spacing = cv.Side() / static_cast<float>(cells);
     float width = std::fmax(1.2f, spacing * 0.09f);
@@ -176,14 +186,7 @@ Color Net(const Canvas& cv, int cells, int x, int y, const Color& a, const Color
     float k = spacing * 0.70710678f; // diagonal spacing in pixels along the perpendicular
     float l1 = Lines((fx + fy) * 0.70710678f, k, width);
     float l2 = Lines((fx - fy) * 0.70710678f, k, width);
-    float cov = std::fmax(l1, l2);
-    Color line = b;
-    Color base = a;
-    // Over a transparent base the line keeps its own colour.
-    float alpha = base.a + (line.a - base.a) * cov;
-    Color mix = base.a <= 0 ? line : Lerp(base, line, cov);
-    mix.a = alpha;
-    return mix;
+    return Over(a, b, std::fmax(l1, l2));
 }
 
 Color Stripes(const Canvas& cv, int cells, int x, int y, const Color& a, const Color& b) {
@@ -216,13 +219,14 @@ Color Bricks(const Canvas& cv, int cells, int x, int y, std::uint32_t seed, cons
 
 float PeriodicNoise(float u, float v, int px, int py, std::uint32_t seed) {
     float fu = std::floor(u), fv = std::floor(v);
-    int i = static_cast<int>(fu), j = static_cast<int>(fv);
+    int i0 = Wrap(static_cast<int>(fu), px), j0 = Wrap(static_cast<int>(fv), py);
+    auto i1 = static_cast<std::uint32_t>(i0 + 1 == px ? 0 : i0 + 1);
+    auto j1 = static_cast<std::uint32_t>(j0 + 1 == py ? 0 : j0 + 1);
+    auto i = static_cast<std::uint32_t>(i0), j = static_cast<std::uint32_t>(j0);
     float tu = Fade(u - fu), tv = Fade(v - fv);
-    auto at = [&](int a, int b) {
-        return Hash01(static_cast<std::uint32_t>(Wrap(a, px)), static_cast<std::uint32_t>(Wrap(b, py)), seed);
-    };
-    float top = at(i, j) + (at(i + 1, j) - at(i, j)) * tu;
-    float bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * tu;
+    float a = Hash01(i, j, seed), b = Hash01(i1, j, seed), c = Hash01(i, j1, seed), d = Hash01(i1, j1, seed);
+    float top = a + (b - a) * tu;
+    float bottom = c + (d - c) * tu;
     return top + (bottom - top) * tv;
 }
 
@@ -242,24 +246,35 @@ float PeriodicFractal(float u, float v, int px, int py, std::uint32_t seed, int 
 void PeriodicCells(float u, float v, int px, int py, std::uint32_t seed, float& nearest, float& second,
                    std::uint32_t& id) {
     int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
-    nearest = 9;
-    second = 9;
-    id = 0;
+    float best = 81, next = 81;
+    std::uint32_t bestI = 0, bestJ = 0;
+    std::uint32_t wrappedI[3], wrappedJ[3];
+    for (int k = 0; k < 3; ++k) {
+        wrappedI[k] = static_cast<std::uint32_t>(Wrap(i + k - 1, px));
+        wrappedJ[k] = static_cast<std::uint32_t>(Wrap(j + k - 1, py));
+    }
     for (int dj = -1; dj <= 1; ++dj) {
+        std::uint32_t wj = wrappedJ[dj + 1];
         for (int di = -1; di <= 1; ++di) {
-            auto wi = static_cast<std::uint32_t>(Wrap(i + di, px)), wj = static_cast<std::uint32_t>(Wrap(j + dj, py));
-            float cx = static_cast<float>(i + di) + 0.15f + 0.7f * Hash01(wi, wj, seed);
-            float cy = static_cast<float>(j + dj) + 0.15f + 0.7f * Hash01(wi, wj, seed + 1);
-            float d = std::sqrt((u - cx) * (u - cx) + (v - cy) * (v - cy));
-            if (d < nearest) {
-                second = nearest;
-                nearest = d;
-                id = Hash3(wi, wj, seed + 2);
-            } else if (d < second) {
-                second = d;
+            std::uint32_t wi = wrappedI[di + 1];
+            // One hash gives both offsets of the cell's point (16 bits each).
+            std::uint32_t h = Hash3(wi, wj, seed);
+            float cx = static_cast<float>(i + di) + 0.15f + 0.7f * static_cast<float>(h & 0xFFFFu) * (1.f / 65536.f);
+            float cy = static_cast<float>(j + dj) + 0.15f + 0.7f * static_cast<float>(h >> 16) * (1.f / 65536.f);
+            float d = (u - cx) * (u - cx) + (v - cy) * (v - cy);
+            if (d < best) {
+                next = best;
+                best = d;
+                bestI = wi;
+                bestJ = wj;
+            } else if (d < next) {
+                next = d;
             }
         }
     }
+    nearest = std::sqrt(best);
+    second = std::sqrt(next);
+    id = Hash3(bestI, bestJ, seed + 2);
 }
 
 void PaintPattern(Canvas& c, const ArtLayer& l) {

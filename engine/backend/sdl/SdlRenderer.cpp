@@ -326,7 +326,7 @@ struct SdlRenderer::Impl {
     // The picture of a recipe at a record's size (times the recipe's scale); drawn at the record's size.
     Region Composed(const ArtPicture& recipe, const std::string& name, Vec2 recordSize, bool sliced) {
         int w = 1, h = 1;
-        Art::ComposedSize(recipe, recordSize.x, recordSize.y, w, h);
+        Art::ComposedSize(recipe, recordSize.x, recordSize.y, sliced, w, h);
         RasterImage r = Art::Compose(recipe, w, h, art.glyphs.get());
         ++stats.composed;
         if (labels && !sliced) PlaceholderArt::AddNameLabel(r, name);
