@@ -38,7 +38,7 @@ long long ComposeAll(const Manifest& m, const PictureArt& art, int& pictures, in
             continue;
         }
         int w = 1, h = 1;
-        Art::ComposedSize(*recipe, rec.size.x, rec.size.y, rec.sliced, w, h);
+        Art::ComposedSize(*recipe, rec.size.x, rec.size.y, w, h, rec.sliced);
         RasterImage img = Art::Compose(*recipe, w, h, art.glyphs.get());
         benchmark::DoNotOptimize(img.rgba.data());
         pixels += static_cast<long long>(img.width) * img.height;

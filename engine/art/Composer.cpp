@@ -462,7 +462,7 @@ Canvas Resize(const Canvas& src, int w, int h) {
     return out;
 }
 
-void ComposedSize(const ArtPicture& picture, float recordW, float recordH, bool sliced, int& w, int& h) {
+void ComposedSize(const ArtPicture& picture, float recordW, float recordH, int& w, int& h, bool sliced) {
     const float scale = sliced ? 1.f : picture.scale;
     auto side = [&](float v) {
         float s = v * scale;

@@ -21,7 +21,7 @@ constexpr int MaxSide = 2048;
 
 // The pixel size a record of recordSize (pixels) is composed at: times the picture's scale (1 for a 9-sliced
 // sprite, whose borders are in record pixels), rounded, at least 1 and at most MaxSide on a side.
-void ComposedSize(const ArtPicture& picture, float recordW, float recordH, bool sliced, int& w, int& h);
+void ComposedSize(const ArtPicture& picture, float recordW, float recordH, int& w, int& h, bool sliced = false);
 
 // Composes the picture at w x h. Glyph layers are left out when glyphs is null or has no such icon.
 RasterImage Compose(const ArtPicture& picture, int w, int h, IGlyphSource* glyphs);

@@ -27,15 +27,7 @@ struct Canvas {
 
     // Source-over of a straight colour at a coverage (0..1).
     void Blend(int x, int y, const Color& c, float coverage) {
-        float a = c.a * coverage;
-        if (a <= 0) return;
-        if (a > 1) a = 1;
-        Px& d = At(x, y);
-        float k = 1 - a;
-        d.r = c.r * a + d.r * k;
-        d.g = c.g * a + d.g * k;
-        d.b = c.b * a + d.b * k;
-        d.a = a + d.a * k;
+        BlendPremul(x, y, {c.r * c.a, c.g * c.a, c.b * c.a, c.a}, std::fmin(coverage, 1.f));
     }
     // Source-over of a premultiplied pixel scaled by alpha.
     void BlendPremul(int x, int y, const Px& s, float alpha) {

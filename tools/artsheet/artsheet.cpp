@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
             }
             PictureRecord rec = FindPictureRecord(lists, name);
             int w = 1, h = 1;
-            Art::ComposedSize(*recipe, rec.size.x, rec.size.y, rec.sliced, w, h);
+            Art::ComposedSize(*recipe, rec.size.x, rec.size.y, w, h, rec.sliced);
             RasterImage pic = Art::Compose(*recipe, w, h, art.glyphs.get());
             float fit = std::min(static_cast<float>(cell - 4) / static_cast<float>(w),
                                  static_cast<float>(cell - 4) / static_cast<float>(h));

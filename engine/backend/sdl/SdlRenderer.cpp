@@ -326,7 +326,7 @@ struct SdlRenderer::Impl {
     // The picture of a recipe at a record's size (times the recipe's scale); drawn at the record's size.
     Region Composed(const ArtPicture& recipe, const std::string& name, Vec2 recordSize, bool sliced) {
         int w = 1, h = 1;
-        Art::ComposedSize(recipe, recordSize.x, recordSize.y, sliced, w, h);
+        Art::ComposedSize(recipe, recordSize.x, recordSize.y, w, h, sliced);
         RasterImage r = Art::Compose(recipe, w, h, art.glyphs.get());
         ++stats.composed;
         if (labels && !sliced) PlaceholderArt::AddNameLabel(r, name);
@@ -338,16 +338,22 @@ struct SdlRenderer::Impl {
         return reg;
     }
 
+    // The record, or one made up for an id the assets do not know (named after the command's asset name).
+    template <class Asset>
+    static const Asset& RecordOr(const Asset* rec, Asset& unknown, const char* kind, int id, const std::string& name,
+                                 Vec2 size) {
+        if (rec) return *rec;
+        unknown.name = name.empty() ? std::string(kind) + " " + std::to_string(id) : name;
+        unknown.size = size;
+        return unknown;
+    }
+
     const Region& TextureRegion(int id, const std::string& name, Vec2 fallbackSize) {
         auto it = textureRegions.find(id);
         if (it != textureRegions.end()) return it->second;
         const TextureAsset* rec = assets ? assets->Texture(id) : nullptr;
         TextureAsset unknown;
-        if (!rec) {
-            unknown.name = name.empty() ? "texture " + std::to_string(id) : name;
-            unknown.size = fallbackSize;
-        }
-        const TextureAsset& t = rec ? *rec : unknown;
+        const TextureAsset& t = RecordOr(rec, unknown, "texture", id, name, fallbackSize);
         Region reg = WholeImage(rec ? LoadFile(rec->file, "texture " + rec->name) : -1);
         if (reg.image < 0) {
             if (const ArtPicture* recipe = Recipe(t.name)) {
@@ -364,11 +370,7 @@ struct SdlRenderer::Impl {
         if (it != spriteRegions.end()) return it->second;
         const SpriteAsset* rec = assets ? assets->Sprite(id) : nullptr;
         SpriteAsset unknown;
-        if (!rec) {
-            unknown.name = name.empty() ? "sprite " + std::to_string(id) : name;
-            unknown.size = fallbackSize;
-        }
-        const SpriteAsset& s = rec ? *rec : unknown;
+        const SpriteAsset& s = RecordOr(rec, unknown, "sprite", id, name, fallbackSize);
         Region reg = WholeImage(rec ? LoadFile(rec->file, "sprite " + rec->name) : -1);
         if (reg.image < 0 && rec && rec->texture >= 0) {
             // A region of a texture (y down in the texture record's pixels), clamped to the image.

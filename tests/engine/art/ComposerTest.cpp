@@ -320,12 +320,12 @@ TEST(ComposerTest, PatternsDependOnlyOnTheirSeedAndStayInTheirBox) {
 TEST(ComposerTest, SizesFollowTheRecordAndTheScale) {
     ArtPicture pic = Picture(R"({"scale": 0.25, "layers": [{"type": "glow"}]})");
     int w = 0, h = 0;
-    Art::ComposedSize(pic, 1543, 1543, false, w, h);
+    Art::ComposedSize(pic, 1543, 1543, w, h);
     EXPECT_EQ(w, 386);
     EXPECT_EQ(h, 386);
-    Art::ComposedSize(pic, 1543, 1543, true, w, h);
+    Art::ComposedSize(pic, 1543, 1543, w, h, true);
     EXPECT_EQ(w, 1543) << "9-sliced sprites keep their record size";
-    Art::ComposedSize(pic, 2, 100000, false, w, h);
+    Art::ComposedSize(pic, 2, 100000, w, h);
     EXPECT_EQ(w, 1);
     EXPECT_EQ(h, Art::MaxSide);
     RasterImage img = Art::Compose(pic, 0, 5000, nullptr);
