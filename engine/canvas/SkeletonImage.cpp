@@ -83,6 +83,8 @@ void SkeletonImage::Emit(const CanvasPaint& paint, DrawList& out) {
     if (!data || !rect) return;
     Engine::Rect r = rect->LocalRect();
     if (r.w <= 0 || r.h <= 0) return;
+    r.x += data->offset.x;
+    r.y += data->offset.y;
     Color c = DrawColor(paint);
     if (c.a <= 0) return;
     const SpriteAsset* picture = Ctx().assets->Sprite(pictureId);

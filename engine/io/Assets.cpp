@@ -29,7 +29,7 @@ using nlohmann::json;
 //   AllMapBlocks      sprite     (as AllSprites)                                            map
 //   AllMapBuildings   sprite     (as AllSprites)                                            map
 //   AllMapDecorates   sprite     (as AllSprites)                                            map
-//   AllSkeletons      skeleton   name, animations {name: seconds}, size, picture
+//   AllSkeletons      skeleton   name, animations {name: seconds}, size, picture, offset [x, y] of the picture
 //   AllFrames         frames     name, frames [sprite names] or count N (sprites name_1..     frame
 //                                name_N); size, pivot, ppu for the sprites it creates
 //   LanguageFonts     font       name, chain [face files in fallback order, "x.ttc#1"]
@@ -345,11 +345,13 @@ private:
 
     int ReadSkeleton(EntryReader& r) {
         if (int id = Reuse(a.FindSkeleton(r.Name()), r); id >= 0) return id;
-        r.CheckFields({"animations", "size", "picture"});
+        r.CheckFields({"animations", "size", "picture", "offset"});
         SkeletonAsset s;
         s.name = r.Name();
         s.picture = r.String("picture");
         r.Size(s.size);
+        float offset[2];
+        if (r.Numbers("offset", offset, 2, false, false, "[x, y] in pixels")) s.offset = {offset[0], offset[1]};
         if (const json* anims = r.Field("animations")) {
             if (!anims->is_object()) {
                 r.Problem("animations must be an object of name: seconds, not " + Short(*anims));

@@ -56,6 +56,7 @@ struct SkeletonAsset {
     std::string picture;                     // sprite name drawn as the still picture
     std::map<std::string, float> animations; // name -> duration in seconds
     Vec2 size{200, 200};
+    Vec2 offset{0, 0}; // where the still picture sits from the skeleton's origin, in pixels (y up)
 };
 
 struct MaterialAsset {

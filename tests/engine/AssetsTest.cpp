@@ -87,7 +87,7 @@ TEST_F(AssetsTest, GoodEntriesOfEveryKind) {
       "AllCellSprites": [{"name": "CELL_BORDER_LEFT", "style": "border-left"}],
       "AllMapBlocks": ["MAP_BLOCK_0_0"],
       "AllSkeletons": [{"name": "SK_CAT", "animations": {"idle1": 1.5, "jump": 0.5}, "size": [300, 200],
-                        "picture": "SPRITE_PLAIN"}],
+                        "picture": "SPRITE_PLAIN", "offset": [0, 12]}],
       "AllFrames": [{"name": "FX_SPARK", "frames": ["SPRITE_PLAIN", "FX_SPARK_NEW"]}],
       "LanguageFonts": [{"name": "FONT_EN", "chain": ["DejaVuSans.ttf", "wqy-microhei.ttc#0"]}],
       "DescFonts": [{"name": "FONT_DESC", "chain": ["DejaVuSans.ttf"]}],
@@ -132,6 +132,7 @@ TEST_F(AssetsTest, GoodEntriesOfEveryKind) {
     EXPECT_EQ(cat->animations, (std::map<std::string, float>{{"idle1", 1.5f}, {"jump", 0.5f}}));
     EXPECT_EQ(cat->size, Vec2(300, 200));
     EXPECT_EQ(cat->picture, "SPRITE_PLAIN");
+    EXPECT_EQ(cat->offset, Vec2(0, 12));
 
     const FramesAsset* spark = assets.Frames(assets.List("AllFrames").At(0));
     ASSERT_TRUE(spark);

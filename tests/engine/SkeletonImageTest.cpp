@@ -63,6 +63,19 @@ TEST_F(SkeletonImageTest, DrawsThePictureInItsRectCaptionedWithTheAnimation) {
     ExpectNear(c.quad[2], {460, 690});
     EXPECT_EQ(c.effect, DrawEffect::None);
 
+    // The data's picture offset moves the picture off the rect (the skeleton's origin is not the picture's centre).
+    SkeletonAsset shifted = *ctx.assets->Skeleton(ctx.assets->FindSkeleton("hero"));
+    shifted.name = "hero_shifted";
+    shifted.offset = {5, 15};
+    ctx.assets->AddSkeleton(shifted);
+    ASSERT_TRUE(image->SetData("hero_shifted"));
+    list = DrawAll();
+    ASSERT_EQ(list.cmds.size(), 1u);
+    ExpectNear(list.cmds[0].quad[0], {265, 605});
+    ExpectNear(list.cmds[0].quad[2], {465, 705});
+    ASSERT_TRUE(image->SetData("hero"));
+    image->Play("jump", false);
+
     // A material's effect reaches the command; an unknown one is logged and drawn plainly.
     ASSERT_TRUE(image->SetMaterial("UIDeColorMat"));
     EXPECT_EQ(DrawAll().cmds[0].effect, DrawEffect::Grey);
