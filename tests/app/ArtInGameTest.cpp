@@ -62,6 +62,20 @@ TEST_P(ArtInGameTest, TheSplashIsComposedFromTheTablesAndNamedOnlyWithLabels) {
     }
 }
 
+TEST(ArtLabelsOption, TheCommandLineTurnsTheLabelsOn) {
+    GameOptions options;
+    std::string error;
+    std::vector<std::string> args{"--headless", "--art-labels", "--fast"};
+    ASSERT_TRUE(ParseGameArgs(args, options, error)) << error;
+    EXPECT_TRUE(options.artLabels);
+    EXPECT_EQ(args, (std::vector<std::string>{"--headless", "--fast"})) << "the engine's parser never sees it";
+    GameOptions plain;
+    std::vector<std::string> none{"--headless"};
+    ASSERT_TRUE(ParseGameArgs(none, plain, error));
+    EXPECT_FALSE(plain.artLabels);
+    EXPECT_NE(std::string(GameUsage).find("--art-labels"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Labels, ArtInGameTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WithLabels" : "WithoutLabels"; });
 
