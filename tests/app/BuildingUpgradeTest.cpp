@@ -347,5 +347,35 @@ TEST_F(BuildingUpgradeTest, TheMaterialSpawnerSeesTheTownTheBoardAndTheProps) {
     EXPECT_EQ(materials[1].containedValue, 3 * 16) << "three nails held";
 }
 
+
+// Pictures of the bakery's bubble and of its finish celebration in the whole game, drawn by the software
+// renderer at 720 x 1280, to be looked at by eye, in English and Chinese. They go to $MERGE_UI_SHOT_DIR, else
+// ./ui-shots: building-info-bakery-en.png, building-finish-bakery-en.png and the same with -zh.
+class BuildingShotTest : public BuildingUpgradeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuildingShotTest, TheBakerysBubbleAndItsFinishCelebration) {
+    const std::string lang = GetParam();
+    const fs::path shots = ShotDir();
+    fs::create_directories(shots);
+    BoardScreenSession s({data, lang, true});
+    ASSERT_TRUE(s.Ready());
+    // The bakery's last stage, all of its cost held, so that Build is on.
+    PlayerDataMgr::SetBuildingStage(Bakery, 2);
+    SetHeld(640, 3, 2);
+    ShowTown(s);
+    OpenBakery(s);
+    s.RunFor(0.5);
+    ASSERT_TRUE(s.Shot(shots / ("building-info-bakery-" + lang + ".png")));
+
+    s.Tap(CentreOf(Info()->UpgradeBtn()));
+    for (int i = 0; i < 300 && !UIMgr::Instance().IsOpen(UIId::BuildingFinish); ++i)
+        s.Frames(1);
+    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::BuildingFinish));
+    s.RunFor(2.2);
+    ASSERT_TRUE(s.Shot(shots / ("building-finish-bakery-" + lang + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BuildingShotTest, ::testing::Values("en", "zh"));
+
 } // namespace
 } // namespace Game::Testing
