@@ -35,13 +35,16 @@ public:
     static Engine::Node* Find(Engine::Node* root, std::string_view path);
     // The component T of the element at a bound path below root, found (and added when missing) on the first
     // call and kept in cache; null (logged) when the element is missing.
-    template <class T>
-    static T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
+    template <class T> static T* Element(Engine::Node* root, Engine::Ref<T>& cache, std::string_view path) {
         if (T* cached = cache.Get()) return cached;
-        Engine::Node* node = Find(root.Get(), path);
+        Engine::Node* node = Find(root, path);
         if (!node) return nullptr;
         cache = node->GetOrAdd<T>();
         return cache.Get();
+    }
+    template <class T>
+    static T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
+        return Element(root.Get(), cache, path);
     }
     // Shows or hides an element; nothing for a missing one.
     static void SetShown(Engine::Node* node, bool shown) {

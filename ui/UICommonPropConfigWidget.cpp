@@ -19,42 +19,29 @@
 
 namespace Game {
 
-namespace {
-
-template <class T> T* FindIn(Engine::Node* root, Engine::Ref<T>& cache, std::string_view path) {
-    if (T* cached = cache.Get()) return cached;
-    Engine::Node* node = UIBindings::Find(root, path);
-    if (!node) return nullptr;
-    cache = node->GetOrAdd<T>();
-    return cache.Get();
-}
-
-// The sprite of a reward: the resource's icon, or the item's picture (the placeholder for an unknown item).
-int RewardSprite(const MergeProto::MergePropConfig& reward) {
+int UICommonPropConfigWidget::RewardSprite(const MergeProto::MergePropConfig& reward) {
     ResMgr* res = ResMgr::Instance();
     if (!res) return -1;
     if (reward.isprop()) return res->GetSprite(PropMgr::GetPropSprite(static_cast<PropType>(reward.entityid())));
-    const MergeProto::MergeEntityConfig* config = ConfigMgr::Instance().GetItemConfig(reward.entityid(),
-                                                                                       reward.entitylv());
-    return res->GetEntitySprite(config ? config->sprite() : std::string());
+    const MergeProto::MergeEntityConfig* config =
+        ConfigMgr::Instance().GetItemConfig(reward.entityid(), reward.entitylv());
+    return config ? res->GetEntitySprite(config->sprite()) : -1;
 }
-
-} // namespace
 
 Engine::UiRect* UICommonPropConfigWidget::Root() {
     return GetNode() ? GetNode()->Get<Engine::UiRect>() : nullptr;
 }
 
 Engine::Image* UICommonPropConfigWidget::Icon() {
-    return FindIn(GetNode(), icon, CommonPropConfigPaths::Icon);
+    return UIBindings::Element(GetNode(), icon, CommonPropConfigPaths::Icon);
 }
 
 Engine::Button* UICommonPropConfigWidget::InfoBtn() {
-    return FindIn(GetNode(), infoBtn, CommonPropConfigPaths::Info);
+    return UIBindings::Element(GetNode(), infoBtn, CommonPropConfigPaths::Info);
 }
 
 Engine::Label* UICommonPropConfigWidget::Count() {
-    return FindIn(GetNode(), count, CommonPropConfigPaths::Count);
+    return UIBindings::Element(GetNode(), count, CommonPropConfigPaths::Count);
 }
 
 void UICommonPropConfigWidget::OnDestroyed() {
@@ -107,7 +94,9 @@ void UICommonPropConfigWidget::ShowAt(const MergeProto::MergePropConfig* shown, 
     reward = *shown;
     hasReward = true;
     if (Engine::Image* image = Icon()) {
-        const int sprite = RewardSprite(reward);
+        // An item that is not configured shows the placeholder picture.
+        int sprite = RewardSprite(reward);
+        if (sprite < 0 && ResMgr::Instance()) sprite = ResMgr::Instance()->GetEntitySprite("");
         image->SetSpriteId(sprite);
         const Engine::SpriteAsset* asset =
             sprite >= 0 && Engine::Ctx().assets ? Engine::Ctx().assets->Sprite(sprite) : nullptr;

@@ -34,6 +34,9 @@ public:
     float IconSize() const { return size; }
     // The count's text for a count: "" below 2, else "x{0}".
     static std::string CountText(int count);
+    // The picture of a reward: the resource's icon, or the item's picture; -1 for an item that is not configured
+    // (or without a resource manager).
+    static int RewardSprite(const MergeProto::MergePropConfig& reward);
 
     Engine::UiRect* Root();
     Engine::Image* Icon();

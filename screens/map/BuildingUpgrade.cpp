@@ -270,12 +270,14 @@ Engine::Routine BuildingUpgrade::UpgradeStageRoutine(int buildingId) {
 
     const Grant grant = GrantStage(buildingId);
     if (grant.buildingId == 0) co_return;
-    map.RefreshDecorations();
     ZEventSystem::Dispatch(ZEventType::OnRefreshGameUpgradeList);
-    // Every stage changes the picture (the scaffold goes up with the first stage of a level, a level shows
-    // its own picture).
-    if (MergeMapBuilding* building = map.FindBuilding(buildingId)) building->RefreshVisual();
-    map.PlayBuildingFinishEffect(buildingId, grant.level);
+    if (map.IsBuilt()) {
+        map.RefreshDecorations();
+        // Every stage changes the picture (the scaffold goes up with the first stage of a level, a level shows
+        // its own picture).
+        if (MergeMapBuilding* building = map.FindBuilding(buildingId)) building->RefreshVisual();
+        map.PlayBuildingFinishEffect(buildingId, grant.level);
+    }
     SoundMgr::Instance().PlaySound(AudioName::SFX_MAP_BUILDING_FINISH, 0.01f, 1);
     RoutineTask::Get()->Run(RewardRoutine(grant, std::move(busy)));
 }
@@ -356,7 +358,7 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
         }
     }
 
-    map.RebuildBadges();
+    if (map.IsBuilt()) map.RebuildBadges();
     AnalyticsMgr::PlayInterstitial(InterstitialPlacement::building);
 
     if (next && next->dialogid() > 0) {
@@ -388,7 +390,7 @@ Engine::Routine BuildingUpgrade::UnlockTourRoutine() {
         if (group.unlocklv() != playerLevel) continue;
         map.MoveCameraToBuilding(false, group.id(), {0, 0, 0}, false, false);
         co_await WaitCamera();
-        map.PlayBadgeUnlock(group.id());
+        if (map.IsBuilt()) map.PlayBadgeUnlock(group.id());
         co_await GameUtil::GetWait(TourStepMs);
     }
 }

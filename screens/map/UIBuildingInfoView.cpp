@@ -267,7 +267,6 @@ void UIBuildingInfoView::OnShow() {
 
 void UIBuildingInfoView::OnHide() {
     ZEventSystem::Dispatch(ZEventType::OnMainUIShow, Args(true));
-    MergeMapMgr::Instance().UpdateBadgeVisibility(true);
 }
 
 void UIBuildingInfoView::OnTick() {

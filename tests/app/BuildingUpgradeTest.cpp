@@ -7,6 +7,7 @@
 
 #include "board/BuildingMaterialSpawner.h"
 #include "board/MergeEntity.h"
+#include "board/MergeTouchInput.h"
 #include "board/orders/DynamicOrderGenerator.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Button.h"
@@ -96,10 +97,12 @@ protected:
 
     static UIBuildingInfoView* Info() { return UIMgr::Instance().GetView<UIBuildingInfoView>(UIId::BuildingInfo); }
 
-    // From the board to the town, as the map button does: the board's screens and cameras off, the map on.
+    // From the board to the town, as the map button and the map's screen do: the board's screens and cameras
+    // off, the board's touches locked, the map on.
     static void ShowTown(BoardScreenSession& s) {
         MergeGameMgr::Instance().ShowBoardScreens(false, "");
         UIMgr::Instance().CloseAllExcept(MergeGameMgr::KeepScreens());
+        MergeTouchInput::Instance().Block();
         MergeMapMgr::Instance().SetActive(true);
         s.Frames(5);
     }

@@ -191,6 +191,21 @@ TEST_F(BuildingScreensTest, ALevelWithoutAwardIsShorterAndOneWithoutStagesShowsI
     EXPECT_FLOAT_EQ(Info()->StagePro()->Fill(), 1.0f);
 }
 
+// The building dialogue opens the bubble with its upgrade to start at once: the bubble closes and the stage is
+// paid and granted.
+TEST_F(BuildingScreensTest, ABubbleOpenedToUpgradeAtOnceClosesAndBuildsTheStage) {
+    PropMgr::Instance().SetProp(PropType::Money, 130);
+    PropMgr::Instance().SetProp(PropType::Exp, 0);
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::BuildingInfo, Args(Bakery, true)));
+    RunFor(3.0);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::BuildingInfo));
+    EXPECT_EQ(PlayerDataMgr::GetBuildingStage(Bakery), 1);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), 30 + 30) << "the stage's 100, then level 1's 30";
+    EXPECT_EQ(SaveMgr::GetInt(PlayerDataKey::CurLevel), 2);
+    EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
 TEST_F(BuildingScreensTest, ACoveringScreenClosesTheBubbleWithinAFrame) {
     const auto covering = UIBuildingInfoView::CoveringScreens();
     for (UIId screen : {UIId::Setting, UIId::Buy, UIId::Shop, UIId::Book, UIId::Series, UIId::EntityInfo, UIId::LevelUp})
