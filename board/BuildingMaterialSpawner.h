@@ -49,8 +49,8 @@ public:
         int level = 0; // counted from 1
     };
 
-    // What the spawner reads of the town, the props and the board; app/ installs them. Unset: no town needs,
-    // the props of PropMgr, the items of the manager's current grid.
+    // What the spawner reads of the town, the props and the board; app/ installs all three (the map's open steps,
+    // the props, the current board). An unset source reads 0 everywhere.
     struct Sources {
         // The four material costs still needed by the unlocked buildings.
         std::function<std::array<int, 4>()> materialNeeds;

@@ -55,6 +55,8 @@ inline void ResetGameBeforeStart() {
     DesktopNative::ClearCallLog();
 }
 inline void ResetGameAfterStop() {
+    // The map's objects belonged to the app that has gone.
+    MergeMapMgr::Instance().Reset();
     SceneSwitcher::SetHooks({});
     SceneSwitcher::Reset();
     Entry::Reset();
