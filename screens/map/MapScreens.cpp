@@ -1,6 +1,7 @@
 #include "screens/map/MapScreens.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/map/ProgressScreens.h"
 #include "screens/map/UIBackgroudView.h"
 #include "screens/map/UIExitView.h"
 
@@ -11,6 +12,7 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIBackgroundController>(UIId::GameBackground);
     registry.Register<UIExitView>("UIExitView");
     UIControllers::Register<UIExitController>(UIId::Exit);
+    RegisterProgressScreens(registry);
 }
 
 } // namespace Game

@@ -493,6 +493,7 @@ const std::vector<std::string_view> kUsedKeys = {
     "DialogSkipSymbol",
     "DialogNext",
     "BuildingDialogCloseBtn",
+    "BuildingDialogTaskDone",
     "NewTask",
     "LevelUpBtn",
     "LevelUpCompleteDesc",
