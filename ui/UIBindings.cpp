@@ -241,6 +241,64 @@ constexpr std::array kCacheWidget = {
     UIBinding{CacheWidgetPaths::Count, "Label"},
 };
 
+constexpr std::array kCommonPropConfig = {
+    UIBinding{CommonPropConfigPaths::Icon, "Image"},
+    UIBinding{CommonPropConfigPaths::Info, "Button"},
+    UIBinding{CommonPropConfigPaths::Count, "Label"},
+};
+
+constexpr std::array kBuildingCost = {
+    UIBinding{BuildingCostPaths::Icon, "Image"},
+    UIBinding{BuildingCostPaths::Count, "Label"},
+    UIBinding{BuildingCostPaths::Fill, "Image"},
+};
+
+constexpr std::array kBuildingInfo = {
+    UIBinding{BuildingInfoPaths::Pos, ""},
+    UIBinding{BuildingInfoPaths::Bubble, ""},
+    UIBinding{BuildingInfoPaths::Info, ""},
+    UIBinding{BuildingInfoPaths::Title, "Label"},
+    UIBinding{BuildingInfoPaths::Close, "Button"},
+    UIBinding{BuildingInfoPaths::Upgrade, ""},
+    UIBinding{BuildingInfoPaths::Level, "Label"},
+    UIBinding{BuildingInfoPaths::Awards, ""},
+    UIBinding{BuildingInfoPaths::AwardDesc, "Label"},
+    UIBinding{BuildingInfoPaths::StageFill, "Image"},
+    UIBinding{BuildingInfoPaths::StageText, "Label"},
+    UIBinding{BuildingInfoPaths::AwardPos, ""},
+    UIBinding{BuildingInfoPaths::CostDesc, "Label"},
+    UIBinding{BuildingInfoPaths::Costs, ""},
+    UIBinding{BuildingInfoPaths::UpgradeBtn, "Button"},
+    UIBinding{BuildingInfoPaths::UpgradeText, "Label"},
+    UIBinding{BuildingInfoPaths::DisabledBtn, "Button"},
+    UIBinding{BuildingInfoPaths::DisabledText, "Label"},
+    UIBinding{BuildingInfoPaths::MsgBtn, "Button"},
+    UIBinding{BuildingInfoPaths::MsgNormal, ""},
+    UIBinding{BuildingInfoPaths::MsgDisabled, ""},
+    UIBinding{BuildingInfoPaths::Finish, ""},
+    UIBinding{BuildingInfoPaths::FinishTitle, "Label"},
+    UIBinding{BuildingInfoPaths::FinishClose, "Button"},
+    UIBinding{BuildingInfoPaths::FinishDesc, "Label"},
+    UIBinding{BuildingInfoPaths::FinishMsgBtn, "Button"},
+    UIBinding{BuildingInfoPaths::FinishMsgNormal, ""},
+    UIBinding{BuildingInfoPaths::FinishMsgDisabled, ""},
+    UIBinding{BuildingInfoPaths::Duck, ""},
+};
+
+constexpr std::array kBuildingFinish = {
+    UIBinding{BuildingFinishPaths::Mask, "FadeGroup"},
+    UIBinding{BuildingFinishPaths::TopMask, "Image"},
+    UIBinding{BuildingFinishPaths::BottomMask, "Image"},
+    UIBinding{BuildingFinishPaths::Balloon, "SkeletonImage"},
+    UIBinding{BuildingFinishPaths::Title, ""},
+    UIBinding{BuildingFinishPaths::TitleText, "Label"},
+    UIBinding{BuildingFinishPaths::Bottom, ""},
+    UIBinding{BuildingFinishPaths::Confirm, "Button"},
+    UIBinding{BuildingFinishPaths::ConfirmText, "Label"},
+    UIBinding{BuildingFinishPaths::TopEffect, ""},
+    UIBinding{BuildingFinishPaths::BottomEffect, ""},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -261,6 +319,10 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_GAME_INFO_PANEL", kInfoPanel},
     UIBoundTemplate{"UI_SHOW_PROP_CHANGE_NODE", kShowPropChangeNode},
     UIBoundTemplate{"UI_GAME", kGame},
+    UIBoundTemplate{"UI_COMMON_PROP_CONFIG_WIDGET", kCommonPropConfig},
+    UIBoundTemplate{"UI_BUILDING_COST_WIDGET", kBuildingCost},
+    UIBoundTemplate{"UI_BUILDING_INFO", kBuildingInfo},
+    UIBoundTemplate{"UI_BUILDING_FINISH", kBuildingFinish},
 };
 
 } // namespace

@@ -319,4 +319,71 @@ struct CacheWidgetPaths {
     static constexpr std::string_view Count = "cache_rect/countbg/count_tmpu";
 };
 
+struct CommonPropConfigPaths {
+    static constexpr std::string_view Icon = "entity_img";
+    static constexpr std::string_view Info = "info_btn";
+    static constexpr std::string_view Count = "count_tmpu";
+};
+
+struct BuildingCostPaths {
+    static constexpr std::string_view Icon = "prop_img";
+    static constexpr std::string_view Count = "cost_count_bg/cost_count_tmpu";
+    static constexpr std::string_view Fill = "cost_pro";
+};
+
+struct BuildingInfoPaths {
+    static constexpr std::string_view Pos = "pos_rect";
+    static constexpr std::string_view Bubble = "pos_rect/bubble_rect";
+    static constexpr std::string_view Info = "pos_rect/bubble_rect/info_rect";
+    static constexpr std::string_view Title = "pos_rect/bubble_rect/info_rect/tittle/tittle_tmpu";
+    static constexpr std::string_view Close = "pos_rect/bubble_rect/info_rect/tittle/close_btn";
+    static constexpr std::string_view Upgrade = "pos_rect/bubble_rect/info_rect/upgrade_rect";
+    static constexpr std::string_view Level = "pos_rect/bubble_rect/info_rect/upgrade_rect/level_bg/level_tmpu";
+    static constexpr std::string_view Awards = "pos_rect/bubble_rect/info_rect/upgrade_rect/awards_rect";
+    static constexpr std::string_view AwardDesc =
+        "pos_rect/bubble_rect/info_rect/upgrade_rect/awards_rect/award_desc_tmpu";
+    static constexpr std::string_view StageFill =
+        "pos_rect/bubble_rect/info_rect/upgrade_rect/awards_rect/stage_pro_bg/stage_pro";
+    static constexpr std::string_view StageText =
+        "pos_rect/bubble_rect/info_rect/upgrade_rect/awards_rect/stage_pro_bg/stage_pro_tmpu";
+    static constexpr std::string_view AwardPos =
+        "pos_rect/bubble_rect/info_rect/upgrade_rect/awards_rect/upgrade_awards_pos_rect";
+    static constexpr std::string_view CostDesc = "pos_rect/bubble_rect/info_rect/upgrade_rect/cost_desc_tmpu";
+    static constexpr std::string_view Costs = "pos_rect/bubble_rect/info_rect/upgrade_rect/cost_rect";
+    static constexpr std::string_view UpgradeBtn = "pos_rect/bubble_rect/info_rect/upgrade_rect/upgrade_btn";
+    static constexpr std::string_view UpgradeText =
+        "pos_rect/bubble_rect/info_rect/upgrade_rect/upgrade_btn/upgrade_tmpu";
+    static constexpr std::string_view DisabledBtn = "pos_rect/bubble_rect/info_rect/upgrade_rect/upgrade_disable_btn";
+    static constexpr std::string_view DisabledText =
+        "pos_rect/bubble_rect/info_rect/upgrade_rect/upgrade_disable_btn/upgrade_disable_tmpu";
+    static constexpr std::string_view MsgBtn = "pos_rect/bubble_rect/info_rect/normal_msg_btn";
+    static constexpr std::string_view MsgNormal = "pos_rect/bubble_rect/info_rect/normal_msg_btn/normal_msg_normal_go";
+    static constexpr std::string_view MsgDisabled =
+        "pos_rect/bubble_rect/info_rect/normal_msg_btn/normal_msg_disable_go";
+    static constexpr std::string_view Finish = "pos_rect/bubble_rect/finish_rect";
+    static constexpr std::string_view FinishTitle = "pos_rect/bubble_rect/finish_rect/tittle/finish_tittle_tmpu";
+    static constexpr std::string_view FinishClose = "pos_rect/bubble_rect/finish_rect/tittle/finish_close_btn";
+    static constexpr std::string_view FinishDesc = "pos_rect/bubble_rect/finish_rect/finish_desc_tmpu";
+    static constexpr std::string_view FinishMsgBtn = "pos_rect/bubble_rect/finish_rect/finish_msg_btn";
+    static constexpr std::string_view FinishMsgNormal =
+        "pos_rect/bubble_rect/finish_rect/finish_msg_btn/finish_msg_normal_go";
+    static constexpr std::string_view FinishMsgDisabled =
+        "pos_rect/bubble_rect/finish_rect/finish_msg_btn/finish_msg_disable_go";
+    static constexpr std::string_view Duck = "duck_pos_rect";
+};
+
+struct BuildingFinishPaths {
+    static constexpr std::string_view Mask = "mask_pos_rect";
+    static constexpr std::string_view TopMask = "mask_pos_rect/top_mask_rect";
+    static constexpr std::string_view BottomMask = "mask_pos_rect/bottom_mask_rect";
+    static constexpr std::string_view Balloon = "top_rect/balloon_sg";
+    static constexpr std::string_view Title = "top_rect/tittle_rect";
+    static constexpr std::string_view TitleText = "top_rect/tittle_rect/tittle_tmpu";
+    static constexpr std::string_view Bottom = "bottom_rect/bottom_pos_rect";
+    static constexpr std::string_view Confirm = "bottom_rect/bottom_pos_rect/confirm_btn";
+    static constexpr std::string_view ConfirmText = "bottom_rect/bottom_pos_rect/confirm_btn/confirm_tmpu";
+    static constexpr std::string_view TopEffect = "ui_top_effect_pos_rect";
+    static constexpr std::string_view BottomEffect = "ui_bottom_effect_pos_rect";
+};
+
 } // namespace Game

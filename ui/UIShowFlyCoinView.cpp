@@ -27,27 +27,6 @@ namespace {
 using Engine::Vec2;
 using Engine::Vec3;
 
-// Keeps all input blocked for as long as it lives, so that a flight cut short still lets go of the block.
-class InputBlock {
-public:
-    InputBlock() {
-        if (UIViewRoot* root = UIViewRoot::Instance()) {
-            root->BlockInput();
-            held = root;
-        }
-    }
-    ~InputBlock() { Release(); }
-    InputBlock(const InputBlock&) = delete;
-    InputBlock& operator=(const InputBlock&) = delete;
-    void Release() {
-        if (UIViewRoot* root = held.Get()) root->UnblockInput();
-        held.Reset();
-    }
-
-private:
-    Engine::Ref<UIViewRoot> held;
-};
-
 std::vector<int> FlyFrames(ResourceType resource) {
     const int id = PropMgr::GetPropFrames(resource);
     const Engine::FramesAsset* frames = id >= 0 && Engine::Ctx().assets ? Engine::Ctx().assets->Frames(id) : nullptr;
@@ -108,6 +87,7 @@ void UIShowFlyCoinView::Fly(ResourceType resource, Vec3 fromScreen, Vec3 toScree
     (void)extra;
     const Vec2 from = ScreenToLocal(fromScreen);
     const Vec2 to = ScreenToLocal(toScreen);
+    lastFlightPaid = false;
     RoutineTask::Get()->Run(FlyRoutine(resource, from, to, count, reason, startScale), Life().Token());
 }
 
@@ -136,7 +116,7 @@ void UIShowFlyCoinView::Arrive(UIFlyElementWidget* icon, ResourceType resource) 
 
 Engine::Routine UIShowFlyCoinView::FlyRoutine(ResourceType resource, Vec2 from, Vec2 to, int count,
                                               PropChangeReason reason, Vec3 startScale) {
-    InputBlock block;
+    InputBlockScope block;
     PropMgr& props = PropMgr::Instance();
     ZEventSystem::Dispatch(ZEventType::OnAddProp, Args(resource, props.GetProp(resource) - count));
     const int n = count > 0 ? IconCount : 0;
@@ -175,7 +155,8 @@ Engine::Routine UIShowFlyCoinView::FlyRoutine(ResourceType resource, Vec2 from, 
         ++flying;
     }
     co_await Engine::WaitTween(seq);
-    props.AddProp(resource, -count, reason, false, false);
+    lastFlightPaid = props.AddProp(resource, -count, reason, false, false);
+    if (!lastFlightPaid) Log::Warn("UIShowFlyCoinView: {0} {1} could not be spent", EnumName(resource), count);
     ZEventSystem::Dispatch(ZEventType::OnAddProp, Args(resource, props.GetProp(resource)));
     block.Release();
     Finish();

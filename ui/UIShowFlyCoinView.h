@@ -2,7 +2,7 @@
 // The payment screen: five animated icons of a resource leave one screen point, fly on a curve to another and
 // burst there; when the last has arrived the amount is spent (silently). The counter shows the reduced amount
 // from the first frame of the flight, and all input stays blocked until the spend has been made; then the
-// screen closes itself.
+// screen closes itself. LastFlightPaid tells the payer whether the amount was taken.
 //
 //   UIMgr::Instance().Open(UIId::ShowFlyCoin, Args(ResourceType::Money, fromScreen, toScreen, cost,
 //                                                  PropChangeReason::BuildingUpgrade));
@@ -54,6 +54,9 @@ public:
     int PooledCount() const { return static_cast<int>(pool.size()); }
     // Icons started by the running flight and not yet arrived.
     int FlyingCount() const { return flying; }
+    // The last flight spent its amount. False while a flight runs, when the spend was refused, and when the
+    // flight was cut short: a payer grants what it paid for only on true.
+    bool LastFlightPaid() const { return lastFlightPaid; }
 
 private:
     Engine::Routine FlyRoutine(ResourceType resource, Engine::Vec2 from, Engine::Vec2 to, int count,
@@ -62,6 +65,7 @@ private:
 
     std::deque<Engine::Ref<UIFlyElementWidget>> pool;
     int flying = 0;
+    bool lastFlightPaid = false;
 };
 
 class UIShowFlyCoinCtrl : public UIController<UIShowFlyCoinView> {

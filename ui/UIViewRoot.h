@@ -158,4 +158,27 @@ private:
     Engine::Ref<Engine::Node> backCanvas, middleCanvas;
 };
 
+// Holds one input block of the view root for as long as it lives (also when a routine holding it is stopped);
+// nothing without a view root.
+class InputBlockScope {
+public:
+    InputBlockScope() {
+        if (UIViewRoot* root = UIViewRoot::Instance()) {
+            root->BlockInput();
+            held = root;
+        }
+    }
+    ~InputBlockScope() { Release(); }
+    InputBlockScope(const InputBlockScope&) = delete;
+    InputBlockScope& operator=(const InputBlockScope&) = delete;
+    // Lets go of the block now (once).
+    void Release() {
+        if (UIViewRoot* root = held.Get()) root->UnblockInput();
+        held.Reset();
+    }
+
+private:
+    Engine::Ref<UIViewRoot> held;
+};
+
 } // namespace Game

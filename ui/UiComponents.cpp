@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/UIClearDataView.h"
+#include "ui/UICommonPropConfigWidget.h"
 #include "ui/UIController.h"
 #include "ui/UIFlyElementWidget.h"
 #include "ui/UIPopTextView.h"
@@ -28,6 +29,7 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIShowFlyCoinView>("UIShowFlyCoinView");
     UIControllers::Register<UIShowFlyCoinCtrl>(UIId::ShowFlyCoin);
     registry.Register<UITopWidget>("UITopWidget");
+    registry.Register<UICommonPropConfigWidget>("UICommonPropConfigWidget");
 }
 
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "screens/map/MapScreens.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/map/BuildingScreens.h"
 #include "screens/map/ProgressScreens.h"
 #include "screens/map/UIBackgroudView.h"
 #include "screens/map/UIExitView.h"
@@ -12,6 +13,7 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIBackgroundController>(UIId::GameBackground);
     registry.Register<UIExitView>("UIExitView");
     UIControllers::Register<UIExitController>(UIId::Exit);
+    RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
 }
 

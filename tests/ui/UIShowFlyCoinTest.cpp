@@ -1,5 +1,5 @@
 // The payment screen: five icons whatever the amount, the counter shown reduced from the first frame, input
-// blocked until the spend, a refused spend leaving the resource as it was.
+// blocked until the spend, a refused spend leaving the resource as it was and reported as unpaid.
 #include "tests/ui/UiFixture.h"
 
 #include "core/PlayerDataMgr.h"
@@ -56,6 +56,7 @@ TEST_F(UIShowFlyCoinTest, AnyPositiveAmountFliesFiveIconsAndSpendsAtTheEnd) {
         EXPECT_EQ(shown, std::vector<int>{6000 - amount});
         EXPECT_EQ(Money(), 6000);
         EXPECT_EQ(Fly()->FlyingCount(), 5);
+        EXPECT_FALSE(Fly()->LastFlightPaid());
         EXPECT_GT(Root().BlockCount(), 0);
         RunFor(0.6);
         EXPECT_LT(Fly()->FlyingCount(), 5);
@@ -65,6 +66,7 @@ TEST_F(UIShowFlyCoinTest, AnyPositiveAmountFliesFiveIconsAndSpendsAtTheEnd) {
         EXPECT_EQ(Fly()->PooledCount(), 5);
         RunFor(0.5);
         EXPECT_EQ(Money(), 6000 - amount);
+        EXPECT_TRUE(Fly()->LastFlightPaid());
         EXPECT_EQ(shown, (std::vector<int>{6000 - amount, 6000 - amount}));
         EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::ShowFlyCoin));
         EXPECT_EQ(Root().BlockCount(), 0);
@@ -87,6 +89,7 @@ TEST_F(UIShowFlyCoinTest, ARefusedSpendPutsTheCounterBackToTheRealAmount) {
     ASSERT_TRUE(Pay(50));
     RunFor(2);
     EXPECT_EQ(Money(), 10);
+    EXPECT_FALSE(Fly()->LastFlightPaid()) << "a payer must not grant what the flight did not take";
     EXPECT_EQ(shown, (std::vector<int>{-40, 10}));
     EXPECT_EQ(Root().BlockCount(), 0);
 }

@@ -24,11 +24,13 @@
 namespace Game::Testing {
 namespace {
 
-// Templates whose view types belong to the screens' libraries; those folders' tests check them with their types.
+// Templates whose component types belong to the libraries above the interface (the screens', the map's); those
+// folders' tests check them with their types.
 bool OfAScreenLibrary(std::string_view name) {
     static constexpr std::string_view kAbove[] = {
-        "UI_GAME_SHOW_TXT",   "UI_GAME_ENTITY_SHOW_TMPU", "UI_SHOW_GET_PROP",
-        "UI_SHOW_GET_ENTITY", "UI_SHOW_PROP_CHANGE",      "UI_SHOW_PROP_CHANGE_NODE",
+        "UI_GAME_SHOW_TXT",   "UI_GAME_ENTITY_SHOW_TMPU", "UI_SHOW_GET_PROP",       "UI_SHOW_GET_ENTITY",
+        "UI_SHOW_PROP_CHANGE", "UI_SHOW_PROP_CHANGE_NODE", "MERGE_MAP_BUILDING",    "MERGE_MAP_HUD",
+        "MERGE_MAP_UNKNOWN_AREA",
     };
     for (std::string_view above : kAbove)
         if (name == above) return true;
@@ -86,7 +88,8 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
         if (OfAScreenLibrary(asset->name)) continue;
         SCOPED_TRACE(EnumName(config.id));
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
-        RunFor(1.0);
+        // The longest opening is the building finish celebration's (1.6 s).
+        RunFor(2.0);
         EXPECT_FALSE(UIMgr::Instance().GetCtrl(config.id)->isBusy);
         // A screen may have closed itself (the payment screen with nothing to pay).
         if (UIMgr::Instance().IsUIOpen(config.id)) {

@@ -1,0 +1,15 @@
+#include "screens/map/BuildingScreens.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "screens/map/UIBuildingCostWidget.h"
+#include "screens/map/UIBuildingFinishView.h"
+
+namespace Game {
+
+void RegisterBuildingScreens(Engine::ComponentRegistry& registry) {
+    registry.Register<UIBuildingCostWidget>("UIBuildingCostWidget");
+    registry.Register<UIBuildingFinishView>("UIBuildingFinishView");
+    UIControllers::Register<UIBuildingFinishCtrl>(UIId::BuildingFinish);
+}
+
+} // namespace Game
