@@ -4,12 +4,15 @@
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/anim/Ease.h"
+#include "engine/app/Context.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/canvas/UiTweens.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Templates.h"
 #include "proto/merge_config.pb.h"
+#include "screens/map/UIBuildingCostWidget.h"
 #include "systems/props/PropMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIText.h"
@@ -266,11 +269,35 @@ void UIBuildingDialogTask::SetTask(int id, const MergeProto::MapBuildingStageCon
 }
 
 int UIBuildingDialogTask::ShownCostWidgets() const {
-    return 0;
+    int shown = 0;
+    for (const auto& widget : costWidgets)
+        shown += widget && widget->GetNode()->IsActiveSelf() ? 1 : 0;
+    return shown;
 }
 
 void UIBuildingDialogTask::RefreshCosts() {
-    // PENDING: the cost widgets (UI_BUILDING_COST_WIDGET) of the building information screen.
+    Engine::UiRect* parent = CostRect();
+    while (parent && costWidgets.size() < costs.size()) {
+        Engine::Node* made = Engine::Ctx().templates->Spawn(CostTemplate, parent->GetNode());
+        if (!made) break;
+        made->SetLayerRecursive(parent->GetNode()->Layer());
+        UIBuildingCostWidget* widget = made->GetOrAdd<UIBuildingCostWidget>();
+        widget->BindCostNodes();
+        costWidgets.emplace_back(widget);
+    }
+    for (std::size_t i = 0; i < costWidgets.size(); ++i) {
+        UIBuildingCostWidget* widget = costWidgets[i].Get();
+        if (!widget) continue;
+        const bool shown = i < costs.size();
+        if (shown) {
+            MergeProto::MergePropConfig cost;
+            cost.set_isprop(true);
+            cost.set_entityid(static_cast<int>(costs[i].type));
+            cost.set_count(costs[i].amount);
+            widget->SetCost(cost);
+        }
+        widget->GetNode()->SetActive(shown);
+    }
 }
 
 bool UIBuildingDialogTask::CanAfford() const {

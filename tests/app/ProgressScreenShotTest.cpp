@@ -9,7 +9,6 @@
 #include "screens/map/UIBuildingDialogView.h"
 #include "tests/ui/UiShooter.h"
 
-#include <google/protobuf/text_format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,20 +36,6 @@ protected:
     }
     fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
 
-    // The bakery as the town's table has it, for a table that does not have it yet.
-    static void EnsureBakery() {
-        ConfigMgr& config = ConfigMgr::Instance();
-        if (config.GetBuildingGroup(Bakery)) return;
-        MergeProto::MapBuildingConfigGroupList town;
-        ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(R"(
-            Groups { ID: 99 NameKey: "building_99"
-              List { Stages { CostMoney: 100 Exp: 20 } Stages { CostMoney: 150 CostMaterial1: 1 Exp: 30 DialogID: 11 }
-                     Stages { CostMoney: 200 CostMaterial1: 1 CostMaterial2: 1 Exp: 40 } }
-              List { } })",
-                                                                  &town));
-        config.Buildings = town;
-    }
-
     fs::path data;
     fs::path shots;
 };
@@ -62,7 +47,6 @@ TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {
     options.pictures = true;
     BoardScreenSession game(options);
     ASSERT_TRUE(game.Ready());
-    EnsureBakery();
     PlayerDataMgr::SetBuildingLevel(Bakery, 0);
     PlayerDataMgr::SetBuildingStage(Bakery, 1);
     PropMgr::Instance().SetProp(PropType::Money, 500);

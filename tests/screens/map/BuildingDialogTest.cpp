@@ -206,6 +206,7 @@ TEST_F(BuildingDialogTest, TheTaskNodeOffersTheUpgradeOnlyWhenItCanBePaid) {
     ASSERT_EQ(view->TaskNodes().size(), 1u);
     UIBuildingDialogTask* task = view->TaskNodes()[0].Get();
     EXPECT_EQ(task->Costs(), (std::vector<StageCost>{{ResourceType::Money, 100}}));
+    EXPECT_EQ(task->ShownCostWidgets(), 1);
     EXPECT_FALSE(task->CanAfford());
     EXPECT_FALSE(Shown(task->UpgradeBtn()));
     EXPECT_TRUE(Shown(task->DisabledBtn()));
@@ -230,6 +231,21 @@ TEST_F(BuildingDialogTest, TheTaskNodeOffersTheUpgradeOnlyWhenItCanBePaid) {
     EXPECT_FALSE(IsOpen(UIId::BuildingDialog));
     EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0);
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), 100) << "the dialogue pays nothing itself";
+
+    // A stage of three costs shows three widgets; one of a single cost, later, shows one of them.
+    SetProgress(7, 1, 0);
+    view = Open(Args(7));
+    task = view->TaskNodes()[0].Get();
+    EXPECT_EQ(task->Costs(), (std::vector<StageCost>{{ResourceType::Money, 300},
+                                                     {ResourceType::BuildingMaterial1, 1},
+                                                     {ResourceType::BuildingMaterial2, 3}}));
+    EXPECT_EQ(task->ShownCostWidgets(), 3);
+    EXPECT_FALSE(task->CanAfford());
+    UIMgr::Instance().CloseAllExcept({});
+    SetProgress(7, 0, 0);
+    view = Open(Args(7));
+    EXPECT_EQ(view->TaskNodes()[0].Get(), task) << "the node is reused";
+    EXPECT_EQ(task->ShownCostWidgets(), 1);
 }
 
 TEST_F(BuildingDialogTest, ADialogueCutShortStillGivesItsLatchBack) {
