@@ -1,12 +1,15 @@
 // Pictures of the progress screens in the whole game, drawn by the software renderer at 720 x 1280, to be looked
 // at by eye, in English and in Chinese: the bakery's dialogue played line by line (two lines shown, the third
-// still being typed), and the level-up celebration once its awards have come in. They go to $MERGE_UI_SHOT_DIR,
-// else ./ui-shots (under build/tests when run by ctest): dialog-line-en.png, level-up-en.png and the same with -zh.
+// still being typed, then played to its task), the level-up celebration once its awards have come in, and the
+// level's information. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest):
+// dialog-line-en.png, dialog-task-en.png, level-up-en.png, level-info-en.png and the same with -zh.
 #include "tests/app/BoardScreenSession.h"
 
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Button.h"
 #include "screens/map/UIBuildingDialogView.h"
+#include "screens/map/UILevelUpView.h"
+#include "ui/GameUtil.h"
 #include "tests/ui/UiShooter.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +68,32 @@ TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {
     game.RunFor(0.6);
     EXPECT_EQ(view->TaskNodes().size(), 1u);
     EXPECT_TRUE(game.Shot(Picture("dialog-task")));
+}
+
+TEST_P(ProgressScreenShotTest, TheLevelUpCelebration) {
+    BoardScreenSession::Options options;
+    options.data = data;
+    options.lang = GetParam();
+    options.pictures = true;
+    BoardScreenSession game(options);
+    ASSERT_TRUE(game.Ready());
+    // Level 4 completed: 50 energy, a Grand Oven and 10 diamonds.
+    SaveMgr::SetInt(PlayerDataKey::CurLevel, 4);
+    PropMgr::Instance().SetProp(PropType::Exp, 150);
+    ASSERT_TRUE(GameUtil::TryLevelUp(false));
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::LevelUp, Args(true)));
+    game.RunFor(1.4);
+    auto* view = UIMgr::Instance().GetView<UILevelUpView>(UIId::LevelUp);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ShownAwards(), 3);
+    EXPECT_TRUE(game.Shot(Picture("level-up")));
+
+    // The information mode, opened from the resource bar's level.
+    view->LevelUpBtn()->onTap.Emit();
+    game.RunFor(2);
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::LevelUp));
+    game.RunFor(0.6);
+    EXPECT_TRUE(game.Shot(Picture("level-info")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenShotTest, ::testing::Values("en", "zh"));

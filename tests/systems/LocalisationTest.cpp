@@ -500,6 +500,7 @@ const std::vector<std::string_view> kUsedKeys = {
     "LevelUpCompleteLevelDesc",
     "LevelUpAwardDesc",
     "LevelUpNextDesc",
+    "LevelUpConfirmBtn",
     "BuildingFinishTittle",
     "BuildingFinishConfirm",
     "BookTittle",
