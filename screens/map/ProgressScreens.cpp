@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "screens/map/UIBuildingDialogView.h"
 #include "screens/map/UILevelUpView.h"
+#include "screens/map/UINewCreatorView.h"
 #include "ui/UICommonPropConfigWidget.h"
 #include "ui/UIViewBase.h"
 
@@ -21,6 +22,10 @@ void RegisterProgressScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIBuildingDialogController>(UIId::BuildingDialog);
     registry.Register<UILevelUpView>("UILevelUpView");
     UIControllers::Register<UILevelUpController>(UIId::LevelUp);
+    registry.Register<UINewCreatorView>("UINewCreatorView");
+    registry.Register<UINewCreatorDetailNode>("UINewCreatorDetailNode");
+    registry.Register<UINewCreatorUpgradeNode>("UINewCreatorUpgradeNode");
+    UIControllers::Register<UINewCreatorController>(UIId::NewCreator);
 }
 
 std::vector<UIBoundTemplate> ProgressScreenTemplates() {
@@ -28,6 +33,8 @@ std::vector<UIBoundTemplate> ProgressScreenTemplates() {
     for (const auto& bound : UIBuildingDialogView::BoundTemplates())
         all.push_back(bound);
     for (const auto& bound : UILevelUpView::BoundTemplates())
+        all.push_back(bound);
+    for (const auto& bound : UINewCreatorView::BoundTemplates())
         all.push_back(bound);
     return all;
 }

@@ -1,8 +1,9 @@
 // Pictures of the progress screens in the whole game, drawn by the software renderer at 720 x 1280, to be looked
 // at by eye, in English and in Chinese: the bakery's dialogue played line by line (two lines shown, the third
 // still being typed, then played to its task), the level-up celebration once its awards have come in, and the
-// level's information. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest):
-// dialog-line-en.png, dialog-task-en.png, level-up-en.png, level-info-en.png and the same with -zh.
+// level's information, and a new generator's introduction. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest):
+// dialog-line-en.png, dialog-task-en.png, level-up-en.png, level-info-en.png, new-creator-en.png and the same
+// with -zh.
 #include "tests/app/BoardScreenSession.h"
 
 #include "core/config/ConfigMgr.h"
@@ -94,6 +95,19 @@ TEST_P(ProgressScreenShotTest, TheLevelUpCelebration) {
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::LevelUp));
     game.RunFor(0.6);
     EXPECT_TRUE(game.Shot(Picture("level-info")));
+}
+
+TEST_P(ProgressScreenShotTest, ANewGenerator) {
+    BoardScreenSession::Options options;
+    options.data = data;
+    options.lang = GetParam();
+    options.pictures = true;
+    BoardScreenSession game(options);
+    ASSERT_TRUE(game.Ready());
+    // The Brick Oven's second level, against its first.
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::NewCreator, Args(1034, 1)));
+    game.RunFor(1.6);
+    EXPECT_TRUE(game.Shot(Picture("new-creator")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenShotTest, ::testing::Values("en", "zh"));
