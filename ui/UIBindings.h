@@ -37,8 +37,12 @@ public:
     // call and kept in cache; null (logged) when the element is missing.
     template <class T>
     static T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
+        return Element(root.Get(), cache, path);
+    }
+    // The same below a root that is not kept in a Ref (a widget's own node).
+    template <class T> static T* Element(Engine::Node* root, Engine::Ref<T>& cache, std::string_view path) {
         if (T* cached = cache.Get()) return cached;
-        Engine::Node* node = Find(root.Get(), path);
+        Engine::Node* node = Find(root, path);
         if (!node) return nullptr;
         cache = node->GetOrAdd<T>();
         return cache.Get();

@@ -63,10 +63,6 @@ Engine::UiRect* RectOf(Engine::Node* node) {
     return node ? node->Get<Engine::UiRect>() : nullptr;
 }
 
-template <class T> T* Cached(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
-    return UIBindings::Element(root, cache, path);
-}
-
 } // namespace
 
 // --- a line of dialogue ---
@@ -81,28 +77,28 @@ Engine::UiRect* UIBuildingDialogMsg::GetRoot() {
 }
 
 Engine::UiRect* UIBuildingDialogMsg::PortraitNode() {
-    return Cached(root, portraitNode, BuildingDialogMsgPaths::PortraitNode);
+    return UIBindings::Element(root, portraitNode, BuildingDialogMsgPaths::PortraitNode);
 }
 Engine::Image* UIBuildingDialogMsg::PortraitImg() {
-    return Cached(root, portrait, BuildingDialogMsgPaths::Portrait);
+    return UIBindings::Element(root, portrait, BuildingDialogMsgPaths::Portrait);
 }
 Engine::UiRect* UIBuildingDialogMsg::Bubble() {
-    return Cached(root, bubble, BuildingDialogMsgPaths::Bubble);
+    return UIBindings::Element(root, bubble, BuildingDialogMsgPaths::Bubble);
 }
 Engine::Label* UIBuildingDialogMsg::NameTxt() {
-    return Cached(root, nameTxt, BuildingDialogMsgPaths::Name);
+    return UIBindings::Element(root, nameTxt, BuildingDialogMsgPaths::Name);
 }
 Engine::Label* UIBuildingDialogMsg::MsgTxt() {
-    return Cached(root, msgTxt, BuildingDialogMsgPaths::Text);
+    return UIBindings::Element(root, msgTxt, BuildingDialogMsgPaths::Text);
 }
 Engine::UiRect* UIBuildingDialogMsg::LoadingRect() {
-    return Cached(root, loadingRect, BuildingDialogMsgPaths::Loading);
+    return UIBindings::Element(root, loadingRect, BuildingDialogMsgPaths::Loading);
 }
 Engine::UiRect* UIBuildingDialogMsg::Dot(int index) {
     static constexpr std::string_view kDots[] = {BuildingDialogMsgPaths::Dot1, BuildingDialogMsgPaths::Dot2,
                                                  BuildingDialogMsgPaths::Dot3};
     if (index < 0 || index > 2) return nullptr;
-    return Cached(root, dots[static_cast<std::size_t>(index)], kDots[index]);
+    return UIBindings::Element(root, dots[static_cast<std::size_t>(index)], kDots[index]);
 }
 
 UIBuildingDialogMsg::Placement UIBuildingDialogMsg::PlacementOf(const Engine::UiRect* rect) {
@@ -218,25 +214,25 @@ Engine::UiRect* UIBuildingDialogTask::GetRoot() {
 }
 
 Engine::UiRect* UIBuildingDialogTask::Card() {
-    return Cached(root, card, BuildingDialogTaskPaths::Card);
+    return UIBindings::Element(root, card, BuildingDialogTaskPaths::Card);
 }
 Engine::Label* UIBuildingDialogTask::HeadingTxt() {
-    return Cached(root, headingTxt, BuildingDialogTaskPaths::Heading);
+    return UIBindings::Element(root, headingTxt, BuildingDialogTaskPaths::Heading);
 }
 Engine::UiRect* UIBuildingDialogTask::CostRect() {
-    return Cached(root, costRect, BuildingDialogTaskPaths::Costs);
+    return UIBindings::Element(root, costRect, BuildingDialogTaskPaths::Costs);
 }
 Engine::UiRect* UIBuildingDialogTask::UpgradeBtn() {
-    return Cached(root, upgradeBtn, BuildingDialogTaskPaths::Upgrade);
+    return UIBindings::Element(root, upgradeBtn, BuildingDialogTaskPaths::Upgrade);
 }
 Engine::Label* UIBuildingDialogTask::UpgradeTxt() {
-    return Cached(root, upgradeTxt, BuildingDialogTaskPaths::UpgradeText);
+    return UIBindings::Element(root, upgradeTxt, BuildingDialogTaskPaths::UpgradeText);
 }
 Engine::UiRect* UIBuildingDialogTask::DisabledBtn() {
-    return Cached(root, disabledBtn, BuildingDialogTaskPaths::Disabled);
+    return UIBindings::Element(root, disabledBtn, BuildingDialogTaskPaths::Disabled);
 }
 Engine::Label* UIBuildingDialogTask::DisabledTxt() {
-    return Cached(root, disabledTxt, BuildingDialogTaskPaths::DisabledText);
+    return UIBindings::Element(root, disabledTxt, BuildingDialogTaskPaths::DisabledText);
 }
 
 void UIBuildingDialogTask::Init(Engine::ScrollView* scroll) {
@@ -343,7 +339,7 @@ Engine::UiRect* UIBuildingDialogAllComplete::FlagRect() {
 }
 
 Engine::Label* UIBuildingDialogAllComplete::TextLabel() {
-    return Cached(root, label, BuildingDialogCompletePaths::Text);
+    return UIBindings::Element(root, label, BuildingDialogCompletePaths::Text);
 }
 
 void UIBuildingDialogAllComplete::Init(Engine::ScrollView* scroll) {

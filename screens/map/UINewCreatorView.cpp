@@ -58,14 +58,6 @@ const std::array kTemplates = {
     UIBoundTemplate{UINewCreatorUpgradeNode::Template, kUpgradeBindings},
 };
 
-template <class T> T* FindIn(Engine::Node* root, Engine::Ref<T>& cache, std::string_view path) {
-    if (T* cached = cache.Get()) return cached;
-    Engine::Node* node = UIBindings::Find(root, path);
-    if (!node) return nullptr;
-    cache = node->GetOrAdd<T>();
-    return cache.Get();
-}
-
 Engine::UiRect* RectOf(Engine::Component* element) {
     return element && element->GetNode() ? element->GetNode()->Get<Engine::UiRect>() : nullptr;
 }
@@ -91,10 +83,10 @@ Engine::UiRect* UINewCreatorDetailNode::Root() {
     return GetNode() ? GetNode()->Get<Engine::UiRect>() : nullptr;
 }
 Engine::Image* UINewCreatorDetailNode::BgImg() {
-    return FindIn(GetNode(), bg, NewCreatorDetailPaths::Bg);
+    return UIBindings::Element(GetNode(), bg, NewCreatorDetailPaths::Bg);
 }
 Engine::Image* UINewCreatorDetailNode::PictureImg() {
-    return FindIn(GetNode(), picture, NewCreatorDetailPaths::Picture);
+    return UIBindings::Element(GetNode(), picture, NewCreatorDetailPaths::Picture);
 }
 Engine::Node* UINewCreatorDetailNode::UpMark() {
     if (!upMark) upMark = UIBindings::Find(GetNode(), NewCreatorDetailPaths::Up);
@@ -121,10 +113,10 @@ Engine::UiRect* UINewCreatorUpgradeNode::Root() {
     return GetNode() ? GetNode()->Get<Engine::UiRect>() : nullptr;
 }
 Engine::Image* UINewCreatorUpgradeNode::IconImg() {
-    return FindIn(GetNode(), icon, NewCreatorUpgradePaths::Icon);
+    return UIBindings::Element(GetNode(), icon, NewCreatorUpgradePaths::Icon);
 }
 Engine::Label* UINewCreatorUpgradeNode::TextLabel() {
-    return FindIn(GetNode(), text, NewCreatorUpgradePaths::Text);
+    return UIBindings::Element(GetNode(), text, NewCreatorUpgradePaths::Text);
 }
 
 void UINewCreatorUpgradeNode::SetIcon(SpriteName sprite) {

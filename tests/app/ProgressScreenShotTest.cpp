@@ -38,6 +38,14 @@ protected:
         std::error_code ec;
         fs::remove_all(data, ec);
     }
+    // The game in the test's language, drawn.
+    BoardScreenSession::Options Options() const {
+        BoardScreenSession::Options options;
+        options.data = data;
+        options.lang = GetParam();
+        options.pictures = true;
+        return options;
+    }
     fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
 
     fs::path data;
@@ -45,11 +53,7 @@ protected:
 };
 
 TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    options.lang = GetParam();
-    options.pictures = true;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     PlayerDataMgr::SetBuildingLevel(Bakery, 0);
     PlayerDataMgr::SetBuildingStage(Bakery, 1);
@@ -72,11 +76,7 @@ TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {
 }
 
 TEST_P(ProgressScreenShotTest, TheLevelUpCelebration) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    options.lang = GetParam();
-    options.pictures = true;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     // Level 4 completed: 50 energy, a Grand Oven and 10 diamonds.
     SaveMgr::SetInt(PlayerDataKey::CurLevel, 4);
@@ -98,11 +98,7 @@ TEST_P(ProgressScreenShotTest, TheLevelUpCelebration) {
 }
 
 TEST_P(ProgressScreenShotTest, ANewGenerator) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    options.lang = GetParam();
-    options.pictures = true;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     // The Brick Oven's second level, against its first.
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::NewCreator, Args(1034, 1)));

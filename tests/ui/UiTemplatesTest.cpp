@@ -3,6 +3,8 @@
 // opens and closes headless.
 #include "tests/ui/UiFixture.h"
 
+#include "tests/ui/BoundTemplateCheck.h"
+
 #include "core/SaveMgr.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Label.h"
@@ -63,18 +65,7 @@ TEST_F(UiTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
         if (OfAScreenLibrary(bound.templateName)) continue;
         SCOPED_TRACE(std::string(bound.templateName));
         ASSERT_TRUE(std::filesystem::exists(Ctx().assets->Root() + templates.TemplateFile(bound.templateName)));
-        Engine::Node* root = templates.Prototype(bound.templateName);
-        for (const UIBinding& b : bound.bindings) {
-            SCOPED_TRACE(std::string(b.path));
-            Engine::Node* node = root->Find(b.path);
-            ASSERT_NE(node, nullptr);
-            if (b.component.empty()) continue;
-            bool found = false;
-            const nlohmann::json data = templates.Serialize(node);
-            for (const auto& c : data["components"])
-                found = found || c.value("type", std::string()) == b.component;
-            EXPECT_TRUE(found) << "no " << b.component;
-        }
+        ExpectBoundPaths(templates, bound);
     }
 }
 

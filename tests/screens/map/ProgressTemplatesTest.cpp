@@ -5,9 +5,9 @@
 
 #include "engine/io/Assets.h"
 #include "screens/map/ProgressScreens.h"
+#include "tests/ui/BoundTemplateCheck.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -25,19 +25,7 @@ TEST_F(ProgressTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
         ASSERT_TRUE(std::filesystem::exists(Ctx().assets->Root() + templates.TemplateFile(t.templateName)));
         for (const auto& problem : templates.Validate(t.templateName))
             ADD_FAILURE() << problem;
-        Engine::Node* root = templates.Prototype(t.templateName);
-        ASSERT_NE(root, nullptr);
-        for (const UIBinding& b : t.bindings) {
-            SCOPED_TRACE(std::string(b.path));
-            Engine::Node* node = root->Find(b.path);
-            ASSERT_NE(node, nullptr);
-            if (b.component.empty()) continue;
-            bool found = false;
-            const nlohmann::json data = templates.Serialize(node);
-            for (const auto& c : data["components"])
-                found = found || c.value("type", std::string()) == b.component;
-            EXPECT_TRUE(found) << "no " << b.component;
-        }
+        ExpectBoundPaths(templates, t);
     }
     for (const char* effect : {"EFFECT_REWARD_SHOW_IDLE", "EFFECT_REWARD_SHOW_IDLE_1", "EFFECT_ITEM_TRAIL_1"}) {
         SCOPED_TRACE(effect);
