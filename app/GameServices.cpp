@@ -1,5 +1,6 @@
 #include "app/GameServices.h"
 
+#include "board/BuildingMaterialSpawner.h"
 #include "board/MergeCell.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
@@ -16,11 +17,13 @@
 #include "core/ParticleMgr.h"
 #include "map/MergeMapMgr.h"
 #include "screens/board/ShowGetScreens.h"
+#include "screens/map/UIBuildingInfoView.h"
 
 #include "app/Launcher.h"
 #include "board/shop/CommodityInfoMgr.h"
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
+#include "core/config/ConfigMgr.h"
 #include "core/SaveMgr.h"
 #include "core/UIId.h"
 #include "core/ZEventSystem.h"
@@ -81,11 +84,6 @@ void GiveMainBoardItem(int id, int level, int count, EntityCreateReason reason) 
     award.set_count(count);
     MergeGameMgr::Instance().GiveReward(&award, reason);
 }
-
-// The coin orders wait for the market square (building group 108), which opens at player level 5. Until the
-// town map and its building table exist, that level stands in for the map's own answer.
-constexpr int CoinOrderBuildingGroup = 108;
-constexpr int CoinOrderBuildingLevel = 5;
 
 } // namespace
 
@@ -172,10 +170,6 @@ void InstallBoardServices() {
     AttributionLogger::Instance().SetPlayTimeHooks([] { return PlayTimeMgr::Instance().GetGameTime(); },
                                                    [] { return PlayTimeMgr::Instance().GetDailyGameTime(); });
 
-    DynamicOrderGenerator::SetBuildingUnlockedHook([](int group) {
-        return group != CoinOrderBuildingGroup || SaveMgr::GetInt(PlayerDataKey::CurLevel) >= CoinOrderBuildingLevel;
-    });
-
     // The daily tasks pay their items into the main board's cache and show their hint screen.
     DailyTaskMgr::Hooks tasks;
     tasks.giveItem = GiveMainBoardItem;
@@ -183,6 +177,47 @@ void InstallBoardServices() {
         UIMgr::Instance().Open(UIId::DailyTasksHint, Args(subTask));
     };
     DailyTaskMgr::SetHooks(std::move(tasks));
+}
+
+void InstallBuildingServices() {
+    // The board's upgrade widget and the automatic check ask the map which steps the player can pay now.
+    GameUtil::Hooks util = GameUtil::GetHooks();
+    util.upgradableBuildings = [] { return MergeMapMgr::Instance().UpgradableBuildingIds(); };
+    GameUtil::SetHooks(std::move(util));
+
+    // The map asks which building the open information bubble shows.
+    MergeMapMgr::Hooks map = MergeMapMgr::GetHooks();
+    map.shownBuildingInfo = [] {
+        UIMgr& ui = UIMgr::Instance();
+        const UIBuildingInfoView* view = ui.IsOpen(UIId::BuildingInfo) ? ui.GetView<UIBuildingInfoView>(UIId::BuildingInfo)
+                                                                       : nullptr;
+        return view ? view->GetBuildingId() : 0;
+    };
+    MergeMapMgr::SetHooks(std::move(map));
+
+    // The coin orders wait for the market square to be unlocked.
+    DynamicOrderGenerator::SetBuildingUnlockedHook([](int group) { return MergeMapMgr::IsBuildingUnlocked(group); });
+
+    // The material generators weigh what the open building steps still need against what the player holds
+    // and what lies on the board.
+    BuildingMaterialSpawner::Sources sources;
+    sources.materialNeeds = [] { return MergeMapMgr::Instance().SumMaterialNeeds(); };
+    sources.propAmount = [](ResourceType type) { return PropMgr::Instance().GetProp(type); };
+    sources.countEntities = [](int series, int level) {
+        const MergeGrid* grid = MergeGameMgr::Instance().Grid();
+        return grid ? grid->CountEntities(series, level) : 0;
+    };
+    BuildingMaterialSpawner::SetSources(std::move(sources));
+
+    // Saves older than 1.8.0 had the first building restored: its last level.
+    SaveMgr::StartHooks start = SaveMgr::GetStartHooks();
+    start.buildingLevelCount = [](int id) -> std::optional<int> {
+        const MergeProto::MapBuildingConfigGroup* group = ConfigMgr::Instance().GetBuildingGroup(id);
+        if (!group) return std::nullopt;
+        return group->list_size();
+    };
+    start.setBuildingLevel = [](int id, int level) { PlayerDataMgr::SetBuildingLevel(id, level); };
+    SaveMgr::SetStartHooks(std::move(start));
 }
 
 void StartServices(const std::function<void(std::string_view step)>& step) {
@@ -305,6 +340,7 @@ void InstallGameServices() {
         return privilege ? privilege->GetIconSprite() : static_cast<int>(SpriteName::SPRITE_COMMON_NULL);
     });
     InstallBoardServices();
+    InstallBuildingServices();
     GameUtil::Install();
 }
 

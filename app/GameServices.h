@@ -14,6 +14,10 @@ void InstallGameServices();
 // The board's part: the current board for the player data, the particle root and cell positions for the
 // particles, level-up items and covers for the game utilities (called by InstallGameServices).
 void InstallBoardServices();
+// The town map's buildings' part: the upgradable buildings for the game utilities, the open bubble's building for
+// the map, building 108 for the order generator, the material spawner's sources, and the save store's step for
+// old saves (called by InstallGameServices).
+void InstallBuildingServices();
 // The start-up's services in their fixed order: the native SDK, the adverts and remote services, the device
 // settings, the props, the player data's second initialisation, the second ticker, the interstitial policy, the
 // attribution milestones, the reachability watcher, the daily reset, the play-time counters, the privileges and

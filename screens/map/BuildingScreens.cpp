@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/map/UIBuildingCostWidget.h"
 #include "screens/map/UIBuildingFinishView.h"
+#include "screens/map/UIBuildingInfoView.h"
 
 namespace Game {
 
@@ -10,6 +11,8 @@ void RegisterBuildingScreens(Engine::ComponentRegistry& registry) {
     registry.Register<UIBuildingCostWidget>("UIBuildingCostWidget");
     registry.Register<UIBuildingFinishView>("UIBuildingFinishView");
     UIControllers::Register<UIBuildingFinishCtrl>(UIId::BuildingFinish);
+    registry.Register<UIBuildingInfoView>("UIBuildingInfoView");
+    UIControllers::Register<UIBuildingInfoCtrl>(UIId::BuildingInfo);
 }
 
 } // namespace Game

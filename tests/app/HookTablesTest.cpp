@@ -63,11 +63,7 @@ const std::map<std::string, std::string> WaitingHooks = {
     {"MergeGameMgr::Hooks.popLimitedBoosterGift", "the limited booster gift screen (LimitedBoosterGift)"},
     {"SceneSwitcher::Hooks.startGuide", "the guide"},
     {"SceneSwitcher::Hooks.startIdlePrompts", "the idle prompts"},
-    {"GameUtil::Hooks.upgradableBuildings", "the town map's buildings"},
-    {"SaveMgr::StartHooks.buildingLevelCount", "the town map's building table"},
-    {"SaveMgr::StartHooks.setBuildingLevel", "the town map's buildings"},
     {"UIGameOrderStrip::GuideOrderHook", "the guide"},
-    {"MergeMapMgr::Hooks.shownBuildingInfo", "the building information screen"},
 };
 
 // The hooks that stay unset on purpose: unset, the owner takes the working path named here.
