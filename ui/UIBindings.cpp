@@ -241,6 +241,39 @@ constexpr std::array kCacheWidget = {
     UIBinding{CacheWidgetPaths::Count, "Label"},
 };
 
+constexpr std::array kGameLoading = {
+    UIBinding{GameLoadingPaths::Block, "Image"},
+};
+
+constexpr std::array kMain = {
+    UIBinding{MainPaths::Top, ""},
+    UIBinding{MainPaths::Setting, "Button"},
+    UIBinding{MainPaths::Bottom, ""},
+    UIBinding{MainPaths::Play, "Button"},
+    UIBinding{MainPaths::PlayText, "Label"},
+    UIBinding{MainPaths::BottomFunc, ""},
+    UIBinding{MainPaths::Book, "Button"},
+    UIBinding{MainPaths::BookNotify, ""},
+    UIBinding{MainPaths::Left, ""},
+    UIBinding{MainPaths::CopyLevel, "Button"},
+    UIBinding{MainPaths::EndlessTreasureRect, ""},
+    UIBinding{MainPaths::EndlessTreasure, "Button"},
+    UIBinding{MainPaths::EndlessTreasureText, "Label"},
+    UIBinding{MainPaths::NewbieGift, "Button"},
+    UIBinding{MainPaths::NewbieGiftText, "Label"},
+    UIBinding{MainPaths::LimitBoosterGift, "Button"},
+    UIBinding{MainPaths::LimitBoosterGiftText, "Label"},
+    UIBinding{MainPaths::Right, ""},
+    UIBinding{MainPaths::DailyGift, "Button"},
+    UIBinding{MainPaths::DailyGiftText, "Label"},
+    UIBinding{MainPaths::EnergyGift, "Button"},
+    UIBinding{MainPaths::EnergyGiftText, "Label"},
+    UIBinding{MainPaths::DiamondGift, "Button"},
+    UIBinding{MainPaths::DiamondGiftText, "Label"},
+    UIBinding{MainPaths::BookText, "Label"},
+    UIBinding{MainPaths::CopyLevelText, "Label"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -261,6 +294,8 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_GAME_INFO_PANEL", kInfoPanel},
     UIBoundTemplate{"UI_SHOW_PROP_CHANGE_NODE", kShowPropChangeNode},
     UIBoundTemplate{"UI_GAME", kGame},
+    UIBoundTemplate{"UI_GAME_LOADING", kGameLoading},
+    UIBoundTemplate{"UI_MAIN", kMain},
 };
 
 } // namespace

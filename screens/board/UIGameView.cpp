@@ -34,6 +34,7 @@
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
+#include "ui/UILoadingCover.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
 #include "ui/UITopWidget.h"
@@ -646,7 +647,9 @@ void UIGameView::StopBagPulse() {
 
 void UIGameView::GoToMap(int buildingGroup) {
     Engine::Routine wait = AnalyticsMgr::PlayInterstitialAndWait(InterstitialPlacement::main, [buildingGroup] {
-        if (MergeGameMgr::HasInstance()) MergeGameMgr::Instance().LeaveBoard(buildingGroup);
+        RoutineTask::Get()->Run(UILoadingCover::Cover([buildingGroup] {
+            if (MergeGameMgr::HasInstance()) MergeGameMgr::Instance().LeaveBoard(buildingGroup);
+        }));
     });
     RoutineTask::Get()->Run(std::move(wait), Life().Token());
 }

@@ -86,7 +86,8 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
         if (OfAScreenLibrary(asset->name)) continue;
         SCOPED_TRACE(EnumName(config.id));
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
-        RunFor(1.0);
+        // The longest open animation, the loading curtain's, takes 1.683 s.
+        RunFor(2.0);
         EXPECT_FALSE(UIMgr::Instance().GetCtrl(config.id)->isBusy);
         // A screen may have closed itself (the payment screen with nothing to pay).
         if (UIMgr::Instance().IsUIOpen(config.id)) {
