@@ -4,6 +4,7 @@
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "board/PlayTimeMgr.h"
+#include "board/SceneSwitcher.h"
 #include "board/orders/DynamicOrderGenerator.h"
 #include "board/rewards/GrowUpMgr.h"
 #include "board/rewards/Privileges.h"
@@ -13,6 +14,7 @@
 #include "board/timed/SecondTicker.h"
 #include "core/DeviceSettings.h"
 #include "core/ParticleMgr.h"
+#include "map/MergeMapMgr.h"
 #include "screens/board/ShowGetScreens.h"
 
 #include "app/Launcher.h"
@@ -117,6 +119,10 @@ void InstallBoardServices() {
     util.newbieGiftSoldOut = [] { return ShopMgr::Instance().NewbieGiftSoldOut(); };
     util.energyProduct = [](std::string_view name) { return ShopMgr::Instance().EnergyProduct(name); };
     util.checkGrowthActivity = [] { GrowUpMgr::Instance().Tick(); };
+    // A new level unlocks buildings: their pictures, huds and decorations are drawn again.
+    util.refreshMapBuildings = [] {
+        if (MergeMapMgr::Instance().IsBuilt()) MergeMapMgr::Instance().RefreshBuildings();
+    };
     // The got-prop and prop-change overlays present the rewards and changes that the utilities hand them.
     util.presentGetProp = [](const ShowGetPropParam& param) { return PresentGetProp(param); };
     util.presentPropChange = [](Engine::Vec2 at, ResourceType resource, int amount) {
@@ -133,6 +139,12 @@ void InstallBoardServices() {
         return view != nullptr ? view->TopWidget() : nullptr;
     };
     GameUtil::SetHooks(std::move(util));
+
+    // The town map lives as long as the board scene.
+    SceneSwitcher::Hooks scenes = SceneSwitcher::GetHooks();
+    scenes.setUpMap = [] { MergeMapMgr::Instance().Init(); };
+    scenes.tearDownMap = [] { MergeMapMgr::Instance().Destroy(); };
+    SceneSwitcher::SetHooks(std::move(scenes));
     PropMgr::SetEnergySpecialPriceHook([] { return ShopMgr::Instance().HasEnergySpecialPrice(); });
 
     // The board's inventory counts the privilege's extra slots while the privilege is on, and the merge play

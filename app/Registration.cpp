@@ -7,6 +7,7 @@
 #include "core/ResMgr.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "map/MergeMapObjects.h"
 #include "screens/board/BoardScreen.h"
 #include "screens/board/ConfirmScreens.h"
 #include "screens/board/ShowGetScreens.h"
@@ -24,6 +25,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterShowGetScreens(registry);
     RegisterGameShowTxtComponents(registry);
     RegisterBoardScreen(registry);
+    RegisterMapComponents(registry);
     RegisterMapScreens(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");

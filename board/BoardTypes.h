@@ -2,6 +2,7 @@
 // Small enumerations and constants shared by every file of the board: the grid, its cells, its items, their
 // components, the manager and the touch input. Kept apart so that none of those headers needs another just
 // for a value type.
+#include "core/EnumNames.h"
 #include "core/Types.h"
 
 #include <cstdint>
@@ -89,6 +90,13 @@ enum class OrderPortrait : std::int32_t {
     Ella = 7
 };
 inline constexpr int OrderPortraitCount = 8;
+// The portraits by name (a story's Role names its character so).
+template <> struct EnumNames<OrderPortrait> {
+    static constexpr EnumEntry<OrderPortrait> entries[] = {
+        {OrderPortrait::None, "None"},   {OrderPortrait::Chef, "Chef"}, {OrderPortrait::Modle, "Modle"},
+        {OrderPortrait::Carlo, "Carlo"}, {OrderPortrait::Chloe, "Chloe"}, {OrderPortrait::Leon, "Leon"},
+        {OrderPortrait::Anne, "Anne"},   {OrderPortrait::Ella, "Ella"}};
+};
 
 // Orders above this id were made by the order generator; fixed orders are at or below it.
 inline constexpr std::int32_t DynamicOrderIdFloor = 910000;

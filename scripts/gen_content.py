@@ -449,6 +449,125 @@ def language_tables():
     write("category_lan", "MergeCategoryLanguage", out)
 
 
+# ---- 5. town map: the ground blocks, nine buildings, the decorations, the fog
+MAP_BLOCK, MAP_W, MAP_H = 1543, 6, 4
+# id, key, English name, Chinese name, unlock level, X, Y, order, portrait slot, stages by level ("|"), awards
+BUILDINGS = [
+    (99, "bakery", "Grandma's Bakery", "奶奶的面包房", 1, -6, -8, 60, 1, "100, 150+W, 200+W+N", "1024-1 E30"),
+    (103, "hut", "Fisherman's Hut", "渔夫小屋", 2, -28, -20, 70, 2,
+     "200+W, 250+N, 300+W+N | 400+W+C, 450+2N, 500+W+C", "1025-2 E40 | 9801 E60"),
+    (101, "garden", "Village Garden", "村庄菜园", 3, 16, -16, 66, 3,
+     "300+W, 350+C, 400+W+N | 600+2W+C, 700+N+K, 800+2C+K", "1022 E40 | 1027-1 E60"),
+    (108, "market", "Market Square", "集市广场", 5, 4, 4, 50, 5,
+     "500+W+N, 600+C+K, 700+2W+N, 800+C+2K | 1000+2W+2N, 1200+2C+K, 1400+2N+2K", "9803 E50 | 1028 E80"),
+    (102, "teahouse", "Sea-Breeze Tea House", "海风茶馆", 7, -22, 10, 45, 6,
+     "900+2W, 1000+N+C, 1100+2W+K, 1200+2N+C | 1600+2W+2C, 1800+2N+2K, 2000+3W+C, 2200+2C+2K", "1029 E60 | 9801 E80"),
+    (104, "lighthouse", "Old Lighthouse", "老灯塔", 9, -38, 22, 30, 4,
+     "1500+2W+N, 1700+2C+K, 1900+2N+2K, 2100+3W+2C | 2600+3N+2K, 2900+3W+2C, 3200+3C+3K, 3500+3W+3N",
+     "9802 E80 | 1028 E100"),
+    (105, "workshop", "Carpenter's Workshop", "木匠工坊", 12, 28, 8, 48, 7, "2400+3W+2N, 2700+2C+2K, 3000+3W+3N, 3300+3C+2K",
+     "9708 E120"),
+    (106, "terrace", "Flower Terrace", "花坛露台", 15, 34, -10, 62, 3, "3600+3W+3C, 4000+3N+3K, 4400+4W+3C, 4800+4N+4K",
+     "1028 E150"),
+    (107, "townhall", "Harbour Town Hall", "港湾市政厅", 18, 8, 22, 35, 5, "5000+4W+4N, 5500+4C+4K, 6000+5W+4C, 6500+5N+5K",
+     "1027-3 E200"),
+]
+MATERIAL_OF = {"W": 1, "N": 2, "C": 3, "K": 4}  # wood 9808, nails 9807, cement 9809, bricks 9810
+PORTRAIT_NAMES = ["None", "Chef", "Modle", "Carlo", "Chloe", "Leon", "Anne", "Ella"]
+# (building id, level index, stage index) -> dialogue group opened when that stage becomes the next to build
+STAGE_DIALOGS = {(99, 0, 1): 11, (103, 1, 0): 12}
+# name, building, shown at the start, switch levels, X, Y, sorting order
+DECORATIONS = [
+    ("rubble", 99, True, [2], -6, -11, 61), ("boats", 103, False, [2], -34, -26, 75),
+    ("bunting", 108, False, [3], 4, 9, 51), ("beam", 104, False, [3], -38, 30, 31),
+    ("flowerpots", 106, False, [2], 30, -14, 63), ("palms", 0, True, [], 40, -26, 80),
+]
+UNKNOWN_AREA = (36, 24, 20, "UnknownAreaDesc")
+
+
+def building_name_key(key):
+    return "building_" + key
+
+
+def stage_cost(text):
+    # "150+W+2N" -> (coins, [material 1..4 counts])
+    parts = text.strip().split("+")
+    mats = [0, 0, 0, 0]
+    for m in parts[1:]:
+        n = int(m[:-1]) if len(m) > 1 else 1
+        mats[MATERIAL_OF[m[-1]] - 1] += n
+    return int(parts[0]), mats
+
+
+def level_body(key, index, tall):
+    if tall:
+        collider, ui = "ColliderOffsetX: 0 ColliderOffsetY: 5.5 ColliderSizeX: 6 ColliderSizeY: 12", "UIPosX: 0 UIPosY: 13"
+    else:
+        collider, ui = "ColliderOffsetX: 0 ColliderOffsetY: 3.5 ColliderSizeX: 9 ColliderSizeY: 7", "UIPosX: 0 UIPosY: 8"
+    return "    %s %s ResName: %s" % (collider, ui, q("%s_%d" % (key, index)))
+
+
+def map_tables():
+    out = ["BlockSize: %d W: %d H: %d" % (MAP_BLOCK, MAP_W, MAP_H)]
+    for x in range(MAP_W):
+        for y in range(MAP_H):
+            out.append("Blocks { X: %d Y: %d ResName: %s }" % (x, y, q("map_bg_%d_%d" % (x, y))))
+    write("map", "MapConfig", out)
+
+    out = []
+    for bid, key, en, zh, unlock, x, y, order, slot, stages, awards in BUILDINGS:
+        out.append("Groups {")
+        out.append("  ID: %d NameKey: %s StoryID: %d UnlockLv: %d X: %d Y: %d Order: %d" %
+                   (bid, q(building_name_key(key)), bid, unlock, x, y, order))
+        levels = stages.split("|")
+        for li, (lv_stages, award) in enumerate(zip(levels, awards.split("|"))):
+            out.append("  List {  # %s level %d" % (key, li + 1))
+            out.append("    ID: %d" % li)
+            for si_, st in enumerate(lv_stages.split(",")):
+                coins, mats = stage_cost(st)
+                fields = ["CostMoney: %d" % coins]
+                fields += ["CostMaterial%d: %d" % (k + 1, n) for k, n in enumerate(mats) if n]
+                fields.append("Exp: %d" % (coins // 5))
+                if (bid, li, si_) in STAGE_DIALOGS:
+                    fields.append("DialogID: %d" % STAGE_DIALOGS[(bid, li, si_)])
+                out.append("    Stages { %s }" % " ".join(fields))
+            item, energy = award.split()
+            i, lv, count = item_ref(item)
+            out.append("    Award { EntityId: %d%s Count: %d } Energy: %s" %
+                       (i, (" EntityLv: %d" % (lv - 1)) if lv > 1 else "", count, energy[1:]))
+            out.append(level_body(key, li, key == "lighthouse"))
+            out.append("  }")
+        out.append("  List {  # %s restored" % key)
+        out.append("    ID: %d" % len(levels))
+        out.append(level_body(key, len(levels), key == "lighthouse"))
+        out.append("  }")
+        out.append("}")
+    write("building", "MapBuildingConfigGroupList", out)
+
+    out = []
+    for name, bid, shown, switch, x, y, order in DECORATIONS:
+        fields = ["X: %d Y: %d Z: 0 ScaleX: 1 ScaleY: 1 ScaleZ: 1 Order: %d" % (x, y, order)]
+        fields.append("BuildingId: %d InitShow: %s" % (bid, "true" if shown else "false"))
+        fields += ["SwitchBuildingLvList: %d" % v for v in switch]
+        fields.append("Res: %s" % q(name))
+        out.append("List { %s }" % " ".join(fields))
+    write("map_decorate", "MapDecorateList", out)
+
+    x, y, order, key = UNKNOWN_AREA
+    write("unknown_area", "UnknownAreaConfig", ["X: %d Y: %d Order: %d DescKey: %s" % (x, y, order, q(key))])
+
+    out = []
+    for b in BUILDINGS:
+        out.append("List { ID: %d Role: %s }" % (b[0], q(PORTRAIT_NAMES[b[8]])))
+    write("mini_game", "MiniGameConfigList", out)
+
+    out = []
+    for b in BUILDINGS:
+        out.append("Nodes { Key: %s %s }" % (q(building_name_key(b[1])),
+                                             " ".join("Translation: " + q(t) for t in lang_cols(b[2], b[3]))))
+    write("map_language", "MapLanguage", out)
+
+
 ZH_INDEX = 3
 if __name__ == "__main__":
     entity_table()
@@ -458,3 +577,4 @@ if __name__ == "__main__":
     level_table()
     category_table()
     language_tables()
+    map_tables()

@@ -13,6 +13,7 @@
 #include "core/ParticleMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
+#include "map/MergeMapMgr.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameOrderStrip.h"
 #include "systems/language/LanguageMgr.h"
@@ -60,15 +61,13 @@ const std::map<std::string, std::string> WaitingHooks = {
     {"MergeGameMgr::Hooks.openNoEnergyChain", "the pop energy screen (PopEnergy)"},
     // GameUtil::PopLimitedBoosterGift is there, but the screen that it opens is not.
     {"MergeGameMgr::Hooks.popLimitedBoosterGift", "the limited booster gift screen (LimitedBoosterGift)"},
-    {"SceneSwitcher::Hooks.setUpMap", "the town map"},
-    {"SceneSwitcher::Hooks.tearDownMap", "the town map"},
     {"SceneSwitcher::Hooks.startGuide", "the guide"},
     {"SceneSwitcher::Hooks.startIdlePrompts", "the idle prompts"},
-    {"GameUtil::Hooks.refreshMapBuildings", "the town map's buildings"},
     {"GameUtil::Hooks.upgradableBuildings", "the town map's buildings"},
     {"SaveMgr::StartHooks.buildingLevelCount", "the town map's building table"},
     {"SaveMgr::StartHooks.setBuildingLevel", "the town map's buildings"},
     {"UIGameOrderStrip::GuideOrderHook", "the guide"},
+    {"MergeMapMgr::Hooks.shownBuildingInfo", "the building information screen"},
 };
 
 // The hooks that stay unset on purpose: unset, the owner takes the working path named here.
@@ -177,6 +176,8 @@ struct Member {
 
 #define PLAYER_DATA_HOOKS(X) X(userPropertyOnce) X(mayOfferVideo)
 
+#define MAP_HOOKS(X) X(shownBuildingInfo)
+
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {
     std::vector<Hook> hooks;
@@ -188,6 +189,7 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "DailyTaskMgr::Hooks", DailyTaskMgr::GetHooks(), DAILY_TASK_HOOKS, 0);
     READ_TABLE(hooks, "SaveMgr::StartHooks", SaveMgr::GetStartHooks(), SAVE_START_HOOKS, 0);
     READ_TABLE(hooks, "PlayerDataMgr::Hooks", PlayerDataMgr::GetHooks(), PLAYER_DATA_HOOKS, 0);
+    READ_TABLE(hooks, "MergeMapMgr::Hooks", MergeMapMgr::GetHooks(), MAP_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
     const AttributionLogger& attribution = AttributionLogger::Instance();

@@ -81,7 +81,10 @@ TEST_F(ConfigMgrTest, ShippedTablesAndDefaultsWithoutAnyFile) {
     EXPECT_EQ(mgr->Map->blocks(4).resname(), "map_bg_1_0");
     ASSERT_TRUE(mgr->Items && mgr->Buildings);
     EXPECT_EQ(mgr->Items->serial(), 1067); // the shipped item table
-    EXPECT_FALSE(mgr->Decorations || mgr->MapTexts || mgr->MiniGames || mgr->UnknownArea);
+    EXPECT_EQ(mgr->Buildings->groups_size(), 9);
+    ASSERT_TRUE(mgr->Decorations && mgr->MapTexts && mgr->MiniGames && mgr->UnknownArea);
+    EXPECT_EQ(mgr->GetMapText(mgr->GetBuildingGroup(99)->namekey(), 3), "奶奶的面包房");
+    EXPECT_EQ(mgr->GetMiniGame(99)->role(), "Chef");
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 

@@ -24,11 +24,13 @@
 namespace Game::Testing {
 namespace {
 
-// Templates whose view types belong to the screens' libraries; those folders' tests check them with their types.
+// Templates whose component types belong to the libraries above the interface (the screens', the map's); those
+// folders' tests check them with their types.
 bool OfAScreenLibrary(std::string_view name) {
     static constexpr std::string_view kAbove[] = {
-        "UI_GAME_SHOW_TXT",   "UI_GAME_ENTITY_SHOW_TMPU", "UI_SHOW_GET_PROP",
-        "UI_SHOW_GET_ENTITY", "UI_SHOW_PROP_CHANGE",      "UI_SHOW_PROP_CHANGE_NODE",
+        "UI_GAME_SHOW_TXT",   "UI_GAME_ENTITY_SHOW_TMPU", "UI_SHOW_GET_PROP",       "UI_SHOW_GET_ENTITY",
+        "UI_SHOW_PROP_CHANGE", "UI_SHOW_PROP_CHANGE_NODE", "MERGE_MAP_BUILDING",    "MERGE_MAP_HUD",
+        "MERGE_MAP_UNKNOWN_AREA",
     };
     for (std::string_view above : kAbove)
         if (name == above) return true;
