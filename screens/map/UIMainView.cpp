@@ -26,6 +26,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Templates.h"
+#include "map/MergeMapMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
@@ -48,14 +49,11 @@ int PlayerLevel() {
     return SaveMgr::GetInt(PlayerDataKey::CurLevel);
 }
 
-// STUB-MAP: swapped for the map library's manager once it is merged.
-struct MergeMapMgr {
-    void SetActive(bool) {}
-    void UpdateHudVisibility(bool) {}
-    void RefreshHudTexts() {}
-};
+// The map behind the screen, once the board scene has built it.
 MergeMapMgr* Map() {
-    return nullptr;
+    if (!MergeMapMgr::HasInstance()) return nullptr;
+    MergeMapMgr& map = MergeMapMgr::Instance();
+    return map.IsBuilt() ? &map : nullptr;
 }
 
 void SetLabel(Engine::Label* label, const std::string& text) {

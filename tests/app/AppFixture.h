@@ -9,6 +9,7 @@
 #include "core/ZEventSystem.h"
 #include "engine/app/AppConfig.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "map/MergeMapMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
@@ -53,6 +54,7 @@ inline void ResetGameBeforeStart() {
     DesktopNative::ClearCallLog();
 }
 inline void ResetGameAfterStop() {
+    MergeMapMgr::Instance().Reset();
     SceneSwitcher::SetHooks({});
     SceneSwitcher::Reset();
     Entry::Reset();
