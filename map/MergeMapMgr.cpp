@@ -300,6 +300,11 @@ void MergeMapMgr::ZoomAt(Engine::Vec2 screen, float newScale) {
     ClampPosition();
 }
 
+void MergeMapMgr::ZoomTo(Engine::Vec2 screen, float newScale) {
+    targetScale = std::clamp(newScale, minScale, GetMaxScale());
+    ZoomAt(screen, targetScale);
+}
+
 void MergeMapMgr::SetMapPosition(Engine::Vec2 position) {
     if (!mapRoot) return;
     mapRoot->SetLocalPosition({position.x, position.y, 0});

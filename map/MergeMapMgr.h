@@ -150,8 +150,10 @@ public:
     void HandleWheel();
     void UpdateMove();
     void UpdateZoom();
-    // Zooms to scale (clamped) keeping the map point under the screen point where it is.
+    // One zoom step: to scale (clamped) keeping the map point under the screen point where it is.
     void ZoomAt(Engine::Vec2 screen, float newScale);
+    // Jumps to the scale (clamped) about the screen point and stays there: the target scale is set too.
+    void ZoomTo(Engine::Vec2 screen, float newScale);
     void SetMapPosition(Engine::Vec2 position);
     void ClampPosition();
     Engine::Vec2 GetPositionLimits() const;

@@ -98,7 +98,7 @@ TEST_F(MapCameraTest, TheZoomLimitsKeepTheMapOverTheWholeScreen) {
         EXPECT_GE(Map().GetMinScale(), MergeMapMgr::MinScaleFloor);
         EXPECT_EQ(Map().GetMinScale() > MergeMapMgr::MinScaleFloor, window.raisesMinimum);
         for (float scale : {0.1f, Map().GetMinScale(), 0.8f, 5.f}) {
-            Map().ZoomAt(Centre(), scale);
+            Map().ZoomTo(Centre(), scale);
             EXPECT_GE(Map().GetScale(), Map().GetMinScale());
             EXPECT_LE(Map().GetScale(), Map().GetMaxScale());
             for (Engine::Vec2 far : {Engine::Vec2{1000, 1000}, Engine::Vec2{-1000, 1000}, Engine::Vec2{1000, -1000},
@@ -114,7 +114,7 @@ TEST_F(MapCameraTest, TheZoomLimitsKeepTheMapOverTheWholeScreen) {
 // Made wider while zoomed out, the window raises the smallest scale, and the map is zoomed in to it at once.
 TEST_F(MapCameraTest, AWindowMadeWiderZoomsTheMapInToCoverIt) {
     BuildMap();
-    Map().ZoomAt(Centre(), 0.1f);
+    Map().ZoomTo(Centre(), 0.1f);
     Map().SetMapPosition({-1000, -1000});
     ASSERT_FLOAT_EQ(Map().GetScale(), MergeMapMgr::MinScaleFloor);
     SetScreen(2400, 600);
@@ -206,7 +206,7 @@ TEST_F(MapCameraTest, AFocusLandsTheBuildingAtTheScreensCentreFromAnyScale) {
     const Engine::Vec2 spot{bakery->x(), bakery->y()};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from scale " << c.startScale);
-        Map().ZoomAt(Centre(), c.startScale);
+        Map().ZoomTo(Centre(), c.startScale);
         Map().SetMapPosition(c.startPosition);
         const Engine::Vec2 start = ScreenOf(spot);
         Map().FocusBuilding(false, 99, {0, 0, 0}, false, c.instant);
@@ -233,7 +233,7 @@ TEST_F(MapCameraTest, AFocusLandsTheBuildingAtTheScreensCentreFromAnyScale) {
 // The spot with the interface offset lands on another point than the centre; input is blocked while it glides.
 TEST_F(MapCameraTest, AFocusOnAPointWithTheInterfaceOffsetBlocksInputWhileItRuns) {
     BuildMap();
-    Map().ZoomAt(Centre(), 0.7f);
+    Map().ZoomTo(Centre(), 0.7f);
     const Engine::Vec3 point = Map().GetCamera()->ScreenToWorld({360, 400, 0});
     const auto* group = ConfigMgr::Instance().GetBuildingGroup(99);
     const auto& level = group->list(0);

@@ -74,9 +74,8 @@ TEST_F(MapTapTest, AShownHudOpensItsBuildingsScreen) {
     Map().FocusBuilding(false, 99, {0, 0, 0}, true, true);
     Map().UpdateHudVisibility(false);
     RunFor(0.5);
-    // The hud's middle: its anchor is its bottom centre.
     const Engine::Vec2 hud = Map().GetHudPosition(99, 0);
-    Tap(ScreenOf({hud.x, hud.y + 1}));
+    Tap(ScreenOf(hud));
     StepFrames(2);
     ASSERT_TRUE(InfoOpen());
     EXPECT_EQ(ShownId(), 99);
