@@ -55,7 +55,6 @@ inline void ResetGameBeforeStart() {
     DesktopNative::ClearCallLog();
 }
 inline void ResetGameAfterStop() {
-    MergeMapMgr::Instance().Reset();
     SceneSwitcher::SetHooks({});
     SceneSwitcher::Reset();
     Entry::Reset();
