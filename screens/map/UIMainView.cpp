@@ -21,11 +21,8 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/canvas/UiTweens.h"
-#include "engine/io/Assets.h"
-#include "engine/io/Files.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Templates.h"
 #include "map/MergeMapMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
@@ -42,8 +39,6 @@
 namespace Game {
 
 namespace {
-
-constexpr std::string_view TopWidgetTemplate = "UI_TOP_WIDGET";
 
 int PlayerLevel() {
     return SaveMgr::GetInt(PlayerDataKey::CurLevel);
@@ -64,18 +59,6 @@ void SetLabel(Engine::Label* label, const std::string& text) {
 double SecondsUntil(PlayerDataKey key) {
     return SaveMgr::GetDateTime(key).SecondsSince(GameClock::DeviceUtcNow());
 }
-
-// One count of the view root's input blocker for as long as it lives (also when its routine is stopped).
-struct InputHold {
-    InputHold() {
-        if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
-    }
-    ~InputHold() {
-        if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
-    }
-    InputHold(const InputHold&) = delete;
-    InputHold& operator=(const InputHold&) = delete;
-};
 
 // A board under the loading curtain.
 void EnterBoardCovered(std::string name) {
@@ -262,19 +245,7 @@ void UIMainView::WireButtons() {
 
 void UIMainView::MakeTopWidget() {
     Engine::UiRect* top = TopRect();
-    if (!top) return;
-    Engine::Context& ctx = Engine::Ctx();
-    if (!Engine::Files::Exists(ctx.assets->Root() + ctx.templates->TemplateFile(TopWidgetTemplate))) {
-        Log::Error("UIMainView.OnCreate: no template {0}, the map screen has no resource bar", TopWidgetTemplate);
-        return;
-    }
-    Engine::Node* node = ctx.templates->Spawn(TopWidgetTemplate, top->GetNode());
-    if (!node) return;
-    node->SetLayerRecursive(GetNode()->Layer());
-    UITopWidget* widget = node->GetOrAdd<UITopWidget>();
-    widget->Init(GetCanvas(), GetNode()->Layer(), true, TopWidgetParts::All);
-    if (Engine::UiRect* rect = node->GetOrAdd<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
-    topWidget = widget;
+    topWidget = UITopWidget::Spawn(top ? top->GetNode() : nullptr, GetCanvas(), GetNode()->Layer(), "UIMainView");
 }
 
 void UIMainView::RefreshTexts() {
@@ -388,7 +359,7 @@ Engine::Routine UIMainView::PanelsRoutine(bool show, bool includeTopBottom) {
         std::uint64_t generation;
     };
     SlideCount count(*this);
-    InputHold hold;
+    UIInputHold hold;
     Engine::Tween group = Engine::Tweens::Sequence(Life().Token());
     bool any = false;
     for (Panel panel : {Top, Bottom, Left, Right}) {
