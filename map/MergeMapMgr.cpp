@@ -222,7 +222,7 @@ void MergeMapMgr::HandleTouches() {
         const Engine::Touch b = input.TouchAt(1);
         const float distance = Length(b.pos - a.pos);
         if (gestureMode == MapGestureMode::Scale && (moved(a) || moved(b))) {
-            targetScale = std::clamp(targetScale + (distance - lastPinchDistance) * PinchPerPixel, minScale, MaxScale);
+            targetScale = std::clamp(targetScale + (distance - lastPinchDistance) * PinchPerPixel, minScale, GetMaxScale());
             zoomPivot = (a.pos + b.pos) * 0.5f;
             Log::Debug("手势缩放, deltaDis {0} _destScale {1}", distance - lastPinchDistance, targetScale);
         } else if (gestureMode != MapGestureMode::Scale) {
@@ -250,7 +250,7 @@ void MergeMapMgr::HandleWheel() {
     const Engine::Input& input = *Engine::Ctx().input;
     const float wheel = input.WheelDelta();
     if (wheel == 0 || GameUtil::IsPointerOverUI()) return;
-    targetScale = std::clamp(targetScale + wheel * WheelStep, minScale, MaxScale);
+    targetScale = std::clamp(targetScale + wheel * WheelStep, minScale, GetMaxScale());
     zoomPivot = input.PointerPos();
 }
 
@@ -288,7 +288,7 @@ void MergeMapMgr::UpdateZoom() {
 
 void MergeMapMgr::ZoomAt(Engine::Vec2 screen, float newScale) {
     if (!mapRoot) return;
-    newScale = std::clamp(newScale, minScale, MaxScale);
+    newScale = std::clamp(newScale, minScale, GetMaxScale());
     if (newScale == scale) return;
     scale = newScale;
     const Engine::Vec2 p = ScreenToWorld(screen);
@@ -298,6 +298,11 @@ void MergeMapMgr::ZoomAt(Engine::Vec2 screen, float newScale) {
     const Engine::Vec3 position = mapRoot->LocalPosition();
     mapRoot->SetLocalPosition({position.x + p.x - moved.x, position.y + p.y - moved.y, 0});
     ClampPosition();
+}
+
+void MergeMapMgr::ZoomTo(Engine::Vec2 screen, float newScale) {
+    targetScale = std::clamp(newScale, minScale, GetMaxScale());
+    ZoomAt(screen, targetScale);
 }
 
 void MergeMapMgr::SetMapPosition(Engine::Vec2 position) {
@@ -329,7 +334,7 @@ void MergeMapMgr::ComputeMinScale() {
     minScale = MinScaleFloor;
     if (mapWidth > 0) minScale = std::max(minScale, aspect * view / mapWidth);
     if (mapHeight > 0) minScale = std::max(minScale, view / mapHeight);
-    targetScale = std::clamp(targetScale, minScale, MaxScale);
+    targetScale = std::clamp(targetScale, minScale, GetMaxScale());
     if (mapRoot && scale < minScale) {
         scale = minScale;
         mapRoot->SetLocalScale(scale);
@@ -384,7 +389,7 @@ Engine::Routine MergeMapMgr::FocusRoutine(bool blockInput, Engine::Vec2 spot, En
     // At progress t the spot is t of the way from where it was to the point, and the scale t of the way to 1.
     auto apply = [this, spot, point, startSpot, startScale](float t) {
         t = std::clamp(t, 0.f, 1.f);
-        const float s = std::clamp(startScale + (1 - startScale) * t, minScale, MaxScale);
+        const float s = std::clamp(startScale + (1 - startScale) * t, minScale, GetMaxScale());
         targetScale = s;
         scale = s;
         mapRoot->SetLocalScale(s);

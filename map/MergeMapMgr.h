@@ -36,6 +36,7 @@
 #include "gen/ResName.h"
 #include "map/MergeMapObjects.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -117,6 +118,8 @@ public:
     float GetScale() const { return scale; }
     float GetTargetScale() const { return targetScale; }
     float GetMinScale() const { return minScale; }
+    // 1.1, or the smallest scale when a window far wider than the map needs more to be covered.
+    float GetMaxScale() const { return std::max(MaxScale, minScale); }
     // The local position of map_root; zero without a map.
     Engine::Vec2 GetMapPosition() const;
     Engine::Vec2 GetTargetPosition() const { return targetPosition; }
@@ -147,8 +150,10 @@ public:
     void HandleWheel();
     void UpdateMove();
     void UpdateZoom();
-    // Zooms to scale (clamped) keeping the map point under the screen point where it is.
+    // One zoom step: to scale (clamped) keeping the map point under the screen point where it is.
     void ZoomAt(Engine::Vec2 screen, float newScale);
+    // Jumps to the scale (clamped) about the screen point and stays there: the target scale is set too.
+    void ZoomTo(Engine::Vec2 screen, float newScale);
     void SetMapPosition(Engine::Vec2 position);
     void ClampPosition();
     Engine::Vec2 GetPositionLimits() const;

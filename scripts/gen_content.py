@@ -462,16 +462,19 @@ BUILDINGS = [
      "500+W+N, 600+C+K, 700+2W+N, 800+C+2K | 1000+2W+2N, 1200+2C+K, 1400+2N+2K", "9803 E50 | 1028 E80"),
     (102, "teahouse", "Sea-Breeze Tea House", "海风茶馆", 7, -22, 10, 45, 6,
      "900+2W, 1000+N+C, 1100+2W+K, 1200+2N+C | 1600+2W+2C, 1800+2N+2K, 2000+3W+C, 2200+2C+2K", "1029 E60 | 9801 E80"),
-    (104, "lighthouse", "Old Lighthouse", "老灯塔", 9, -38, 22, 30, 4,
+    (104, "lighthouse", "Old Lighthouse", "老灯塔", 9, -38, 17, 30, 4,
      "1500+2W+N, 1700+2C+K, 1900+2N+2K, 2100+3W+2C | 2600+3N+2K, 2900+3W+2C, 3200+3C+3K, 3500+3W+3N",
      "9802 E80 | 1028 E100"),
     (105, "workshop", "Carpenter's Workshop", "木匠工坊", 12, 28, 8, 48, 7, "2400+3W+2N, 2700+2C+2K, 3000+3W+3N, 3300+3C+2K",
      "9708 E120"),
     (106, "terrace", "Flower Terrace", "花坛露台", 15, 34, -10, 62, 3, "3600+3W+3C, 4000+3N+3K, 4400+4W+3C, 4800+4N+4K",
      "1028 E150"),
-    (107, "townhall", "Harbour Town Hall", "港湾市政厅", 18, 8, 22, 35, 5, "5000+4W+4N, 5500+4C+4K, 6000+5W+4C, 6500+5N+5K",
+    (107, "townhall", "Harbour Town Hall", "港湾市政厅", 18, 8, 18, 35, 5, "5000+4W+4N, 5500+4C+4K, 6000+5W+4C, 6500+5N+5K",
      "1027-3 E200"),
 ]
+# The lighthouse and the town hall stand lower than the content table's (-38, 22) and (8, 22), and the lighthouse's
+# hud beside its tower: the map's top edge is at 30.9 and the map screen's top bar covers some 5 units below it, so
+# the tower's lamp and both huds would be out of sight.
 MATERIAL_OF = {"W": 1, "N": 2, "C": 3, "K": 4}  # wood 9808, nails 9807, cement 9809, bricks 9810
 PORTRAIT_NAMES = ["None", "Chef", "Modle", "Carlo", "Chloe", "Leon", "Anne", "Ella"]
 # (building id, level index, stage index) -> dialogue group opened when that stage becomes the next to build
@@ -479,7 +482,7 @@ STAGE_DIALOGS = {(99, 0, 1): 11, (103, 1, 0): 12}
 # name, building, shown at the start, switch levels, X, Y, sorting order
 DECORATIONS = [
     ("rubble", 99, True, [2], -6, -11, 61), ("boats", 103, False, [2], -34, -26, 75),
-    ("bunting", 108, False, [3], 4, 9, 51), ("beam", 104, False, [3], -38, 30, 31),
+    ("bunting", 108, False, [3], 4, 9, 51), ("beam", 104, False, [3], -38, 25, 31),
     ("flowerpots", 106, False, [2], 30, -14, 63), ("palms", 0, True, [], 40, -26, 80),
 ]
 UNKNOWN_AREA = (36, 24, 20, "UnknownAreaDesc")
@@ -501,7 +504,7 @@ def stage_cost(text):
 
 def level_body(key, index, tall):
     if tall:
-        collider, ui = "ColliderOffsetX: 0 ColliderOffsetY: 5.5 ColliderSizeX: 6 ColliderSizeY: 12", "UIPosX: 0 UIPosY: 13"
+        collider, ui = "ColliderOffsetX: 0 ColliderOffsetY: 5.5 ColliderSizeX: 6 ColliderSizeY: 12", "UIPosX: 5 UIPosY: 6"
     else:
         collider, ui = "ColliderOffsetX: 0 ColliderOffsetY: 3.5 ColliderSizeX: 9 ColliderSizeY: 7", "UIPosX: 0 UIPosY: 8"
     return "    %s %s ResName: %s" % (collider, ui, q("%s_%d" % (key, index)))

@@ -5,6 +5,8 @@
 #include "screens/map/ProgressScreens.h"
 #include "screens/map/UIBackgroudView.h"
 #include "screens/map/UIExitView.h"
+#include "screens/map/UIGameLoadingView.h"
+#include "screens/map/UIMainView.h"
 
 namespace Game {
 
@@ -13,6 +15,10 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIBackgroundController>(UIId::GameBackground);
     registry.Register<UIExitView>("UIExitView");
     UIControllers::Register<UIExitController>(UIId::Exit);
+    registry.Register<UIGameLoadingView>("UIGameLoadingView");
+    UIControllers::Register<UIGameLoadingViewCtrl>(UIId::GameLoading);
+    registry.Register<UIMainView>("UIMainView");
+    UIControllers::Register<UIMainController>(UIId::Main);
     RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
 }

@@ -81,24 +81,6 @@ private:
     bool ended = false;
 };
 
-// Holds the interface's input block for as long as it lives, also when its routine is stopped.
-class InputHold {
-public:
-    InputHold() : root(UIViewRoot::Instance()) {
-        if (UIViewRoot* r = root.Get()) r->BlockInput();
-    }
-    ~InputHold() { Release(); }
-    InputHold(const InputHold&) = delete;
-    InputHold& operator=(const InputHold&) = delete;
-    void Release() {
-        if (UIViewRoot* r = root.Get()) r->UnblockInput();
-        root.Reset();
-    }
-
-private:
-    Engine::Ref<UIViewRoot> root;
-};
-
 // --- binding ---
 
 void UIBuildingDialogViewBinding::Bind() {
@@ -485,7 +467,7 @@ Engine::Routine UIBuildingDialogView::PlayDialoguesRoutine() {
 }
 
 Engine::Routine UIBuildingDialogView::UpgradeRoutine(int id) {
-    InputHold hold;
+    InputBlockScope hold;
     if (upgradeChosen) upgradeChosen->SetValue(true);
     UIMgr::Instance().Close(UIId::BuildingDialog);
     co_await Engine::WaitFrame();

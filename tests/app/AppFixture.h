@@ -48,6 +48,7 @@ inline Engine::AppConfig HeadlessGameConfig(const std::filesystem::path& data, c
 // new process has it: before a test starts the game, and once it has stopped it.
 inline void ResetGameBeforeStart() {
     GameClock::ResetAnchor();
+    MergeMapMgr::Instance().Reset();
     Entry::Reset();
     SceneSwitcher::Reset();
     VornikBridge::Reset();
@@ -64,6 +65,7 @@ inline void ResetGameAfterStop() {
     PlayerDataMgr::ResetCaches();
     ZEventSystem::Reset();
     GameClock::ResetAnchor();
+    MergeMapMgr::Instance().Reset();
 }
 
 // For tests that start the whole game: they run in their data folder (the board reads "./Config/" first), and

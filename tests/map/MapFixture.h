@@ -10,6 +10,7 @@
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/app/EngineComponents.h"
+#include "engine/backend/headless/NullPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
 #include "engine/render/Camera.h"
@@ -111,10 +112,10 @@ protected:
         StepFrames(1);
     }
 
-    // The screen in pixels (the next frame's size).
+    // The window resized to w x h pixels (one frame runs).
     void SetScreen(float w, float h) {
-        Ctx().render->SetScreenSize({w, h});
-        Ctx().input->SetScreenSize({w, h});
+        Backend().Platform().SetScreenSize({w, h});
+        StepFrames(1);
     }
 
     // The screen point at which a map point (in map_root's space) is seen now.

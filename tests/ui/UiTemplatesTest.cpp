@@ -79,7 +79,7 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
         if (OfAScreenLibrary(asset->name)) continue;
         SCOPED_TRACE(EnumName(config.id));
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
-        // The longest opening is the building finish celebration's (1.6 s).
+        // The longest open animations: the loading curtain (1.683 s), the building finish celebration (1.6 s).
         RunFor(2.0);
         EXPECT_FALSE(UIMgr::Instance().GetCtrl(config.id)->isBusy);
         // A screen may have closed itself (the payment screen with nothing to pay).
