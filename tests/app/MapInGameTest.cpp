@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "map/MergeMapMgr.h"
 #include "ui/GameUtil.h"
+#include "ui/UIMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,16 @@ TEST_F(MapInGameTest, TheBoardSceneBuildsTheMapAndALevelUpRedrawsItsBuildings) {
     EXPECT_EQ(SaveMgr::GetInt(PlayerDataKey::CurLevel), 2);
     EXPECT_EQ(map.GetHud(103, false)->State(), HudState::Upgrade);
 
+    // With the board's screens closed, as the map screen closes them, nothing that stays open over the game (the
+    // overlays of rewards and texts) keeps a drag from panning the map.
+    UIMgr::Instance().Close(UIId::Game);
+    UIMgr::Instance().Close(UIId::GameBackground);
+    StepFrames(30);
+    map.SetActive(true);
+    StepFrames(1);
+    Drag({360, 700}, {560, 640}, 8);
+    StepFrames(30);
+    EXPECT_GT(map.GetMapPosition().x, 1);
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 
     // Leaving the board scene tears the map down.

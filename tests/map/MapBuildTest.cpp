@@ -2,9 +2,11 @@
 // decorations by building level, the fog and the pools of a rebuild.
 #include "tests/map/MapFixture.h"
 
+#include "core/ParticleMgr.h"
 #include "engine/input/HitBox.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Files.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/text/WorldLabel.h"
 
@@ -186,6 +188,31 @@ TEST_F(MapBuildTest, ARebuildWithFewerBuildingsHidesTheSpareOnes) {
     EXPECT_FALSE(third->IsActiveSelf());
     EXPECT_TRUE(Map().Buildings()[1]->GetNode()->IsActiveSelf());
     EXPECT_EQ(Map().Buildings()[1]->BuildingId(), 101);
+}
+
+// The finish effect plays at the centre of the building's tap area, under the buildings, on the map's layers, scaled
+// by the larger side of the tap area over 5.
+TEST_F(MapBuildTest, TheFinishEffectPlaysOverTheBuilding) {
+    BuildMap();
+    const int before = ParticleMgr::Instance().LiveCount();
+    Map().PlayFinishEffect(99, 0);
+    ASSERT_EQ(ParticleMgr::Instance().LiveCount(), before + 1);
+    Engine::Node* effect = nullptr;
+    for (int i = 0; i < Map().BuildingRoot()->ChildCount(); ++i)
+        if (Map().BuildingRoot()->Child(i)->Name().starts_with("EFFECT_BUILDING_FIN")) effect = Map().BuildingRoot()->Child(i);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->LocalPosition(), (Engine::Vec3{-6, -8 + 3.5f, 0}));
+    EXPECT_FLOAT_EQ(effect->LocalScale().x, 9.f / 5.f);
+    EXPECT_EQ(effect->Layer(), Map().MapRoot()->Layer());
+    auto* emitter = effect->Get<Engine::ParticleEmitter>();
+    ASSERT_TRUE(emitter);
+    EXPECT_EQ(emitter->SortLayerName(), "MapParticle");
+    // Three seconds later it has gone back to its pool.
+    RunFor(3.2);
+    EXPECT_EQ(ParticleMgr::Instance().LiveCount(), before);
+    // An unknown building plays nothing.
+    Map().PlayFinishEffect(4242, 0);
+    EXPECT_EQ(ParticleMgr::Instance().LiveCount(), before);
 }
 
 TEST_F(MapBuildTest, DestroyForgetsTheMapAndInitBuildsItAgain) {

@@ -1,7 +1,8 @@
 // Pictures of the town map drawn by the software renderer, to be looked at by eye (in ShotDir()): the start of a
 // new game on a phone in English and in Chinese, the whole map zoomed out on a window of the map's shape, and the
 // same with several buildings restored (their new looks and decorations). They also check what a picture can: the
-// ground leaves no pixel of the clear colour anywhere on the screen.
+// ground leaves no gap anywhere on the screen (the map's camera, which clears nothing in the game since the ground
+// covers the screen, clears to a colour that nothing else has for these pictures).
 #include "tests/map/MapFixture.h"
 
 #include "engine/audio/SilentAudio.h"
@@ -36,7 +37,7 @@ protected:
         };
     }
 
-    // Pixels of exactly the camera's clear colour (the sea blue under the ground); -1 when the file cannot be read.
+    // Pixels of exactly the camera's clear colour; -1 when the file cannot be read.
     static int ClearColourPixels(const std::filesystem::path& file) {
         SDL_Surface* loaded = IMG_Load(file.string().c_str());
         if (!loaded) return -1;
@@ -48,7 +49,7 @@ protected:
             const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
                 const std::uint8_t* p = row + x * 4;
-                if (p[0] == 0x4F && p[1] == 0xA3 && p[2] == 0xC7) ++count;
+                if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) ++count;
             }
         }
         SDL_FreeSurface(rgba);
@@ -70,6 +71,8 @@ TEST_P(MapShotTest, TheTownMap) {
         PlayerDataMgr::SetBuildingStage(99, 1);
     }
     BuildMap();
+    Map().GetCamera()->SetClear(Engine::CameraClear::Color);
+    Map().GetCamera()->SetClearColor(Engine::Color::FromBytes(255, 0, 255));
     if (shot.zoomedOut) Map().ZoomTo(Ctx().render->ScreenSize() * 0.5f, 0.1f);
     Map().UpdateHudVisibility(true);
     StepFrames(1);
