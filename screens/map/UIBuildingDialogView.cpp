@@ -15,6 +15,7 @@
 #include "engine/scene/Templates.h"
 #include "proto/merge_config.pb.h"
 #include "screens/map/ProgressScreens.h"
+#include "screens/map/UIMainView.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
@@ -240,7 +241,14 @@ void UIBuildingDialogView::OnHide() {
 }
 
 Engine::Routine UIBuildingDialogView::PlayCloseAnim() {
-    co_return;
+    // The map screen's edge panels may still be sliding out (they went when this screen showed): the close waits
+    // for them, so that they slide back in from where they rest.
+    while (true) {
+        UIMgr& ui = UIMgr::Instance();
+        const UIMainView* map = ui.IsOpen(UIId::Main) ? ui.GetView<UIMainView>(UIId::Main) : nullptr;
+        if (!map || !map->IsPanelsMoving()) co_return;
+        co_await Engine::WaitFrame();
+    }
 }
 
 bool UIBuildingDialogView::IsPlaying() const {

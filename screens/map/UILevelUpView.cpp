@@ -40,8 +40,7 @@ using Engine::UiTweens;
 using Engine::Vec2;
 using Key = PlayerDataKey;
 
-// The map screen's play button and the board screen's reward cache, where board items fly.
-constexpr std::string_view MapPlayButton = "bottom_rect/play_btn";
+// The board screen's reward cache, where board items fly when the board is shown (on the map: its play button).
 constexpr std::string_view BoardCacheWidget = "UIGameCacheWidget";
 
 constexpr std::array kScreenBindings = {
@@ -303,7 +302,7 @@ std::optional<Vec2> UILevelUpView::FindItemFlyTarget() const {
     UIMgr& ui = UIMgr::Instance();
     if (ui.IsOpen(UIId::Main)) {
         const UIViewBase* map = ui.GetView<UIViewBase>(UIId::Main);
-        Engine::Node* play = map && map->GetNode() ? map->GetNode()->Find(MapPlayButton) : nullptr;
+        Engine::Node* play = map && map->GetNode() ? map->GetNode()->Find(MainPaths::Play) : nullptr;
         return ScreenPoint(RectOf(play));
     }
     if (ui.IsOpen(UIId::Game)) {

@@ -1,4 +1,4 @@
-// Pictures of the progress screens in the whole game, drawn by the software renderer at 720 x 1280, to be looked
+// Pictures of the progress screens in the whole game (over the town map; the new generator over the board), drawn by the software renderer at 720 x 1280, to be looked
 // at by eye, in English and in Chinese: the bakery's dialogue played line by line (two lines shown, the third
 // still being typed, then played to its task), the level-up celebration once its awards have come in, and the
 // level's information, and a new generator's introduction. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest):
@@ -7,7 +7,11 @@
 #include "tests/app/BoardScreenSession.h"
 
 #include "core/config/ConfigMgr.h"
+#include "board/MergeTouchInput.h"
+#include "core/ZEventSystem.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/UiRect.h"
+#include "engine/scene/Node.h"
 #include "screens/map/UIBuildingDialogView.h"
 #include "screens/map/UILevelUpView.h"
 #include "ui/GameUtil.h"
@@ -46,6 +50,19 @@ protected:
         options.pictures = true;
         return options;
     }
+    // From the board to the town map by the board's map button, through the loading curtain.
+    static void GoToMap(BoardScreenSession& game) {
+        SaveMgr::SetInt(PlayerDataKey::UnlockDressEntry, 1);
+        ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenMap")));
+        Engine::Button* mapButton = BoardScreenSession::View()->MapBtn();
+        ASSERT_NE(mapButton, nullptr);
+        Engine::Vec2 point;
+        ASSERT_TRUE(GameUtil::ScreenPointOf(mapButton->GetNode()->Get<Engine::UiRect>(), point));
+        game.Tap(point);
+        game.RunFor(3.6);
+        ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
+        ASSERT_GE(MergeTouchInput::Instance().BlockCount(), 1) << "the board under the town takes no touches";
+    }
     fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
 
     fs::path data;
@@ -55,6 +72,7 @@ protected:
 TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {
     BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
+    GoToMap(game);
     PlayerDataMgr::SetBuildingLevel(Bakery, 0);
     PlayerDataMgr::SetBuildingStage(Bakery, 1);
     PropMgr::Instance().SetProp(PropType::Money, 500);
@@ -78,6 +96,7 @@ TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {
 TEST_P(ProgressScreenShotTest, TheLevelUpCelebration) {
     BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
+    GoToMap(game);
     // Level 4 completed: 50 energy, a Grand Oven and 10 diamonds.
     SaveMgr::SetInt(PlayerDataKey::CurLevel, 4);
     PropMgr::Instance().SetProp(PropType::Exp, 150);

@@ -10,6 +10,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/scene/Node.h"
 #include "screens/map/UIBuildingDialogView.h"
+#include "screens/map/UIBuildingInfoView.h"
 #include "ui/ZEventListener.h"
 
 #include <gtest/gtest.h>
@@ -229,8 +230,14 @@ TEST_F(BuildingDialogTest, TheTaskNodeOffersTheUpgradeOnlyWhenItCanBePaid) {
     RunFor(0.5);
     EXPECT_TRUE(chosen.Value());
     EXPECT_FALSE(IsOpen(UIId::BuildingDialog));
-    EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0);
+    // The building's bubble took over for that building (without a town map here it closes again, unpaid).
+    const auto* info = UIMgr::Instance().GetView<UIBuildingInfoView>(UIId::BuildingInfo);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->GetBuildingId(), 7);
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), 100) << "the dialogue pays nothing itself";
+    UIMgr::Instance().CloseAllExcept({});
+    RunFor(0.5);
+    EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0);
 
     // A stage of three costs shows three widgets; one of a single cost, later, shows one of them.
     SetProgress(7, 1, 0);
