@@ -52,13 +52,7 @@ protected:
     }
     // From the board to the town map by the board's map button, through the loading curtain.
     static void GoToMap(BoardScreenSession& game) {
-        SaveMgr::SetInt(PlayerDataKey::UnlockDressEntry, 1);
-        ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenMap")));
-        Engine::Button* mapButton = BoardScreenSession::View()->MapBtn();
-        ASSERT_NE(mapButton, nullptr);
-        Engine::Vec2 point;
-        ASSERT_TRUE(GameUtil::ScreenPointOf(mapButton->GetNode()->Get<Engine::UiRect>(), point));
-        game.Tap(point);
+        ASSERT_TRUE(game.TapMapButton());
         game.RunFor(3.6);
         ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
         ASSERT_GE(MergeTouchInput::Instance().BlockCount(), 1) << "the board under the town takes no touches";

@@ -40,13 +40,7 @@ protected:
 TEST_P(TownMapShotTest, TheCurtainAndTheTownAtTheStart) {
     BoardScreenSession game({data, GetParam(), true});
     ASSERT_TRUE(game.Ready());
-    SaveMgr::SetInt(PlayerDataKey::UnlockDressEntry, 1);
-    ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenMap")));
-    Engine::Button* mapButton = BoardScreenSession::View()->MapBtn();
-    ASSERT_NE(mapButton, nullptr);
-    Engine::Vec2 point;
-    ASSERT_TRUE(GameUtil::ScreenPointOf(mapButton->GetNode()->Get<Engine::UiRect>(), point));
-    game.Tap(point);
+    ASSERT_TRUE(game.TapMapButton());
     game.RunFor(1.6);
     ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::GameLoading));
     ASSERT_TRUE(game.Shot(File("map-curtain")));
