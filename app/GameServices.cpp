@@ -33,6 +33,7 @@
 #include "engine/platform/Platform.h"
 #include "screens/board/BoardScreen.h"
 #include "screens/board/UIGameView.h"
+#include "screens/map/UIMainView.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
@@ -125,8 +126,12 @@ void InstallBoardServices() {
     util.presentPropChange = [](Engine::Vec2 at, ResourceType resource, int amount) {
         PresentPropChange(at, resource, amount);
     };
-    // The board screen's resource bar.
+    // The resource bars of the board screen and of the map screen.
     util.topWidgetOf = [](UIId screen) -> UITopWidget* {
+        if (screen == UIId::Main) {
+            UIMainView* view = UIMgr::Instance().GetView<UIMainView>(UIId::Main);
+            return view != nullptr ? view->TopWidget() : nullptr;
+        }
         if (screen != UIId::Game) return nullptr;
         UIGameView* view = UIMgr::Instance().GetView<UIGameView>(UIId::Game);
         return view != nullptr ? view->TopWidget() : nullptr;

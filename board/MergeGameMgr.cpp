@@ -111,18 +111,6 @@ struct MergeGameMgrRoutines {
         co_return;
     }
 
-    // Lowers the view root's input blocker when the routine ends or is stopped during its wait.
-    struct InputBlock {
-        InputBlock() {
-            if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
-        }
-        ~InputBlock() {
-            if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
-        }
-        InputBlock(const InputBlock&) = delete;
-        InputBlock& operator=(const InputBlock&) = delete;
-    };
-
     static Engine::Routine Leave(int buildingId) {
         MergeGameMgr& mgr = MergeGameMgr::Instance();
         mgr.OnDragEnded(nullptr);
@@ -138,7 +126,7 @@ struct MergeGameMgrRoutines {
             }
         }
         if (buildingId <= 0) co_return;
-        InputBlock block;
+        UIInputHold block;
         co_await GameUtil::GetWait(100);
         UIMgr::Instance().Open(UIId::BuildingInfo, Args(buildingId));
     }

@@ -299,6 +299,39 @@ constexpr std::array kBuildingFinish = {
     UIBinding{BuildingFinishPaths::BottomEffect, ""},
 };
 
+constexpr std::array kGameLoading = {
+    UIBinding{GameLoadingPaths::Block, "Image"},
+};
+
+constexpr std::array kMain = {
+    UIBinding{MainPaths::Top, ""},
+    UIBinding{MainPaths::Setting, "Button"},
+    UIBinding{MainPaths::Bottom, ""},
+    UIBinding{MainPaths::Play, "Button"},
+    UIBinding{MainPaths::PlayText, "Label"},
+    UIBinding{MainPaths::BottomFunc, ""},
+    UIBinding{MainPaths::Book, "Button"},
+    UIBinding{MainPaths::BookNotify, ""},
+    UIBinding{MainPaths::Left, ""},
+    UIBinding{MainPaths::CopyLevel, "Button"},
+    UIBinding{MainPaths::EndlessTreasureRect, ""},
+    UIBinding{MainPaths::EndlessTreasure, "Button"},
+    UIBinding{MainPaths::EndlessTreasureText, "Label"},
+    UIBinding{MainPaths::NewbieGift, "Button"},
+    UIBinding{MainPaths::NewbieGiftText, "Label"},
+    UIBinding{MainPaths::LimitBoosterGift, "Button"},
+    UIBinding{MainPaths::LimitBoosterGiftText, "Label"},
+    UIBinding{MainPaths::Right, ""},
+    UIBinding{MainPaths::DailyGift, "Button"},
+    UIBinding{MainPaths::DailyGiftText, "Label"},
+    UIBinding{MainPaths::EnergyGift, "Button"},
+    UIBinding{MainPaths::EnergyGiftText, "Label"},
+    UIBinding{MainPaths::DiamondGift, "Button"},
+    UIBinding{MainPaths::DiamondGiftText, "Label"},
+    UIBinding{MainPaths::BookText, "Label"},
+    UIBinding{MainPaths::CopyLevelText, "Label"},
+};
+
 constexpr std::array kAll = {
     UIBoundTemplate{"UI_CANVAS", kViewRoot},
     UIBoundTemplate{"UI_NOTICE", kNotice},
@@ -323,6 +356,8 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_BUILDING_COST_WIDGET", kBuildingCost},
     UIBoundTemplate{"UI_BUILDING_INFO", kBuildingInfo},
     UIBoundTemplate{"UI_BUILDING_FINISH", kBuildingFinish},
+    UIBoundTemplate{"UI_GAME_LOADING", kGameLoading},
+    UIBoundTemplate{"UI_MAIN", kMain},
 };
 
 } // namespace

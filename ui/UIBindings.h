@@ -316,6 +316,42 @@ struct GamePaths {
     static constexpr std::string_view EditorText = "bottom_rect/editor_btn/label_txt";
 };
 
+struct GameLoadingPaths {
+    static constexpr std::string_view Block = "block_img";
+};
+
+struct MainPaths {
+    static constexpr std::string_view Top = "top_rect";
+    static constexpr std::string_view Setting = "top_rect/setting_btn";
+    static constexpr std::string_view Bottom = "bottom_rect";
+    static constexpr std::string_view Play = "bottom_rect/play_btn";
+    static constexpr std::string_view PlayText = "bottom_rect/play_btn/play_tmpu";
+    static constexpr std::string_view BottomFunc = "bottom_rect/bottom_func_rect";
+    static constexpr std::string_view Book = "bottom_rect/bottom_func_rect/book_btn";
+    static constexpr std::string_view BookNotify = "bottom_rect/bottom_func_rect/book_btn/book_notify_go";
+    static constexpr std::string_view Left = "left_rect";
+    static constexpr std::string_view CopyLevel = "left_rect/copy_level_btn";
+    static constexpr std::string_view EndlessTreasureRect = "left_rect/endless_treasure_rect";
+    static constexpr std::string_view EndlessTreasure = "left_rect/endless_treasure_rect/endless_treasure_btn";
+    static constexpr std::string_view EndlessTreasureText =
+        "left_rect/endless_treasure_rect/endless_treasure_btn/endless_treasure_txt";
+    static constexpr std::string_view NewbieGift = "left_rect/newbie_gift_btn";
+    static constexpr std::string_view NewbieGiftText = "left_rect/newbie_gift_btn/desc_bg/newbie_gift_desc_tmpu";
+    static constexpr std::string_view LimitBoosterGift = "left_rect/limit_booster_gift_btn";
+    static constexpr std::string_view LimitBoosterGiftText =
+        "left_rect/limit_booster_gift_btn/desc_bg/limit_booster_desc_tmpu";
+    static constexpr std::string_view Right = "right_rect";
+    static constexpr std::string_view DailyGift = "right_rect/daily_gift_btn";
+    static constexpr std::string_view DailyGiftText = "right_rect/daily_gift_btn/daily_gift_desc_txt";
+    static constexpr std::string_view EnergyGift = "right_rect/energy_gift_btn";
+    static constexpr std::string_view EnergyGiftText = "right_rect/energy_gift_btn/energy_gift_txt";
+    static constexpr std::string_view DiamondGift = "right_rect/diamond_gift_btn";
+    static constexpr std::string_view DiamondGiftText = "right_rect/diamond_gift_btn/desc_bg/diamond_gift_desc_tmpu";
+    // The captions of the buttons that carry only a picture in the layout above.
+    static constexpr std::string_view BookText = "bottom_rect/bottom_func_rect/book_btn/label_txt";
+    static constexpr std::string_view CopyLevelText = "left_rect/copy_level_btn/label_txt";
+};
+
 struct CacheWidgetPaths {
     static constexpr std::string_view Cache = "cache_rect";
     static constexpr std::string_view EntityImg = "cache_rect/entity_img";

@@ -201,8 +201,11 @@ void UIMgr::CloseAllExcept(std::span<const UIId> ids) {
     std::vector<UIId> open;
     for (auto& [id, ctrl] : ctrls)
         if (ctrl->isOpen && std::find(ids.begin(), ids.end(), id) == ids.end()) open.push_back(id);
-    for (UIId id : open)
-        _close(id, true);
+    // A screen may close another one as it closes (the board screen its text overlay).
+    for (UIId id : open) {
+        const UIControllerBase* ctrl = Find(id);
+        if (ctrl && ctrl->isOpen) _close(id, true);
+    }
 }
 
 Routine UIMgr::CloseAllAnimated() {

@@ -8,6 +8,9 @@
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/app/Context.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Files.h"
+#include "engine/scene/Templates.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
@@ -222,6 +225,23 @@ bool UITopWidget::IsCounting(PropType type) const {
 }
 
 // --- set-up ---
+
+UITopWidget* UITopWidget::Spawn(Engine::Node* parent, Engine::Canvas* canvas, int layer, std::string_view owner) {
+    if (!parent) return nullptr;
+    Engine::Context& ctx = Engine::Ctx();
+    // The bar's template may not be shipped; then the screen runs without a bar.
+    if (!Engine::Files::Exists(ctx.assets->Root() + ctx.templates->TemplateFile(Template))) {
+        Log::Error("{0}.OnCreate: no template {1}, the screen has no resource bar", owner, Template);
+        return nullptr;
+    }
+    Engine::Node* node = ctx.templates->Spawn(Template, parent);
+    if (!node) return nullptr;
+    node->SetLayerRecursive(layer);
+    UITopWidget* widget = node->GetOrAdd<UITopWidget>();
+    widget->Init(canvas, layer, true, TopWidgetParts::All);
+    if (Engine::UiRect* rect = node->GetOrAdd<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
+    return widget;
+}
 
 void UITopWidget::Init(Engine::Canvas* canvas, int layer, bool clickable_, TopWidgetParts parts) {
     if (!Root()) return;

@@ -53,6 +53,11 @@ public:
     static constexpr int ShopGroupEnergy = 2;
 
     void Init(Engine::Canvas* canvas, int layer, bool clickable, TopWidgetParts parts);
+    // A tappable bar with every part, made from UI_TOP_WIDGET under parent (on the render layer given, anchored
+    // at the parent's top) and initialised; null without a parent or without the template (logged, naming owner:
+    // the screen then runs without a bar).
+    static UITopWidget* Spawn(Engine::Node* parent, Engine::Canvas* canvas, int layer, std::string_view owner);
+    static constexpr std::string_view Template = "UI_TOP_WIDGET";
     // Every label and the bar from the current data, without animation.
     void RefreshAll();
     void StartListening();

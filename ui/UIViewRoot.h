@@ -181,4 +181,18 @@ private:
     Engine::Ref<UIViewRoot> held;
 };
 
+// One count of the view root's input blocker for as long as it lives: a routine's hold, given back also when the
+// routine is stopped during a wait. Nothing without a view root.
+class UIInputHold {
+public:
+    UIInputHold() {
+        if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
+    }
+    ~UIInputHold() {
+        if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
+    }
+    UIInputHold(const UIInputHold&) = delete;
+    UIInputHold& operator=(const UIInputHold&) = delete;
+};
+
 } // namespace Game

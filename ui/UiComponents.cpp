@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "ui/UIClearDataView.h"
+#include "ui/UICommonDialogWidget.h"
 #include "ui/UICommonPropConfigWidget.h"
 #include "ui/UIController.h"
 #include "ui/UIFlyElementWidget.h"
@@ -29,6 +30,9 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIShowFlyCoinView>("UIShowFlyCoinView");
     UIControllers::Register<UIShowFlyCoinCtrl>(UIId::ShowFlyCoin);
     registry.Register<UITopWidget>("UITopWidget");
+    registry.Register<UICommonDialogWidget>("UICommonDialogWidget");
+    registry.Register<UICommonDialogRole>("UICommonDialogRole");
+    registry.Register<UICommonDialogRoleName>("UICommonDialogRoleName");
     registry.Register<UICommonPropConfigWidget>("UICommonPropConfigWidget");
 }
 

@@ -34,6 +34,7 @@
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
+#include "ui/UILoadingCover.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
 #include "ui/UITopWidget.h"
@@ -63,7 +64,6 @@ MergeGameMgr* BoardMgr() {
     return mgr.Grid() ? &mgr : nullptr;
 }
 
-constexpr std::string_view TopWidgetTemplate = "UI_TOP_WIDGET";
 constexpr std::string_view CacheWidgetTemplate = "UI_GAME_CACHE_WIDGET";
 
 } // namespace
@@ -296,20 +296,7 @@ void UIGameView::WireButtons() {
 
 void UIGameView::MakeTopWidget() {
     Engine::UiRect* top = TopRect();
-    if (!top) return;
-    Engine::Context& ctx = Engine::Ctx();
-    // The bar's template may not be shipped yet; then the screen runs without a bar.
-    if (!Engine::Files::Exists(ctx.assets->Root() + ctx.templates->TemplateFile(TopWidgetTemplate))) {
-        Log::Error("UIGameView.OnCreate: no template {0}, the board screen has no resource bar", TopWidgetTemplate);
-        return;
-    }
-    Engine::Node* node = ctx.templates->Spawn(TopWidgetTemplate, top->GetNode());
-    if (!node) return;
-    node->SetLayerRecursive(GetNode()->Layer());
-    UITopWidget* widget = node->GetOrAdd<UITopWidget>();
-    widget->Init(GetCanvas(), GetNode()->Layer(), true, TopWidgetParts::All);
-    if (Engine::UiRect* rect = node->GetOrAdd<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
-    topWidget = widget;
+    topWidget = UITopWidget::Spawn(top ? top->GetNode() : nullptr, GetCanvas(), GetNode()->Layer(), "UIGameView");
 }
 
 void UIGameView::MakeCacheWidget() {
@@ -646,7 +633,9 @@ void UIGameView::StopBagPulse() {
 
 void UIGameView::GoToMap(int buildingGroup) {
     Engine::Routine wait = AnalyticsMgr::PlayInterstitialAndWait(InterstitialPlacement::main, [buildingGroup] {
-        if (MergeGameMgr::HasInstance()) MergeGameMgr::Instance().LeaveBoard(buildingGroup);
+        RoutineTask::Get()->Run(UILoadingCover::Cover([buildingGroup] {
+            if (MergeGameMgr::HasInstance()) MergeGameMgr::Instance().LeaveBoard(buildingGroup);
+        }));
     });
     RoutineTask::Get()->Run(std::move(wait), Life().Token());
 }

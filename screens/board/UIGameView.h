@@ -171,7 +171,7 @@ public:
     void RunPopChain() {}
     void StartBagPulse();
     void StopBagPulse();
-    // Leaves the board for the town map (building group 0: the one the game picks).
+    // Leaves the board for the town map (building group 0: the one the game picks), under the loading curtain.
     void GoToMap(int buildingGroup);
 
     // --- event handlers of the controller ---

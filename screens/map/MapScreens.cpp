@@ -2,8 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/map/BuildingScreens.h"
+#include "screens/map/ProgressScreens.h"
 #include "screens/map/UIBackgroudView.h"
 #include "screens/map/UIExitView.h"
+#include "screens/map/UIGameLoadingView.h"
+#include "screens/map/UIMainView.h"
 
 namespace Game {
 
@@ -12,7 +15,12 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIBackgroundController>(UIId::GameBackground);
     registry.Register<UIExitView>("UIExitView");
     UIControllers::Register<UIExitController>(UIId::Exit);
+    registry.Register<UIGameLoadingView>("UIGameLoadingView");
+    UIControllers::Register<UIGameLoadingViewCtrl>(UIId::GameLoading);
+    registry.Register<UIMainView>("UIMainView");
+    UIControllers::Register<UIMainController>(UIId::Main);
     RegisterBuildingScreens(registry);
+    RegisterProgressScreens(registry);
 }
 
 } // namespace Game

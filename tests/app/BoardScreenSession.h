@@ -20,12 +20,15 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/NullPlatform.h"
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/UiRect.h"
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "screens/board/UIGameView.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
+#include "ui/GameUtil.h"
 #include "testkit/EngineFixture.h"
 #include "tests/app/AppFixture.h"
 #include "ui/UIMgr.h"
@@ -119,6 +122,17 @@ public:
     void Drag(Engine::Vec2 from, Engine::Vec2 to) {
         Ctx().input->Script().Drag(from, to, 12);
         RunScript();
+    }
+    // Unlocks the board's map button as the guide does and taps it (the loading curtain then leads to the town
+    // map); false when there is no button.
+    bool TapMapButton() {
+        SaveMgr::SetInt(PlayerDataKey::UnlockDressEntry, 1);
+        ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenMap")));
+        Engine::Button* button = View() ? View()->MapBtn() : nullptr;
+        Engine::Vec2 point;
+        if (!button || !GameUtil::ScreenPointOf(button->GetNode()->Get<Engine::UiRect>(), point)) return false;
+        Tap(point);
+        return true;
     }
     // The last frame as a PNG file (sessions with pictures only).
     bool Shot(const std::filesystem::path& file) {

@@ -22,7 +22,9 @@
 #include "screens/map/BuildingUpgrade.h"
 #include "screens/map/UIBuildingCostWidget.h"
 #include "screens/map/UIBuildingFinishView.h"
+#include "screens/map/UIBuildingDialogView.h"
 #include "screens/map/UIBuildingInfoView.h"
+#include "screens/map/UILevelUpView.h"
 #include "ui/GameUtil.h"
 #include "ui/UIShowFlyCoinView.h"
 #include "ui/UIViewRoot.h"
@@ -104,6 +106,8 @@ protected:
         UIMgr::Instance().CloseAllExcept(MergeGameMgr::KeepScreens());
         MergeTouchInput::Instance().Block();
         MergeMapMgr::Instance().SetActive(true);
+        // As the map screen does, the board under the town takes no touches.
+        MergeTouchInput::Instance().Block();
         s.Frames(5);
     }
     // The centre of a building's tap area on the screen.
@@ -141,12 +145,25 @@ protected:
         ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::BuildingInfo));
         ASSERT_EQ(Info()->GetBuildingId(), Bakery);
     }
+    // Runs the upgrade to its end as the player would: the level-up celebration's button, the dialogue's lines
+    // and then its close button.
+    static void PlayFollowUps(BoardScreenSession& s) {
+        UIMgr& ui = UIMgr::Instance();
+        for (int i = 0; i < 1200 && BuildingUpgrade::IsRunning(); ++i) {
+            s.Frames(1);
+            if (ui.IsOpen(UIId::LevelUp) && !ui.GetCtrl(UIId::LevelUp)->isBusy)
+                ui.GetView<UILevelUpView>(UIId::LevelUp)->LevelUpBtn()->onTap.Emit();
+            if (ui.IsOpen(UIId::BuildingDialog) && !ui.GetCtrl(UIId::BuildingDialog)->isBusy) {
+                auto* dialog = ui.GetView<UIBuildingDialogView>(UIId::BuildingDialog);
+                (dialog->IsPlaying() ? dialog->NextBtn() : dialog->CloseBtn())->onTap.Emit();
+            }
+        }
+    }
     // The Build button, then the whole upgrade with its follow-ups.
     static void Build(BoardScreenSession& s) {
         ASSERT_TRUE(Info()->UpgradeShown());
         s.Tap(CentreOf(Info()->UpgradeBtn()));
-        for (int i = 0; i < 600 && BuildingUpgrade::IsRunning(); ++i)
-            s.Frames(1);
+        PlayFollowUps(s);
         ASSERT_FALSE(BuildingUpgrade::IsRunning());
     }
     static std::string BuildingPicture(int id) {
@@ -229,8 +246,7 @@ TEST_F(BuildingUpgradeTest, TheBakerysThreeStagesArePaidGrantedAndKeptAcrossARes
         EXPECT_EQ(Saved(), Held());
         s.RunFor(2.0);
         s.Tap(CentreOf(UIMgr::Instance().GetView<UIBuildingFinishView>(UIId::BuildingFinish)->ConfirmBtn()));
-        for (int i = 0; i < 600 && BuildingUpgrade::IsRunning(); ++i)
-            s.Frames(1);
+        PlayFollowUps(s);
         EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::BuildingFinish));
         ExpectNoHolds();
 
@@ -277,8 +293,7 @@ TEST_F(BuildingUpgradeTest, ARefusedPaymentGrantsNothingAndKeepsWhatThePlayerHad
             PropMgr::Instance().SetProp(PropType::BuildingMaterial1, 0);
             expected.wood = 0;
         }
-        for (int i = 0; i < 600 && BuildingUpgrade::IsRunning(); ++i)
-            s.Frames(1);
+        PlayFollowUps(s);
         ASSERT_FALSE(BuildingUpgrade::IsRunning());
         EXPECT_EQ(PlayerDataMgr::GetBuildingStage(Bakery), 1) << "the stage is not granted";
         EXPECT_EQ(Held(), expected);

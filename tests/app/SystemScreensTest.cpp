@@ -1,6 +1,6 @@
 // The whole game's ways off the board: the back key asks whether to quit (cancel and the back key close the
-// question, quit ends the game with what was played written), and the buttons of parts still to be built
-// (the editor, the map) leave the player on the board with a notice.
+// question, quit ends the game with what was played written), and the button of a part still to be built
+// (the editor) leaves the player on the board with a notice.
 #include "tests/app/AppFixture.h"
 
 #include "board/BoardSaveData.h"
@@ -143,17 +143,6 @@ TEST_F(SystemScreensTest, ButtonsOfPartsStillToComeLeaveThePlayerOnTheBoardWithA
     EXPECT_TRUE(Logs().Contains("SceneSwitcher.SwitchTo Editor refused"));
     RunFor(4);
     EXPECT_FALSE(Drawn("Coming soon!"));
-
-    // The map: its screen is not built, so the board screen stays.
-    SaveMgr::SetInt(Key::UnlockDressEntry, 1);
-    board->RefreshMapButton();
-    Logs().Clear();
-    TapOn(board->MapBtn());
-    RunFor(1);
-    EXPECT_TRUE(Logs().Contains("uiid Main is not in this build yet")) << Logs().Dump();
-    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Game));
-    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::GameBackground));
-    EXPECT_TRUE(Drawn("Coming soon!"));
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 

@@ -377,6 +377,20 @@ TEST_F(UIMgrTest, CloseAllExceptClosesAtOnce) {
     EXPECT_EQ(Mgr().MaskStack(), (std::vector<UIId>{UIId::Exit}));
 }
 
+TEST_F(UIMgrTest, CloseAllExceptPassesOverAScreenThatAnotherClosedOnItsWayOut) {
+    ASSERT_TRUE(Mgr().Open(UIId::EntityInfo));
+    ASSERT_TRUE(Mgr().Open(UIId::LevelUp));
+    // EntityInfo comes first in the controllers' order and closes LevelUp as it closes.
+    Ctrl(UIId::EntityInfo)->whenClosed = [this] {
+        if (Mgr().IsOpen(UIId::LevelUp)) Mgr().Close(UIId::LevelUp);
+    };
+    Logs().Clear();
+    Mgr().CloseAllExcept({});
+    Ctrl(UIId::EntityInfo)->whenClosed = nullptr;
+    EXPECT_TRUE(Mgr().NoneOpenExcept({}));
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
 TEST_F(UIMgrTest, OpenViewsTickAndAllViewsRefresh) {
     ASSERT_TRUE(Mgr().Open(UIId::LevelUp));
     ASSERT_TRUE(Mgr().Open(UIId::EntityInfo));

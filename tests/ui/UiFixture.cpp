@@ -120,6 +120,7 @@ void TestCtrl::OnOpened() {
 }
 void TestCtrl::OnClosed() {
     Journal().push_back("OnClosed");
+    if (whenClosed) whenClosed();
 }
 bool TestCtrl::OnBack(UIId) {
     ++backAsked;

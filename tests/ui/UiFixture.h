@@ -11,6 +11,7 @@
 #include "ui/UIViewBase.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     bool handlesBack = false;
     int backAsked = 0;
     EventArgs lastArgs;
+    // Runs at the end of OnClosed (a screen that closes another as it closes).
+    std::function<void()> whenClosed;
 
     void OnOpen(const EventArgs& args) override;
     void OnOpened() override;

@@ -3,6 +3,8 @@
 // opens and closes headless.
 #include "tests/ui/UiFixture.h"
 
+#include "tests/ui/BoundTemplateCheck.h"
+
 #include "core/SaveMgr.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Label.h"
@@ -63,18 +65,7 @@ TEST_F(UiTemplatesTest, EveryBoundPathIsThereWithItsComponent) {
         if (OfAScreenLibrary(bound.templateName)) continue;
         SCOPED_TRACE(std::string(bound.templateName));
         ASSERT_TRUE(std::filesystem::exists(Ctx().assets->Root() + templates.TemplateFile(bound.templateName)));
-        Engine::Node* root = templates.Prototype(bound.templateName);
-        for (const UIBinding& b : bound.bindings) {
-            SCOPED_TRACE(std::string(b.path));
-            Engine::Node* node = root->Find(b.path);
-            ASSERT_NE(node, nullptr);
-            if (b.component.empty()) continue;
-            bool found = false;
-            const nlohmann::json data = templates.Serialize(node);
-            for (const auto& c : data["components"])
-                found = found || c.value("type", std::string()) == b.component;
-            EXPECT_TRUE(found) << "no " << b.component;
-        }
+        ExpectBoundPaths(templates, bound);
     }
 }
 
@@ -88,7 +79,7 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
         if (OfAScreenLibrary(asset->name)) continue;
         SCOPED_TRACE(EnumName(config.id));
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
-        // The longest opening is the building finish celebration's (1.6 s).
+        // The longest open animations: the loading curtain (1.683 s), the building finish celebration (1.6 s).
         RunFor(2.0);
         EXPECT_FALSE(UIMgr::Instance().GetCtrl(config.id)->isBusy);
         // A screen may have closed itself (the payment screen with nothing to pay).

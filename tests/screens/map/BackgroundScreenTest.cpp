@@ -1,35 +1,16 @@
 // The background screen: which texture each board shows, the external background over all of them, the
 // cover scale, and the refresh on a board switch.
-#include "engine/app/EngineComponents.h"
 #include "engine/canvas/TextureImage.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Templates.h"
-#include "screens/map/MapScreens.h"
 #include "screens/map/UIBackgroudView.h"
-#include "tests/board/GameMgrFixture.h"
-#include "ui/UIMgr.h"
-#include "ui/UiComponents.h"
+#include "tests/screens/map/MapScreenFixture.h"
 
 #include <filesystem>
 
 namespace Game::Testing {
 namespace {
 
-class BackgroundScreenTest : public GameMgrFixture {
+class BackgroundScreenTest : public MapScreenFixture {
 protected:
-    BackgroundScreenTest() {
-        beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterMapScreens(*ctx.components);
-        };
-    }
-    void SetUp() override {
-        GameMgrFixture::SetUp();
-        Ctx().templates->Spawn("UI_CANVAS", Ctx().scenes->Current()->Root());
-        UIMgr::Instance().Reset();
-        StepFrames(2);
-    }
     UIBackgroudView* View() { return UIMgr::Instance().GetView<UIBackgroudView>(UIId::GameBackground); }
     void Open() {
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::GameBackground));
