@@ -359,7 +359,7 @@ Engine::Routine UIMainView::PanelsRoutine(bool show, bool includeTopBottom) {
         std::uint64_t generation;
     };
     SlideCount count(*this);
-    UIInputHold hold;
+    InputBlockScope hold;
     Engine::Tween group = Engine::Tweens::Sequence(Life().Token());
     bool any = false;
     for (Panel panel : {Top, Bottom, Left, Right}) {
