@@ -131,7 +131,6 @@ public:
         PlayerDataMgr::ResetCaches();
         ZEventSystem::Reset();
         GameClock::ResetAnchor();
-        MergeMapMgr::Instance().Reset();
     }
 
     void Frame() {
