@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "map/MergeMapMgr.h"
+#include "screens/map/UIMainView.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
@@ -317,6 +318,9 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
             }
             if (ui.Open(UIId::BuildingFinish, Args(lowerLeft, upperRight)))
                 co_await GameUtil::WaitWhileOpen(UIId::BuildingFinish);
+            // The map screen's panels slide back as the celebration closes: the flights below go to the resource
+            // bar on its top panel once it rests.
+            co_await UIMainView::WaitForPanels();
         }
 
         // The experience and the energy fly from the building to the resource bar (already added).
