@@ -340,13 +340,14 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
                 param.shown = true;
                 if (PropFlight* flight = GameUtil::ShowGetProp(param)) running.push_back(flight);
             }
-            co_await WaitWhileAtMost(
-                [running] {
-                    for (const PropFlight* flight : running)
-                        if (flight->InFlight()) return true;
-                    return false;
-                },
-                MaxFlightWaitSeconds);
+            // A named condition that refers to the list: a closure holding a copy of it as a temporary of the
+            // co_await expression is destroyed twice by the compiler (its list freed twice).
+            const std::function<bool()> anyInFlight = [&running] {
+                for (const PropFlight* flight : running)
+                    if (flight->InFlight()) return true;
+                return false;
+            };
+            co_await WaitWhileAtMost(anyInFlight, MaxFlightWaitSeconds);
         }
 
         if (grant.leveledUp) {
