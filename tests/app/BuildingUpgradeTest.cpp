@@ -380,7 +380,10 @@ TEST_P(BuildingShotTest, TheBakerysBubbleAndItsFinishCelebration) {
     // The bakery's last stage, all of its cost held, so that Build is on.
     PlayerDataMgr::SetBuildingStage(Bakery, 2);
     SetHeld(640, 3, 2);
-    ShowTown(s);
+    // Through the map button, so that the town shows its resource bar and buttons as the player sees them.
+    ASSERT_TRUE(s.TapMapButton());
+    s.RunFor(3.0);
+    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
     OpenBakery(s);
     s.RunFor(0.5);
     ASSERT_TRUE(s.Shot(shots / ("building-info-bakery-" + lang + ".png")));
