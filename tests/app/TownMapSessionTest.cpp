@@ -5,6 +5,7 @@
 // level rises with the level's awards, the last stage shows the finish celebration; Play takes the player back
 // to the board the same way; after a restart of the game the bakery stands as it was left.
 #include "tests/app/BoardScreenSession.h"
+#include "tests/app/PlayerHoldings.h"
 
 #include "board/MergeTouchInput.h"
 #include "board/PlayTimeMgr.h"
@@ -43,42 +44,12 @@ namespace Game::Testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Key = PlayerDataKey;
 
 constexpr int Bakery = 99;
 // The bakery's second stage opens this dialogue.
 constexpr int BakeryDialogue = 11;
 
-// What the player holds, in the props and in the save store.
-struct Holdings {
-    int coins = 0, wood = 0, nails = 0, exp = 0, energy = 0, level = 0;
-    bool operator==(const Holdings&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Holdings& h) {
-    return out << "{coins " << h.coins << ", wood " << h.wood << ", nails " << h.nails << ", exp " << h.exp
-               << ", energy " << h.energy << ", level " << h.level << "}";
-}
-Holdings Held() {
-    const PropMgr& props = PropMgr::Instance();
-    return {props.GetProp(PropType::Money),           props.GetProp(PropType::BuildingMaterial1),
-            props.GetProp(PropType::BuildingMaterial2), props.GetProp(PropType::Exp),
-            props.GetProp(PropType::Energy),          SaveMgr::GetInt(Key::CurLevel)};
-}
-Holdings Saved() {
-    return {SaveMgr::GetInt(PropMgr::CurrentKey(PropType::Money)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::BuildingMaterial1)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::BuildingMaterial2)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::Exp)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::Energy)),
-            SaveMgr::GetInt(Key::CurLevel)};
-}
-// The amount of a resource among a level row's awards, and the number of entries of the row.
-int PropAward(int level, PropType type) {
-    int sum = 0;
-    for (const auto& award : ConfigMgr::Instance().GetLevelConfig(level)->awards())
-        if (award.isprop() && award.entityid() == static_cast<int>(type)) sum += award.count();
-    return sum;
-}
+// The number of entries of a level row's awards.
 int AwardEntries(int level) {
     return ConfigMgr::Instance().GetLevelConfig(level)->awards_size();
 }
