@@ -12,6 +12,7 @@
 #include "core/PlayerDataMgr.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/io/Assets.h"
@@ -38,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Game::Testing {
@@ -102,6 +104,28 @@ protected:
             Map().MapRoot()->LocalToWorld({group->x() + level.collideroffsetx(), group->y() + level.collideroffsety(), 0});
         const Engine::Vec3 screen = Map().GetCamera()->WorldToScreen(world);
         return {screen.x, screen.y};
+    }
+    // The lowest and the highest screen row (y up) of a building's tap area, and of an interface element.
+    static std::pair<float, float> BuildingRows(int id) {
+        const auto* group = ConfigMgr::Instance().GetBuildingGroup(id);
+        const auto& level = group->list(PlayerDataMgr::GetBuildingLevel(id));
+        const float bottom = group->y() + level.collideroffsety() - level.collidersizey() / 2;
+        auto row = [group](float y) {
+            const Engine::Vec3 world = Map().MapRoot()->LocalToWorld({group->x(), y, 0});
+            return Map().GetCamera()->WorldToScreen(world).y;
+        };
+        return {row(bottom), row(bottom + level.collidersizey())};
+    }
+    static std::pair<float, float> ElementRows(const Engine::Component* element) {
+        const Engine::UiRect* rect = element->GetNode()->Get<Engine::UiRect>();
+        Engine::Vec3 corners[4];
+        rect->WorldCorners(corners);
+        const Engine::Canvas* canvas = nullptr;
+        for (const Engine::Node* n = rect->GetNode(); n && !canvas; n = n->Parent())
+            canvas = n->Get<Engine::Canvas>();
+        const Engine::Camera* camera = canvas ? canvas->RootCanvas()->GetCamera() : nullptr;
+        auto row = [camera](Engine::Vec3 world) { return camera ? camera->WorldToScreen(world).y : world.y; };
+        return {std::min(row(corners[0]), row(corners[2])), std::max(row(corners[0]), row(corners[2]))};
     }
     // The player closes a bubble that is open (the town may open one by itself for a building that can be
     // built), drags the building into the middle of the screen when it lies near an edge, and taps it: its bubble
@@ -199,6 +223,10 @@ TEST_F(TownMapSessionTest, TheMapButtonLeadsToTheTownUnderTheCurtainAndPlayLeads
 
     // A tap on the bakery opens its information screen; its close button closes it.
     OpenBubbleOf(game, Bakery);
+    // The map brings the bakery under the bubble's tail, above the Play button: the button hides none of it.
+    const auto [bakeryBottom, bakeryTop] = BuildingRows(Bakery);
+    EXPECT_LT((bakeryBottom + bakeryTop) / 2, ElementRows(Info()->InfoRect()).first);
+    EXPECT_GE(bakeryBottom, ElementRows(Town()->PlayBtn()).second);
     TapOn(game, Info()->CloseBtn());
     game.RunFor(0.5);
     EXPECT_FALSE(Ui().IsOpen(UIId::BuildingInfo));
