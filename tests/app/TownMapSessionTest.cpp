@@ -100,8 +100,8 @@ protected:
     static Engine::Vec2 BuildingOnScreen(int id) {
         const auto* group = ConfigMgr::Instance().GetBuildingGroup(id);
         const auto& level = group->list(PlayerDataMgr::GetBuildingLevel(id));
-        const Engine::Vec3 world =
-            Map().MapRoot()->LocalToWorld({group->x() + level.collideroffsetx(), group->y() + level.collideroffsety(), 0});
+        const Engine::Vec3 world = Map().MapRoot()->LocalToWorld(
+            {group->x() + level.collideroffsetx(), group->y() + level.collideroffsety(), 0});
         const Engine::Vec3 screen = Map().GetCamera()->WorldToScreen(world);
         return {screen.x, screen.y};
     }
