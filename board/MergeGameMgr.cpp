@@ -126,7 +126,7 @@ struct MergeGameMgrRoutines {
             }
         }
         if (buildingId <= 0) co_return;
-        UIInputHold block;
+        InputBlockScope block;
         co_await GameUtil::GetWait(100);
         UIMgr::Instance().Open(UIId::BuildingInfo, Args(buildingId));
     }

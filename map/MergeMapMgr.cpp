@@ -77,7 +77,9 @@ const MergeMapMgr::Hooks& MergeMapMgr::GetHooks() {
 // ---- creation and life
 
 void MergeMapMgr::Init() {
-    if (IsBuilt() || mapInstance) Destroy();
+    // Also when the last map went with its scene (the game stopped and started again): its objects, handlers and
+    // ticker are forgotten before the new map is made.
+    Destroy();
     ResMgr* res = ResMgr::Instance();
     Engine::Node* instance = res ? res->Spawn(PrefabName::MERGE_MAP, nullptr) : nullptr;
     if (!instance) {

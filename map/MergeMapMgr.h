@@ -102,8 +102,8 @@ public:
     static const Hooks& GetHooks();
 
     // ---- creation and life
-    // Builds the map from the MERGE_MAP template and the tables (a second call rebuilds it); the camera stays
-    // off until SetActive.
+    // Builds the map from the MERGE_MAP template and the tables (a second call rebuilds it, also after the last
+    // map went with its scene); the camera stays off until SetActive.
     void Init();
     // Destroys the map object and forgets every object, pool and handler. Init may run again after it.
     void Destroy();

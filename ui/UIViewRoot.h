@@ -158,8 +158,9 @@ private:
     Engine::Ref<Engine::Node> backCanvas, middleCanvas;
 };
 
-// Holds one input block of the view root for as long as it lives (also when a routine holding it is stopped);
-// nothing without a view root.
+// Holds one input block of the view root for as long as it lives: a routine's hold is given back also when the
+// routine is stopped during a wait. It gives back only the block it took, to the view root it took it from, and
+// only once; nothing without a view root.
 class InputBlockScope {
 public:
     InputBlockScope() {
@@ -179,20 +180,6 @@ public:
 
 private:
     Engine::Ref<UIViewRoot> held;
-};
-
-// One count of the view root's input blocker for as long as it lives: a routine's hold, given back also when the
-// routine is stopped during a wait. Nothing without a view root.
-class UIInputHold {
-public:
-    UIInputHold() {
-        if (UIViewRoot* root = UIViewRoot::Instance()) root->BlockInput();
-    }
-    ~UIInputHold() {
-        if (UIViewRoot* root = UIViewRoot::Instance()) root->UnblockInput();
-    }
-    UIInputHold(const UIInputHold&) = delete;
-    UIInputHold& operator=(const UIInputHold&) = delete;
 };
 
 } // namespace Game

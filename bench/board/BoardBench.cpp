@@ -9,7 +9,7 @@
 //                                    --no-recording: draw lists built but not kept (the headless backend's
 //                                    recording renderer copies every frame's list for tests)
 #include "bench/common/AllocCounter.h"
-#include "bench/common/BenchPaths.h"
+#include "bench/common/HeadlessApp.h"
 #include "board/BadgeBehaviours.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -95,37 +95,17 @@ struct BoardCounts {
 };
 
 // A headless app on a fresh data folder with the board scene and the board "main" laid out 7 x 9 from the
-// shipped content, every cell filled. Works in the data folder (the board configuration is "./Config/").
-class BoardApp {
+// shipped content, every cell filled.
+class BoardApp : public ::Bench::HeadlessApp {
 public:
-    BoardApp() {
-        Engine::Log::SetConsoleEnabled(false);
-        dataDir = Bench::MakeTempDir("merge-board-bench-");
-        previousFolder = fs::current_path();
-        Engine::AppConfig cfg;
-        cfg.headless = true;
-        cfg.fast = true;
-        cfg.seed = 1;
-        cfg.logLevel = Engine::LogLevel::Info;
-        cfg.assetsDir = Bench::AssetsDir();
-        cfg.dataDir = dataDir.string();
-        app = std::make_unique<Engine::App>(cfg, std::make_unique<Engine::HeadlessBackend>());
-        if (!app->Init()) {
-            error = "the app did not start";
-            return;
-        }
-        scope = std::make_unique<Engine::ContextScope>(app->Ctx());
-        Engine::Context& ctx = app->Ctx();
-        // The board advances its items by the wall clock in milliseconds: a fake one moved 1/60 s a frame, so
-        // that every frame ticks every item as at 60 frames a second (frames here are far shorter than that).
-        auto fake = std::make_unique<Engine::FakeWallClock>();
-        fake->Set(Engine::WallClock().UtcMillis());
-        wall = fake.get();
-        ctx.wallClock = std::move(fake);
+    BoardApp()
+        : HeadlessApp("merge-board-bench-", Engine::LogLevel::Info,
+                      [](const Engine::AppConfig&) { return std::make_unique<Engine::HeadlessBackend>(); }) {
+        if (!Started()) return;
+        Engine::Context& ctx = App().Ctx();
         Engine::RegisterEngineComponents(*ctx.components);
         RegisterCoreComponents(*ctx.components);
         RegisterBadgeBehaviours(*ctx.components);
-        fs::current_path(dataDir);
         Engine::Scene* scene = ctx.scenes->CreateEmpty("Game");
         ctx.scenes->SetCurrent(scene);
         scene->CreateNode("res_mgr")->Add<ResMgr>();
@@ -134,7 +114,7 @@ public:
         ConfigMgr& config = ConfigMgr::Instance();
         config.Reload();
         if (!config.Items) {
-            error = "no item table";
+            Fail("no item table");
             return;
         }
         AddTower(*config.Items);
@@ -145,57 +125,29 @@ public:
         mgr.EnterBoardScene();
         mgr.SwitchBoard("main");
         if (mgr.Grid() == nullptr || mgr.Grid()->Width() != BoardWidth) {
-            error = "the board was not laid out";
+            Fail("the board was not laid out");
             return;
         }
         Frame();
         Fill();
         for (int i = 0; i < WarmUpFrames; ++i)
             Frame();
-        if (logs.Errors() > 0) {
-            std::fprintf(stderr, "%s\n", logs.Dump().c_str());
-            error = "errors were logged while laying out the board";
+        if (Logs().Errors() > 0) {
+            std::fprintf(stderr, "%s\n", Logs().Dump().c_str());
+            Fail("errors were logged while laying out the board");
         }
     }
 
     ~BoardApp() {
-        if (scope) {
-            MergeGameMgr::Instance().LeaveBoardScene();
-            MergeGameMgr::SetHooks({});
-            ZEventSystem::Reset();
-            PlayerDataMgr::ResetCaches();
-        }
-        scope.reset();
-        app.reset();
-        std::error_code ec;
-        if (!previousFolder.empty()) fs::current_path(previousFolder, ec);
-        fs::remove_all(dataDir, ec);
-        Engine::Log::SetConsoleEnabled(true);
+        if (!Started()) return;
+        MergeGameMgr::Instance().LeaveBoardScene();
+        MergeGameMgr::SetHooks({});
+        ZEventSystem::Reset();
+        PlayerDataMgr::ResetCaches();
     }
 
-    BoardApp(const BoardApp&) = delete;
-    BoardApp& operator=(const BoardApp&) = delete;
-
-    // Moves the wall clock on by one frame of 1/60 s (16 or 17 ms).
-    void AdvanceWall() {
-        ++wallFrames;
-        const std::int64_t due = wallFrames * 1000 / 60;
-        wall->AddMillis(due - wallMillis);
-        wallMillis = due;
-    }
-    // One engine frame, 1/60 s of wall clock later.
-    void Frame() {
-        AdvanceWall();
-        app->Step();
-    }
-
-    bool Ok() const { return error.empty(); }
-    const std::string& Error() const { return error; }
-    Engine::App& App() { return *app; }
     MergeGrid* Grid() const { return MergeGameMgr::Instance().Grid(); }
     const BoardCounts& Counts() const { return counts; }
-    Engine::LogCapture& Logs() { return logs; }
-    const fs::path& DataDir() const { return dataDir; }
 
     // Generators still recharging (fewer charges than their configured count).
     int Recharging() const {
@@ -319,16 +271,7 @@ private:
         counts.ordinary += 2;
     }
 
-    fs::path dataDir;
-    fs::path previousFolder;
-    Engine::LogCapture logs;
-    std::unique_ptr<Engine::App> app;
-    std::unique_ptr<Engine::ContextScope> scope;
-    std::string error;
     BoardCounts counts;
-    Engine::FakeWallClock* wall = nullptr;
-    std::int64_t wallFrames = 0;
-    std::int64_t wallMillis = 0;
 };
 
 // Takes the recording renderer's place: the frame without the copies of the draw lists that the headless

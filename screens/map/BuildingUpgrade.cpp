@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "map/MergeMapMgr.h"
+#include "screens/map/UIMainView.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/AttributionLogger.h"
@@ -318,6 +319,9 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
             }
             if (ui.Open(UIId::BuildingFinish, Args(lowerLeft, upperRight)))
                 co_await GameUtil::WaitWhileOpen(UIId::BuildingFinish);
+            // The map screen's panels slide back as the celebration closes: the flights below go to the resource
+            // bar on its top panel once it rests.
+            co_await UIMainView::WaitForPanels();
         }
 
         // The experience and the energy fly from the building to the resource bar (already added).
@@ -337,14 +341,14 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
                 param.shown = true;
                 if (PropFlight* flight = GameUtil::ShowGetProp(param)) running.push_back(flight);
             }
-            // Named before the co_await: a capturing lambda written inside a co_await expression is destroyed
-            // twice by this compiler (see engine/anim/Routine.h).
-            std::function<bool()> inFlight = [running] {
+            // A named condition that refers to the list: a closure holding a copy of it as a temporary of the
+            // co_await expression is destroyed twice by the compiler (its list freed twice).
+            const std::function<bool()> anyInFlight = [&running] {
                 for (const PropFlight* flight : running)
                     if (flight->InFlight()) return true;
                 return false;
             };
-            co_await WaitWhileAtMost(std::move(inFlight), MaxFlightWaitSeconds);
+            co_await WaitWhileAtMost(anyInFlight, MaxFlightWaitSeconds);
         }
 
         if (grant.leveledUp) {

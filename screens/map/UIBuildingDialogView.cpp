@@ -243,12 +243,7 @@ void UIBuildingDialogView::OnHide() {
 Engine::Routine UIBuildingDialogView::PlayCloseAnim() {
     // The map screen's edge panels may still be sliding out (they went when this screen showed): the close waits
     // for them, so that they slide back in from where they rest.
-    while (true) {
-        UIMgr& ui = UIMgr::Instance();
-        const UIMainView* map = ui.IsOpen(UIId::Main) ? ui.GetView<UIMainView>(UIId::Main) : nullptr;
-        if (!map || !map->IsPanelsMoving()) co_return;
-        co_await Engine::WaitFrame();
-    }
+    co_await UIMainView::WaitForPanels();
 }
 
 bool UIBuildingDialogView::IsPlaying() const {

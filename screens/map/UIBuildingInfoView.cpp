@@ -98,6 +98,12 @@ INFO_ELEMENT(Engine::UiRect, DuckPosRect, duckPosRect, Duck)
 #undef INFO_ELEMENT
 #undef INFO_NODE
 
+UIBuildingInfoViewBinding::PanelParts UIBuildingInfoViewBinding::Panel(bool finished) {
+    if (finished)
+        return {FinishRect(), FinishTitleTxt(), FinishCloseBtn(), FinishMsgBtn(), FinishMsgNormal(), FinishMsgDisable()};
+    return {InfoRect(), TitleTxt(), CloseBtn(), MsgBtn(), MsgNormal(), MsgDisable()};
+}
+
 // --- the screen ---
 
 std::span<const UIId> UIBuildingInfoView::CoveringScreens() {
@@ -105,15 +111,15 @@ std::span<const UIId> UIBuildingInfoView::CoveringScreens() {
 }
 
 void UIBuildingInfoView::OnCreate() {
-    // A press on the panels drags the map as a press on the map itself would.
-    if (Engine::UiRect* info = InfoRect()) HookMapDrag(info->GetNode());
-    if (Engine::UiRect* finish = FinishRect()) HookMapDrag(finish->GetNode());
     const Engine::LifetimeToken life = Life().Token();
-    clicks.push_back(UIBindings::OnTap(CloseBtn(), life, [this] { OnCloseClick(); }));
-    clicks.push_back(UIBindings::OnTap(FinishCloseBtn(), life, [this] { OnCloseClick(); }));
+    for (const bool finished : {false, true}) {
+        const PanelParts panel = Panel(finished);
+        // A press on a panel drags the map as a press on the map itself would.
+        if (panel.rect) HookMapDrag(panel.rect->GetNode());
+        clicks.push_back(UIBindings::OnTap(panel.close, life, [this] { OnCloseClick(); }));
+        clicks.push_back(UIBindings::OnTap(panel.dialogue, life, [this] { OnDialogueClick(); }));
+    }
     clicks.push_back(UIBindings::OnTap(UpgradeBtn(), life, [this] { OnUpgradeClick(); }));
-    clicks.push_back(UIBindings::OnTap(MsgBtn(), life, [this] { OnDialogueClick(); }));
-    clicks.push_back(UIBindings::OnTap(FinishMsgBtn(), life, [this] { OnDialogueClick(); }));
     ResMgr* res = ResMgr::Instance();
     Engine::Node* at = AwardPosRect();
     if (Engine::Node* node = res && at ? res->Spawn(PrefabName::UI_COMMON_PROP_CONFIG_WIDGET, at) : nullptr) {
@@ -183,8 +189,8 @@ void UIBuildingInfoView::RefreshAll() {
 void UIBuildingInfoView::RefreshName() {
     if (!group) return;
     const std::string name = ConfigMgr::Instance().GetMapText(group->namekey(), LanguageMgr::Instance().CurrentLanguage());
-    LanguageMgr::Instance().SetRawText(TitleTxt(), name);
-    LanguageMgr::Instance().SetRawText(FinishTitleTxt(), name);
+    for (const bool finished : {false, true})
+        LanguageMgr::Instance().SetRawText(Panel(finished).title, name);
 }
 
 void UIBuildingInfoView::RefreshLevelText() {
@@ -228,10 +234,11 @@ void UIBuildingInfoView::RefreshCostWidgets() {
 }
 
 void UIBuildingInfoView::RefreshDialogueButtons(bool hasDialogues) {
-    UIBindings::SetShown(MsgNormal(), hasDialogues);
-    UIBindings::SetShown(FinishMsgNormal(), hasDialogues);
-    UIBindings::SetShown(MsgDisable(), !hasDialogues);
-    UIBindings::SetShown(FinishMsgDisable(), !hasDialogues);
+    for (const bool finished : {false, true}) {
+        const PanelParts panel = Panel(finished);
+        UIBindings::SetShown(panel.dialogueNormal, hasDialogues);
+        UIBindings::SetShown(panel.dialogueDisabled, !hasDialogues);
+    }
 }
 
 void UIBuildingInfoView::RefreshTexts() {

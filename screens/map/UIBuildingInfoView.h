@@ -66,6 +66,18 @@ public:
     Engine::Node* FinishMsgDisable();
     Engine::UiRect* DuckPosRect();
 
+    // What the unfinished building's panel and the finished one's both carry: the name, the close button and the
+    // dialogue button with its enabled and disabled looks.
+    struct PanelParts {
+        Engine::UiRect* rect = nullptr;
+        Engine::Label* title = nullptr;
+        Engine::Button* close = nullptr;
+        Engine::Button* dialogue = nullptr;
+        Engine::Node* dialogueNormal = nullptr;
+        Engine::Node* dialogueDisabled = nullptr;
+    };
+    PanelParts Panel(bool finished);
+
     void Bind() override;
     void Unbind() override;
 

@@ -181,6 +181,16 @@ bool UIMainView::HasOtherScreensOpen() {
     return !UIMgr::Instance().NoneOpenExcept(std::span<const UIId>(BaseScreens()));
 }
 
+Engine::Routine UIMainView::WaitForPanels() {
+    // The screen is looked up again each frame: it may close meanwhile.
+    while (true) {
+        UIMgr& ui = UIMgr::Instance();
+        const UIMainView* view = ui.IsOpen(UIId::Main) ? ui.GetView<UIMainView>(UIId::Main) : nullptr;
+        if (!view || !view->IsPanelsMoving()) co_return;
+        co_await Engine::WaitFrame();
+    }
+}
+
 UITopWidget* UIMainView::TopWidget() const {
     return topWidget.Get();
 }
@@ -359,7 +369,7 @@ Engine::Routine UIMainView::PanelsRoutine(bool show, bool includeTopBottom) {
         std::uint64_t generation;
     };
     SlideCount count(*this);
-    UIInputHold hold;
+    InputBlockScope hold;
     Engine::Tween group = Engine::Tweens::Sequence(Life().Token());
     bool any = false;
     for (Panel panel : {Top, Bottom, Left, Right}) {

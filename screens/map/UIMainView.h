@@ -7,7 +7,7 @@
 //
 // The board manager opens it when the player leaves a board (MergeGameMgr::LeaveBoard) and closes it when a
 // board is entered; the back key never closes it. Other screens slide its four edge panels out and back with
-// the event OnMainUIShow [show, include top and bottom] and wait while IsPanelsMoving() is true.
+// the event OnMainUIShow [show, include top and bottom] and wait while IsPanelsMoving() is true (WaitForPanels).
 #include "core/UIId.h"
 #include "core/Variant.h"
 #include "core/ZEventType.h"
@@ -108,6 +108,8 @@ public:
     UITopWidget* TopWidget() const;
     // A slide of the edge panels runs; counts overlapping slides, so it is false only once the last has ended.
     bool IsPanelsMoving() const { return runningSlides > 0; }
+    // Waits frame by frame while the open main map screen's panels slide; ends at once without that screen.
+    static Engine::Routine WaitForPanels();
     // Some screen outside BaseScreens is open.
     static bool HasOtherScreensOpen();
     // Slides the left and right panels (and with includeTopBottom the top and bottom ones) out (show false) or

@@ -9,7 +9,6 @@
 #include "core/ZEventSystem.h"
 #include "engine/app/AppConfig.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "map/MergeMapMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/NativeBridges.h"
 #include "systems/services/desktop/DesktopNative.h"
@@ -48,15 +47,12 @@ inline Engine::AppConfig HeadlessGameConfig(const std::filesystem::path& data, c
 // new process has it: before a test starts the game, and once it has stopped it.
 inline void ResetGameBeforeStart() {
     GameClock::ResetAnchor();
-    MergeMapMgr::Instance().Reset();
     Entry::Reset();
     SceneSwitcher::Reset();
     VornikBridge::Reset();
     DesktopNative::ClearCallLog();
 }
 inline void ResetGameAfterStop() {
-    // The map's objects belonged to the app that has gone.
-    MergeMapMgr::Instance().Reset();
     SceneSwitcher::SetHooks({});
     SceneSwitcher::Reset();
     Entry::Reset();
@@ -65,7 +61,6 @@ inline void ResetGameAfterStop() {
     PlayerDataMgr::ResetCaches();
     ZEventSystem::Reset();
     GameClock::ResetAnchor();
-    MergeMapMgr::Instance().Reset();
 }
 
 // For tests that start the whole game: they run in their data folder (the board reads "./Config/" first), and

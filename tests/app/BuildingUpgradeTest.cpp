@@ -4,6 +4,7 @@
 // finish celebration, and all of it survives a restart. A payment that is refused grants nothing and keeps what
 // the player had. The hooks the game installs for the layers below the map answer from the real buildings.
 #include "tests/app/BoardScreenSession.h"
+#include "tests/app/PlayerHoldings.h"
 
 #include "board/BuildingMaterialSpawner.h"
 #include "board/MergeEntity.h"
@@ -43,37 +44,7 @@ using Key = PlayerDataKey;
 
 constexpr int Bakery = 99;
 
-// What the player holds, in the props and in the save store.
-struct Holdings {
-    int coins = 0, wood = 0, nails = 0, exp = 0, energy = 0, level = 0;
-    bool operator==(const Holdings&) const = default;
-};
-Holdings Held() {
-    const PropMgr& props = PropMgr::Instance();
-    return {props.GetProp(PropType::Money),           props.GetProp(PropType::BuildingMaterial1),
-            props.GetProp(PropType::BuildingMaterial2), props.GetProp(PropType::Exp),
-            props.GetProp(PropType::Energy),          SaveMgr::GetInt(Key::CurLevel)};
-}
-Holdings Saved() {
-    return {SaveMgr::GetInt(PropMgr::CurrentKey(PropType::Money)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::BuildingMaterial1)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::BuildingMaterial2)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::Exp)),
-            SaveMgr::GetInt(PropMgr::CurrentKey(PropType::Energy)),
-            SaveMgr::GetInt(Key::CurLevel)};
-}
-std::ostream& operator<<(std::ostream& out, const Holdings& h) {
-    return out << "{coins " << h.coins << ", wood " << h.wood << ", nails " << h.nails << ", exp " << h.exp
-               << ", energy " << h.energy << ", level " << h.level << "}";
-}
-
-// The amount of a resource among a level row's awards, and the number of its item awards.
-int PropAward(int level, PropType type) {
-    int sum = 0;
-    for (const auto& award : ConfigMgr::Instance().GetLevelConfig(level)->awards())
-        if (award.isprop() && award.entityid() == static_cast<int>(type)) sum += award.count();
-    return sum;
-}
+// The number of item awards of a level row.
 int ItemAwards(int level) {
     int n = 0;
     for (const auto& award : ConfigMgr::Instance().GetLevelConfig(level)->awards())
@@ -380,7 +351,10 @@ TEST_P(BuildingShotTest, TheBakerysBubbleAndItsFinishCelebration) {
     // The bakery's last stage, all of its cost held, so that Build is on.
     PlayerDataMgr::SetBuildingStage(Bakery, 2);
     SetHeld(640, 3, 2);
-    ShowTown(s);
+    // Through the map button, so that the town shows its resource bar and buttons as the player sees them.
+    ASSERT_TRUE(s.TapMapButton());
+    s.RunFor(3.0);
+    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
     OpenBakery(s);
     s.RunFor(0.5);
     ASSERT_TRUE(s.Shot(shots / ("building-info-bakery-" + lang + ".png")));

@@ -230,5 +230,31 @@ TEST_F(MapBuildTest, DestroyForgetsTheMapAndInitBuildsItAgain) {
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
+// The map's objects can go without Destroy (the game stopped and started again in one process, its scene gone
+// with it): the next Init forgets them and builds every object afresh.
+TEST_F(MapBuildTest, InitAfterTheMapWentWithItsSceneBuildsEveryObjectAfresh) {
+    BuildMap();
+    Map().MapInstance()->Destroy();
+    StepFrames(1);
+    ASSERT_FALSE(Map().IsBuilt());
+    BuildMap();
+    ASSERT_EQ(Map().Buildings().size(), 9u);
+    for (const auto& building : Map().Buildings()) {
+        ASSERT_TRUE(building);
+        EXPECT_TRUE(building->GetNode()->IsActiveSelf());
+    }
+    EXPECT_TRUE(Map().FindBuilding(99));
+    for (const MapTile& tile : Map().Tiles())
+        EXPECT_TRUE(tile.node && tile.sprite);
+    for (const auto& hud : Map().Huds())
+        EXPECT_TRUE(hud);
+    EXPECT_FALSE(Map().Huds().empty());
+    for (const DecorateEntry& entry : Map().Decorates())
+        EXPECT_TRUE(entry.node);
+    EXPECT_TRUE(Map().UnknownArea());
+    EXPECT_EQ(ZEventSystem::HandlerCount(ZEventType::OnPropChange), 1);
+    EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
 } // namespace
 } // namespace Game::Testing

@@ -1,32 +1,22 @@
 #pragma once
-// A headless game scene with the town map: the engine's, the core's, the interface's and the map's component
-// types, the resource manager, the view root, the shipped tables read from the test's own data folder, and a
-// stand-in building information screen that records the arguments it was opened with. The map is built by
-// BuildMap() (the tests first set the player data they need) and shown by SetActive(true).
-#include "core/CoreComponents.h"
+// The interface's fixture with the town map's component types and a stand-in building information screen that
+// records the arguments it was opened with. The map is built by BuildMap() (the tests first set the player data
+// they need) and shown by SetActive(true).
 #include "core/PlayerDataMgr.h"
-#include "core/ResMgr.h"
 #include "core/SaveMgr.h"
-#include "core/ZEventSystem.h"
-#include "core/config/ConfigMgr.h"
-#include "engine/app/EngineComponents.h"
 #include "engine/backend/headless/NullPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/io/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Templates.h"
 #include "map/MergeMapMgr.h"
 #include "systems/props/PropMgr.h"
-#include "testkit/EngineFixture.h"
+#include "tests/map/MapUiFixture.h"
 #include "ui/UIController.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewBase.h"
 #include "ui/UIViewRoot.h"
-#include "ui/UiComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -53,53 +43,28 @@ public:
     }
 };
 
-class MapFixture : public Engine::Testing::EngineFixture {
+class MapFixture : public MapUiFixture {
 protected:
-    MapFixture() {
-        assets = Engine::Testing::MakeLinkedAssets("merge-map-assets");
-        Engine::Testing::OwnFile(assets / "templates" / "UI_BUILDING_INFO.json")
-            << R"({"name": "UI_BUILDING_INFO", "components": [{"type": "Canvas"}, {"type": "MapTestInfoView"}]})";
-        config.assetsDir = assets.string();
-        beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterCoreComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterMapComponents(*ctx.components);
-            ctx.components->Register<MapTestInfoView>("MapTestInfoView");
-        };
-    }
-    ~MapFixture() override {
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
+    MapFixture()
+        : MapUiFixture({[](Engine::ComponentRegistry& registry) {
+                            RegisterMapComponents(registry);
+                            registry.Register<MapTestInfoView>("MapTestInfoView");
+                        },
+                        "UI_BUILDING_INFO",
+                        R"({"name": "UI_BUILDING_INFO", "components": [{"type": "Canvas"}, {"type": "MapTestInfoView"}]})"}) {}
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        // The configuration folder is relative ("./Config/"): each test reads its tables in its own folder.
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(DataDir());
-        UIControllers::Register<MapTestInfoCtrl>(UIId::BuildingInfo);
         MapTestInfoCtrl::lastArgs = {};
         MapTestInfoCtrl::opens = 0;
-        Engine::Scene* main = Ctx().scenes->CreateEmpty("Main");
-        main->Root()->CreateChild("ResMgr")->Add<ResMgr>();
-        Ctx().templates->Spawn("UI_CANVAS", main->Root());
-        Engine::Scene* game = Ctx().scenes->CreateEmpty("Game");
-        Ctx().scenes->SetCurrent(game);
-        UIMgr::Instance().Reset();
-        ConfigMgr::Instance().Reload();
-        PlayerDataMgr::ResetCaches();
-        SaveMgr::SetInt(PlayerDataKey::CurLevel, 1);
-        StepFrames(2);
+        // Before the UI manager makes its controllers.
+        UIControllers::Register<MapTestInfoCtrl>(UIId::BuildingInfo);
+        MapUiFixture::SetUp();
     }
 
     void TearDown() override {
         Map().Reset();
-        UIMgr::Instance().Reset();
         UIControllers::Register(UIId::BuildingInfo, nullptr);
-        ZEventSystem::Reset();
-        if (!previousFolder.empty()) std::filesystem::current_path(previousFolder);
-        EngineFixture::TearDown();
+        MapUiFixture::TearDown();
     }
 
     static MergeMapMgr& Map() { return MergeMapMgr::Instance(); }
@@ -154,8 +119,6 @@ protected:
             props.AddProp(type, amount - props.GetProp(type), PropChangeReason::None, false, false);
     }
 
-    std::filesystem::path assets;
-    std::filesystem::path previousFolder;
 };
 
 } // namespace Game::Testing

@@ -44,6 +44,32 @@ TEST_F(UIViewRootTest, InputBlocksCountAndASurplusUnblockIsAbsorbed) {
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
+// A hold gives back its own block once, also when the routine holding it is stopped mid-wait, and never someone
+// else's.
+TEST_F(UIViewRootTest, AnInputHoldGivesBackOnlyItsOwnBlockOnce) {
+    Root().BlockInput(); // another screen's block, kept throughout
+    {
+        InputBlockScope hold;
+        EXPECT_EQ(Root().BlockCount(), 2);
+        hold.Release();
+        hold.Release();
+        EXPECT_EQ(Root().BlockCount(), 1);
+    }
+    EXPECT_EQ(Root().BlockCount(), 1);
+    auto held = []() -> Engine::Routine {
+        InputBlockScope hold;
+        co_await Engine::WaitGame(10);
+    };
+    Engine::RoutineHandle routine = Ctx().routines->Global().Start(Engine::LifetimeToken::Forever(), held());
+    EXPECT_EQ(Root().BlockCount(), 2);
+    RunFor(0.5);
+    routine.Stop();
+    EXPECT_EQ(Root().BlockCount(), 1);
+    EXPECT_TRUE(Block()->IsActiveSelf());
+    Root().UnblockInput();
+    EXPECT_FALSE(Block()->IsActiveSelf());
+}
+
 TEST_F(UIViewRootTest, HidingTheMaskMidFadeFadesBackFromWhereItStands) {
     Root().ShowMask(false);
     Step(0.1);

@@ -2,38 +2,30 @@
 // of the bakery (the costs, the Build button or its disabled look, the award and the panel's height, the stage
 // progress, the finished panel), its closing under a covering screen, and the celebration's effects, panels
 // and back key. Without the town map: the screens work on their own.
-#include "core/CoreComponents.h"
 #include "core/ParticleObject.h"
 #include "core/PlayerDataMgr.h"
-#include "core/ResMgr.h"
 #include "core/SaveMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
-#include "engine/app/EngineComponents.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/input/Input.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Templates.h"
 #include "screens/map/MapScreens.h"
 #include "screens/map/UIBuildingCostWidget.h"
 #include "screens/map/UIBuildingFinishView.h"
 #include "screens/map/UIBuildingInfoView.h"
 #include "systems/props/PropMgr.h"
-#include "testkit/EngineFixture.h"
+#include "tests/map/MapUiFixture.h"
 #include "ui/UICommonPropConfigWidget.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
-#include "ui/UiComponents.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,46 +42,23 @@ public:
     template <class V> void Fields(V&) {}
 };
 
-class BuildingScreensTest : public Engine::Testing::EngineFixture {
+class BuildingScreensTest : public MapUiFixture {
 protected:
-    BuildingScreensTest() {
-        assets = Engine::Testing::MakeLinkedAssets("merge-building-screens");
-        Engine::Testing::OwnFile(assets / "templates" / "UI_ENTITY_INFO.json")
-            << R"({"name": "UI_ENTITY_INFO", "components": [{"type": "Canvas"}, {"type": "CoverView"}]})";
-        config.assetsDir = assets.string();
-        beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterCoreComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterMapScreens(*ctx.components);
-            ctx.components->Register<CoverView>("CoverView");
-        };
-    }
-    ~BuildingScreensTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
+    BuildingScreensTest()
+        : MapUiFixture({[](Engine::ComponentRegistry& registry) {
+                            RegisterMapScreens(registry);
+                            registry.Register<CoverView>("CoverView");
+                        },
+                        "UI_ENTITY_INFO",
+                        R"({"name": "UI_ENTITY_INFO", "components": [{"type": "Canvas"}, {"type": "CoverView"}]})"}) {}
     void SetUp() override {
-        EngineFixture::SetUp();
-        previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(DataDir());
+        // Before the UI manager makes its controllers.
         UIControllers::Register<UIController<CoverView>>(UIId::EntityInfo);
-        Engine::Node* main = Ctx().scenes->CreateEmpty("Main")->Root();
-        main->CreateChild("ResMgr")->Add<ResMgr>();
-        Ctx().templates->Spawn("UI_CANVAS", main);
-        UIMgr::Instance().Reset();
-        ConfigMgr::Instance().Reload();
-        PlayerDataMgr::ResetCaches();
-        SaveMgr::SetInt(PlayerDataKey::CurLevel, 1);
-        StepFrames(2);
+        MapUiFixture::SetUp();
     }
     void TearDown() override {
-        UIMgr::Instance().Reset();
         UIControllers::Register(UIId::EntityInfo, nullptr);
-        ConfigMgr::Instance().Reload();
-        ZEventSystem::Reset();
-        std::filesystem::current_path(previousFolder);
-        EngineFixture::TearDown();
+        MapUiFixture::TearDown();
     }
 
     static UIBuildingInfoView* Info() { return UIMgr::Instance().GetView<UIBuildingInfoView>(UIId::BuildingInfo); }
@@ -113,9 +82,6 @@ protected:
     static MergeProto::MapBuildingConfig* BakeryLevel(int level) {
         return ConfigMgr::Instance().Buildings->mutable_groups(0)->mutable_list(level);
     }
-
-    std::filesystem::path assets;
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(BuildingScreensTest, TheBubbleListsTheNextStageForEachStateOfTheBakery) {

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace Game::Testing {
 namespace {
 
@@ -120,16 +118,9 @@ TEST_F(GameLoadingScreenTest, WithoutTheScreenInTheBuildTheMoveRunsAtOnceWithout
 class GameLoadingWithoutCurtainTest : public GameLoadingScreenTest {
 protected:
     GameLoadingWithoutCurtainTest() {
-        assets = Engine::Testing::MakeLinkedAssets("merge-loading-assets");
-        Engine::Testing::OwnFile(assets / "templates" / "EFFECT_TRANSITION.json")
-            << R"({"name": "EFFECT_TRANSITION", "rect": {"sizeOffset": [720, 1280]}, "children": [{"name": "other"}]})";
-        config.assetsDir = assets.string();
+        ReplaceTemplate("EFFECT_TRANSITION", R"({"name": "EFFECT_TRANSITION", "rect": {"sizeOffset": [720, 1280]},
+                                                 "children": [{"name": "other"}]})");
     }
-    ~GameLoadingWithoutCurtainTest() override {
-        std::error_code ec;
-        std::filesystem::remove_all(assets, ec);
-    }
-    std::filesystem::path assets;
 };
 
 TEST_F(GameLoadingWithoutCurtainTest, OpenAndCloseEndWithoutWaiting) {

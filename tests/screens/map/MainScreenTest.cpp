@@ -5,6 +5,7 @@
 #include "board/PlayTimeMgr.h"
 #include "core/GameClock.h"
 #include "core/PlayerDataMgr.h"
+#include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Label.h"
@@ -13,7 +14,10 @@
 #include "engine/platform/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "screens/map/BuildingUpgrade.h"
 #include "screens/map/UIMainView.h"
+#include "systems/props/PropMgr.h"
+#include "ui/GameUtil.h"
 #include "tests/screens/map/MapScreenFixture.h"
 #include "ui/UILoadingCover.h"
 #include "ui/UITopWidget.h"
@@ -22,11 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Game::Testing {
 namespace {
 
 using Key = PlayerDataKey;
+constexpr int Bakery = 99;
 
 class MainScreenTest : public MapScreenFixture {
 protected:
@@ -40,6 +46,7 @@ protected:
         SaveMgr::SetInt(Key::CurLevel, 1);
     }
     void TearDown() override {
+        GameUtil::SetHooks({});
         GameClock::ResetAnchor();
         MapScreenFixture::TearDown();
     }
@@ -222,6 +229,58 @@ TEST_F(MainScreenTest, PanelsSlideOutAndBackAndOverlappingSlidesKeepTheScreenMov
     for (P panel : {P::Top, P::Bottom, P::Left, P::Right})
         EXPECT_EQ(at(panel), View()->ShownPosition(panel)) << panel;
     EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0);
+}
+
+// The screens over the town go on only once the edge panels rest: the dialogue's close waits for the slide out
+// its opening started, and after the finish celebration the upgrade's flights to the resource bar wait for the
+// panels to slide back (the bar is on the top panel).
+TEST_F(MainScreenTest, TheDialogueAndTheUpgradeWaitForThePanelsToRest) {
+    BuildMap();
+    Open();
+    UIMgr& ui = UIMgr::Instance();
+    ASSERT_TRUE(ui.Open(UIId::BuildingDialog, Args(Bakery)));
+    StepFrames(1);
+    ASSERT_TRUE(View()->IsPanelsMoving());
+    ui.Close(UIId::BuildingDialog);
+    RunFor(0.3);
+    EXPECT_TRUE(View()->IsPanelsMoving());
+    EXPECT_TRUE(ui.IsOpen(UIId::BuildingDialog)) << "the close waits for the slide out";
+    RunFor(0.4);
+    EXPECT_FALSE(ui.IsOpen(UIId::BuildingDialog));
+    RunFor(0.6);
+    ASSERT_FALSE(View()->IsPanelsMoving());
+
+    // The bakery's last stage: the building is restored, with the celebration.
+    PlayerDataMgr::SetBuildingLevel(Bakery, 0);
+    PlayerDataMgr::SetBuildingStage(Bakery, 2);
+    PropMgr& props = PropMgr::Instance();
+    props.SetProp(PropType::Money, 900);
+    props.SetProp(PropType::BuildingMaterial1, 9);
+    props.SetProp(PropType::BuildingMaterial2, 9);
+    std::vector<bool> movingWhenTheBarWasAsked;
+    bool finishClosed = false;
+    GameUtil::Hooks hooks = GameUtil::GetHooks();
+    hooks.topWidgetOf = [&](UIId) {
+        if (finishClosed) movingWhenTheBarWasAsked.push_back(View()->IsPanelsMoving());
+        return View()->TopWidget();
+    };
+    GameUtil::SetHooks(hooks);
+    RoutineTask::Get()->Run(BuildingUpgrade::UpgradeStageRoutine(Bakery));
+    for (int i = 0; i < 600 && !ui.IsOpen(UIId::BuildingFinish); ++i)
+        StepFrames(1);
+    ASSERT_TRUE(ui.IsOpen(UIId::BuildingFinish));
+    RunFor(2);
+    ui.Close(UIId::BuildingFinish);
+    for (int i = 0; i < 600 && ui.IsOpen(UIId::BuildingFinish); ++i)
+        StepFrames(1);
+    finishClosed = true;
+    EXPECT_TRUE(View()->IsPanelsMoving()) << "the panels slide back as the celebration closes";
+    RunFor(3);
+    GameUtil::SetHooks({});
+    EXPECT_EQ(PlayerDataMgr::GetBuildingLevel(Bakery), 1);
+    ASSERT_FALSE(movingWhenTheBarWasAsked.empty());
+    for (bool moving : movingWhenTheBarWasAsked)
+        EXPECT_FALSE(moving);
 }
 
 } // namespace

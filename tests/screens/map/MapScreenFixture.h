@@ -1,17 +1,18 @@
 #pragma once
 // The board scene of the manager's tests with the interface over it: the view root, the UI manager, the town
-// map's components and the screens of the map library registered, with the shipped templates (a test may point
-// config.assetsDir at a linked copy with templates of its own). BuildMap() builds the town map.
-#include "core/CoreComponents.h"
-#include "engine/app/EngineComponents.h"
+// map's components and the screens of the map library registered, with the shipped templates (a test may
+// replace one of them). BuildMap() builds the town map.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Templates.h"
 #include "map/MergeMapMgr.h"
 #include "map/MergeMapObjects.h"
 #include "screens/map/MapScreens.h"
 #include "tests/board/GameMgrFixture.h"
+#include "tests/map/MapUiFixture.h"
 #include "ui/UIMgr.h"
-#include "ui/UiComponents.h"
+
+#include <optional>
+#include <string>
 
 namespace Game::Testing {
 
@@ -19,12 +20,16 @@ class MapScreenFixture : public GameMgrFixture {
 protected:
     MapScreenFixture() {
         beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterCoreComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterMapComponents(*ctx.components);
-            RegisterMapScreens(*ctx.components);
+            RegisterInterfaceComponents(*ctx.components, [](Engine::ComponentRegistry& registry) {
+                RegisterMapComponents(registry);
+                RegisterMapScreens(registry);
+            });
         };
+    }
+    // From a test's constructor: the shipped template of that name is replaced by this one.
+    void ReplaceTemplate(const std::string& name, const std::string& json) {
+        swapped.emplace(name, json);
+        config.assetsDir = swapped->Dir();
     }
     void SetUp() override {
         GameMgrFixture::SetUp();
@@ -45,6 +50,9 @@ protected:
     }
     static UIControllerBase* Ctrl(UIId id) { return UIMgr::Instance().GetCtrl(id); }
     static bool Busy(UIId id) { return Ctrl(id) && Ctrl(id)->isBusy; }
+
+private:
+    std::optional<TemplateSwap> swapped;
 };
 
 } // namespace Game::Testing

@@ -1,25 +1,19 @@
 #pragma once
-// The board scene of the manager's tests with the interface over it and the map library's screens registered:
-// the view root, a fresh UI manager, the game's texts (the shipped table, in the player's language) and a small
-// town of test buildings in place of the map's tables.
+// The map screens' fixture with the game's texts (the shipped table, in the player's language) and a small town of
+// test buildings in place of the map's tables.
 #include "core/ObjectPool.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
 #include "core/config/ConfigMgr.h"
-#include "engine/app/EngineComponents.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/input/Input.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Templates.h"
-#include "screens/map/MapScreens.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
-#include "tests/board/GameMgrFixture.h"
+#include "tests/screens/map/MapScreenFixture.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
-#include "ui/UiComponents.h"
 
 #include <google/protobuf/text_format.h>
 
@@ -50,18 +44,10 @@ Nodes { Key: "test_house" Translation: "Test House" Translation: "Test House" Tr
         Translation: "测试小屋" }
 )";
 
-class ProgressFixture : public GameMgrFixture {
+class ProgressFixture : public MapScreenFixture {
 protected:
-    ProgressFixture() {
-        beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterMapScreens(*ctx.components);
-        };
-    }
-
     void SetUp() override {
-        GameMgrFixture::SetUp();
+        MapScreenFixture::SetUp();
         ConfigMgr& config = ConfigMgr::Instance();
         shippedBuildings = config.Buildings;
         shippedTexts = config.MapTexts;
@@ -74,9 +60,6 @@ protected:
         PlayerDataMgr::ResetCaches();
         UIText::SetSource([](std::string_view key) { return Localise(key); });
         UISound::SetClickPlayer([this] { ++clicks; });
-        Ctx().templates->Spawn("UI_CANVAS", Ctx().scenes->Current()->Root());
-        UIMgr::Instance().Reset();
-        StepFrames(2);
     }
 
     void TearDown() override {
@@ -86,7 +69,7 @@ protected:
         UISound::SetClickPlayer({});
         ConfigMgr::Instance().Buildings = shippedBuildings;
         ConfigMgr::Instance().MapTexts = shippedTexts;
-        GameMgrFixture::TearDown();
+        MapScreenFixture::TearDown();
     }
 
     // The player's language (a GameLanguage value) for the tables and the screens' texts.
