@@ -1,6 +1,7 @@
 #include "app/GameServices.h"
 
 #include "board/BuildingMaterialSpawner.h"
+#include "board/IdlePromptMgr.h"
 #include "board/MergeCell.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
@@ -29,6 +30,8 @@
 #include "core/ZEventSystem.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/UiRect.h"
 #include "engine/io/Assets.h"
 #include "engine/platform/Platform.h"
 #include "screens/board/BoardScreen.h"
@@ -84,6 +87,28 @@ void GiveMainBoardItem(int id, int level, int count, EntityCreateReason reason) 
     award.set_lv(level);
     award.set_count(count);
     MergeGameMgr::Instance().GiveReward(&award, reason);
+}
+
+// A button of the open main map screen while it is shown; null otherwise.
+Engine::UiRect* ShownMainButton(Engine::Button* (UIMainViewBase::*button)()) {
+    UIMgr& ui = UIMgr::Instance();
+    UIMainView* view = ui.IsOpen(UIId::Main) ? ui.GetView<UIMainView>(UIId::Main) : nullptr;
+    Engine::Button* found = view ? (view->*button)() : nullptr;
+    Engine::Node* node = found ? found->GetNode() : nullptr;
+    return node && node->IsActiveInTree() ? node->Get<Engine::UiRect>() : nullptr;
+}
+
+void InstallIdlePrompts() {
+    SceneSwitcher::Hooks scenes = SceneSwitcher::GetHooks();
+    scenes.startIdlePrompts = [] { IdlePromptMgr::Start(); };
+    SceneSwitcher::SetHooks(std::move(scenes));
+    // The map's prompts point at its buttons; the book's only once the collection book can be opened.
+    IdlePromptMgr::Hooks prompts;
+    prompts.bookButton = []() -> Engine::UiRect* {
+        return UIMgr::IsAvailable(UIId::Book) ? ShownMainButton(&UIMainViewBase::BookBtn) : nullptr;
+    };
+    prompts.boardButton = [] { return ShownMainButton(&UIMainViewBase::PlayBtn); };
+    IdlePromptMgr::SetHooks(std::move(prompts));
 }
 
 } // namespace
@@ -346,6 +371,7 @@ void InstallGameServices() {
     });
     InstallBoardServices();
     InstallBuildingServices();
+    InstallIdlePrompts();
     GameUtil::Install();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/text/Fonts.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Engine {
 
@@ -15,6 +16,19 @@ constexpr float Epsilon = 0.01f;
 
 bool IsSpace(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == 0x3000;
+}
+
+// CJK punctuation that never starts a line (closing marks) and that never ends one (opening brackets).
+constexpr char32_t ClosingMarks[] = {0x3001, 0x3002, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0xFF01,
+                                     0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0x2026};
+constexpr char32_t OpeningMarks[] = {0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0xFF08};
+
+bool ClosesCjk(char32_t cp) {
+    return std::find(std::begin(ClosingMarks), std::end(ClosingMarks), cp) != std::end(ClosingMarks);
+}
+
+bool OpensCjk(char32_t cp) {
+    return std::find(std::begin(OpeningMarks), std::end(OpeningMarks), cp) != std::end(OpeningMarks);
 }
 
 } // namespace
@@ -38,8 +52,8 @@ void TextLayout::Measure(int baseSize, bool bold) {
 }
 
 // Breaks glyphs into lines: at line breaks always; with maxWidth > 0 also where a line would grow
-// past it, at the last space or next to a wide (CJK, kana, Hangul) character, else between any two
-// characters. Spaces at the end of a line do not count; a wrapped line does not start with them.
+// past it, at the last space or next to a wide (CJK, kana, Hangul) character, but never before a CJK closing
+// mark ("，", "。", "」") or after an opening bracket, else between any two characters. Spaces at the end of a line do not count; a wrapped line does not start with them.
 void TextLayout::Break(float maxWidth, std::vector<Span>& out, float& longest) const {
     out.clear();
     longest = 0;
@@ -77,7 +91,8 @@ void TextLayout::Break(float maxWidth, std::vector<Span>& out, float& longest) c
             bool broke = false;
             while (j < hardEnd) {
                 char32_t c = cp(j);
-                if (j > s && (IsSpace(cp(j - 1)) || Utf8::IsWide(c) || Utf8::IsWide(cp(j - 1))) && !IsSpace(c)) {
+                if (j > s && (IsSpace(cp(j - 1)) || Utf8::IsWide(c) || Utf8::IsWide(cp(j - 1))) && !IsSpace(c) &&
+                    !ClosesCjk(c) && !OpensCjk(cp(j - 1))) {
                     breakEnd = j;
                     breakNext = j;
                 }

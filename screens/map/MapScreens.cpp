@@ -7,6 +7,7 @@
 #include "screens/map/UIExitView.h"
 #include "screens/map/UIGameLoadingView.h"
 #include "screens/map/UIMainView.h"
+#include "screens/map/UIPlayIntroView.h"
 
 namespace Game {
 
@@ -19,6 +20,8 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIGameLoadingViewCtrl>(UIId::GameLoading);
     registry.Register<UIMainView>("UIMainView");
     UIControllers::Register<UIMainController>(UIId::Main);
+    registry.Register<UIPlayIntroView>("UIPlayIntroView");
+    UIControllers::Register<UIPlayIntroController>(UIId::PlayIntro);
     RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
 }

@@ -6,6 +6,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/Launcher.h"
+#include "board/IdlePromptMgr.h"
 #include "board/MergeGameMgr.h"
 #include "board/SceneSwitcher.h"
 #include "board/orders/DynamicOrderGenerator.h"
@@ -62,7 +63,6 @@ const std::map<std::string, std::string> WaitingHooks = {
     // GameUtil::PopLimitedBoosterGift is there, but the screen that it opens is not.
     {"MergeGameMgr::Hooks.popLimitedBoosterGift", "the limited booster gift screen (LimitedBoosterGift)"},
     {"SceneSwitcher::Hooks.startGuide", "the guide"},
-    {"SceneSwitcher::Hooks.startIdlePrompts", "the idle prompts"},
     {"UIGameOrderStrip::GuideOrderHook", "the guide"},
 };
 
@@ -174,6 +174,8 @@ struct Member {
 
 #define MAP_HOOKS(X) X(shownBuildingInfo)
 
+#define IDLE_PROMPT_HOOKS(X) X(bookButton) X(boardButton)
+
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {
     std::vector<Hook> hooks;
@@ -186,6 +188,7 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "SaveMgr::StartHooks", SaveMgr::GetStartHooks(), SAVE_START_HOOKS, 0);
     READ_TABLE(hooks, "PlayerDataMgr::Hooks", PlayerDataMgr::GetHooks(), PLAYER_DATA_HOOKS, 0);
     READ_TABLE(hooks, "MergeMapMgr::Hooks", MergeMapMgr::GetHooks(), MAP_HOOKS, 0);
+    READ_TABLE(hooks, "IdlePromptMgr::Hooks", IdlePromptMgr::GetHooks(), IDLE_PROMPT_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
     const AttributionLogger& attribution = AttributionLogger::Instance();
@@ -253,6 +256,7 @@ std::vector<std::string> HookInstallers(const std::string& text) {
 void ClearHooks() {
     MergeGameMgr::SetHooks({});
     SceneSwitcher::SetHooks({});
+    IdlePromptMgr::SetHooks({});
     GameUtil::SetHooks({});
     AnalyticsMgr::SetHooks({});
     AnalyticsMgr::SetAdvertHooks({});

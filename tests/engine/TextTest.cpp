@@ -102,6 +102,9 @@ TEST_F(TextTest, MeasuredSizesWithFixedMetrics) {
         {"Hello world", 100, 132, 48, "Hello|world"},
         {"Hello   world", 100, 156, 48, "Hello|world"},
         {"中文字符", 50, 80, 48, "中文|字符"},
+        // A closing mark stays with the character before it, an opening bracket with the one after it.
+        {"中文，字符", 50, 100, 72, "中|文，|字符"},
+        {"中「文字」", 50, 100, 72, "中|「文|字」"},
         {"日本語とEnglish", 100, 164, 48, "日本語と|English"},
         {"한국어 텍스트", 70, 132, 48, "한국어|텍스트"},
         {"Superlongword", 50, 156, 96, "Supe|rlon|gwor|d"},
