@@ -53,6 +53,10 @@ public:
         // The guide starts as for a new player; off, the board is free to play (the sessions that test the board,
         // the map and the screens).
         bool guide = false;
+        // Assets in place of the shipped ones, and what the game needs registered before it starts (screens of
+        // a test's own).
+        std::filesystem::path assets{};
+        std::function<void(Engine::Context&)> beforeStart{};
     };
 
     // whileStarting: called after each frame of the start until the board screen is open (pictures of the
@@ -67,6 +71,7 @@ public:
         Engine::AppConfig cfg = HeadlessGameConfig(options.data, options.lang);
         cfg.windowWidth = options.width;
         cfg.windowHeight = options.height;
+        if (!options.assets.empty()) cfg.assetsDir = options.assets.string();
         std::unique_ptr<Engine::IBackend> backend;
         if (options.pictures) {
             cfg.screenshot = (options.data / "unused.png").string();
@@ -79,6 +84,7 @@ public:
         if (!app->Init()) return;
         scope = std::make_unique<Engine::ContextScope>(app->Ctx());
         RegisterComponents(*app->Ctx().components);
+        if (options.beforeStart) options.beforeStart(app->Ctx());
         GameOptions game;
         game.guide = options.guide;
         if (!StartGame(app->Ctx(), game)) return;

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Templates.h"
 #include "tests/board/GameMgrFixture.h"
+#include "tests/guide/GuideTestScreen.h"
 #include "ui/UIController.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewBase.h"
@@ -22,37 +23,14 @@
 
 namespace Game::Testing {
 
-// Every GuideParam the guide screen was opened with, in order.
-inline std::vector<GuideParam>& OpenedGuides() {
-    static std::vector<GuideParam> opened;
-    return opened;
-}
-
-class GuideTestView : public UIViewBase {
-public:
-    void Bind() override {}
-    void Unbind() override {}
-};
-
-class GuideTestCtrl : public UIController<GuideTestView> {
-public:
-    void OnOpen(const EventArgs& args) override {
-        if (const GuideParam* param = args.empty() ? nullptr : args[0].TryGet<GuideParam>())
-            OpenedGuides().push_back(*param);
-    }
-};
-
 class GuideFixture : public GameMgrFixture {
 protected:
     GuideFixture() {
-        assets = Engine::Testing::MakeLinkedAssets("merge-guide-assets");
-        Engine::Testing::OwnFile(assets / "templates" / "UI_GUIDE.json")
-            << R"({"name": "UI_GUIDE", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
-  "components": [{"type": "Canvas"}, {"type": "GuideTestView"}]})";
+        assets = MakeGuideTestAssets();
         config.assetsDir = assets.string();
         beforeFirstFrame = [](Engine::Context& ctx) {
             RegisterComponents(*ctx.components);
-            ctx.components->Register<GuideTestView>("GuideTestView");
+            RegisterGuideTestScreen(ctx);
         };
     }
     ~GuideFixture() override {
@@ -62,7 +40,6 @@ protected:
 
     void SetUp() override {
         PlayerDataMgr::ResetCaches();
-        UIControllers::Register<GuideTestCtrl>(UIId::Guide);
         GameMgrFixture::SetUp();
         Ctx().templates->Spawn("UI_CANVAS", Ctx().scenes->Current()->Root());
         UIMgr::Instance().Reset();
@@ -73,7 +50,7 @@ protected:
     void TearDown() override {
         GuideMgr::Instance().Reset();
         GameMgrFixture::TearDown();
-        UIControllers::Register(UIId::Guide, nullptr);
+        UnregisterGuideTestScreen();
         PlayerDataMgr::ResetCaches();
         OpenedGuides().clear();
     }

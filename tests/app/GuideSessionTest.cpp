@@ -1,0 +1,170 @@
+// The guide in the whole game from a fresh data folder, played through the real input path: a player who only
+// drags and taps where the guide's hand points (and claims the orders it leads to) goes through the first groups
+// in order, the save holds the progress after each group, and a restart resumes where the guide left off. The
+// run is printed as a timeline (game seconds at each step, level and coins at the end). The guide screen is a
+// small test screen that keeps what it was opened with.
+#include "tests/app/BoardScreenSession.h"
+#include "tests/guide/GuideTestScreen.h"
+
+#include "board/MergeEntity.h"
+#include "core/PlayerDataKey.h"
+#include "core/PlayerDataMgr.h"
+#include "core/SaveMgr.h"
+#include "engine/canvas/UiRect.h"
+#include "guide/GuideMgr.h"
+#include "screens/board/UIGameOrderNodeWidget.h"
+#include "systems/props/PropMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Game::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Key = PlayerDataKey;
+
+class GuideSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = Engine::Testing::MakeTempDir("merge-guide-session");
+        assets = MakeGuideTestAssets();
+    }
+    void TearDown() override {
+        UnregisterGuideTestScreen();
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        fs::remove_all(assets, ec);
+    }
+    BoardScreenSession::Options Options() const {
+        BoardScreenSession::Options options{data, "en", false};
+        options.guide = true;
+        options.assets = assets;
+        options.beforeStart = [](Engine::Context& ctx) { RegisterGuideTestScreen(ctx); };
+        return options;
+    }
+
+    // Plays what the guide points at until the step `until` is completed (at most `seconds` of game time):
+    // a drag along the hand of a merge, a tap where the hand of a touch taps. Notes when each step ends.
+    bool PlayUntil(BoardScreenSession& s, int until, double seconds = 60) {
+        const double end = s.Ctx().clock->GameTime() + seconds;
+        while (!GuideMgr::Instance().IsGuideCompleted(until) && s.Ctx().clock->GameTime() < end) {
+            Note(s);
+            if (handled < OpenedGuides().size() && UIMgr::Instance().IsOpen(UIId::Guide)) {
+                const GuideParam param = OpenedGuides()[handled++];
+                const Engine::Vec2 from(param.handFrom.x, param.handFrom.y);
+                if (param.kind == GuideKind::EntityMerge) {
+                    s.Drag(from, Engine::Vec2(param.handTo.x, param.handTo.y));
+                } else if (param.kind == GuideKind::EntityTouch) {
+                    s.Tap(from);
+                }
+            }
+            s.Frames(1);
+        }
+        Note(s);
+        return GuideMgr::Instance().IsGuideCompleted(until);
+    }
+    void Note(BoardScreenSession& s) {
+        for (int id = 100001; id <= 100021; ++id)
+            if (GuideMgr::Instance().IsGuideCompleted(id) && !noted.contains(id)) {
+                noted.insert(id);
+                timeline.push_back({session, id, s.Ctx().clock->GameTime()});
+            }
+    }
+    // Claims the order through its node's claim button, once its items lie on the board; true once it is handed in.
+    static bool ClaimOrder(BoardScreenSession& s, int orderId) {
+        auto current = [orderId] {
+            const auto& orders = PlayerDataMgr::GetOrders("");
+            return std::any_of(orders.begin(), orders.end(), [orderId](const MergeOrderData& o) { return o.ID == orderId; });
+        };
+        for (int i = 0; i < 120; ++i) {
+            for (UIGameOrderNodeWidget* node : BoardScreenSession::View()->OrderNodes()) {
+                if (!node || node->GetOrderId() != orderId || node->State != OrderState::Finish || !node->ClaimBtn())
+                    continue;
+                Engine::UiRect* rect = node->ClaimBtn()->GetNode()->GetOrAdd<Engine::UiRect>();
+                s.Tap(rect->LocalToScreen(rect->LocalRect().Center()));
+                for (int j = 0; j < 300 && current(); ++j)
+                    s.Frames(1);
+                return !current();
+            }
+            s.Frames(1);
+        }
+        return false;
+    }
+    static std::string Saved(Key key) { return SaveMgr::GetString(key); }
+
+    fs::path data, assets;
+    std::size_t handled = 0;
+    std::set<int> noted;
+    // (session, step, game seconds of that session) at the end of each step; a restart begins a session.
+    struct Entry {
+        int session;
+        int step;
+        double at;
+    };
+    std::vector<Entry> timeline;
+    int session = 1;
+};
+
+TEST_F(GuideSessionTest, TheFirstGroupsArePlayedWhereTheHandPointsAndKeptAcrossRestarts) {
+    {
+        BoardScreenSession s(Options());
+        ASSERT_TRUE(s.Ready());
+        // Group 1: the dialogue, two merges (flour, then dough), the order, the reward, the star.
+        ASSERT_TRUE(PlayUntil(s, 100006));
+        EXPECT_TRUE(GuideMgr::Instance().IsGroupCompleted(1));
+        EXPECT_EQ(SaveMgr::GetInt(Key::NewCurGuideGroup), 0);
+        EXPECT_EQ(Saved(Key::NewCompleteGuideGroup), "1");
+        ASSERT_GE(OpenedGuides().size(), 2u);
+        EXPECT_EQ(OpenedGuides()[0].text, "guide_100002");
+        EXPECT_EQ(OpenedGuides()[1].text, "guide_100003");
+        EXPECT_TRUE(BoardScreenSession::Grid()->CountEntities(1001, 2) >= 1) << "the bun for the first order";
+
+        // The first order, then group 2 in part: the oven is selected and bakes once.
+        ASSERT_TRUE(ClaimOrder(s, 90001));
+        ASSERT_TRUE(PlayUntil(s, 100008));
+        EXPECT_EQ(SaveMgr::GetInt(Key::NewCurGuideGroup), 2);
+    }
+    {
+        // A restart in group 2 replays it from its reset id (the oven step again); group 1 stays done.
+        BoardScreenSession s(Options());
+        ASSERT_TRUE(s.Ready());
+        handled = 0;
+        session = 2;
+        // The replayed steps are noted again.
+        for (int id = 100007; id <= 100010; ++id)
+            noted.erase(id);
+        s.Frames(5);
+        EXPECT_FALSE(GuideMgr::Instance().IsGuideCompleted(100007)) << "replayed from the reset id";
+        EXPECT_TRUE(GuideMgr::Instance().IsGuideCompleted(100002));
+        ASSERT_TRUE(PlayUntil(s, 100010));
+        EXPECT_TRUE(GuideMgr::Instance().IsGroupCompleted(2));
+        EXPECT_EQ(Saved(Key::NewCompleteGuideGroup), "1,2");
+        EXPECT_FALSE(GuideMgr::Instance().IsGuiding());
+        EXPECT_FALSE(MergeGameMgr::Instance().HasGuideEntities());
+        EXPECT_FALSE(MergeGameMgr::Instance().dragLocked);
+
+        std::fprintf(stderr, "guide timeline (session, game seconds of the session at the end of each step):\n");
+        for (const Entry& e : timeline)
+            std::fprintf(stderr, "  %d %6.1f s  step %d\n", e.session, e.at, e.step);
+        std::fprintf(stderr, "  level %d, coins %d\n", SaveMgr::GetInt(Key::CurLevel),
+                    PropMgr::Instance().GetProp(PropType::Money));
+    }
+    {
+        // A further restart runs neither group again.
+        BoardScreenSession s(Options());
+        ASSERT_TRUE(s.Ready());
+        s.Frames(30);
+        EXPECT_TRUE(OpenedGuides().empty());
+        EXPECT_FALSE(GuideMgr::Instance().IsGuiding());
+    }
+}
+
+} // namespace
+} // namespace Game::Testing
