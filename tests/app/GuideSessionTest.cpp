@@ -7,6 +7,9 @@
 #include "tests/guide/GuideTestScreen.h"
 
 #include "board/MergeEntity.h"
+#include "core/RoutineTask.h"
+#include "engine/canvas/Button.h"
+#include "engine/scene/Node.h"
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
@@ -164,6 +167,59 @@ TEST_F(GuideSessionTest, TheFirstGroupsArePlayedWhereTheHandPointsAndKeptAcrossR
         EXPECT_TRUE(OpenedGuides().empty());
         EXPECT_FALSE(GuideMgr::Instance().IsGuiding());
     }
+}
+
+// The bag step on the board screen: the hand runs from the item to the bag button, a drop anywhere else sends the
+// item back and shows the guide again, and the drop on the bag ends the step with the item in the inventory.
+TEST_F(GuideSessionTest, TheBagStepEndsWhenTheItemIsDroppedOnTheBag) {
+    BoardScreenSession::Options options = Options();
+    options.guide = false;
+    BoardScreenSession s(options);
+    ASSERT_TRUE(s.Ready());
+    GuideMgr::Instance().RunTriggerAction(static_cast<int>(GuideTriggerAction::OpenInventory), "");
+    s.Frames(10);
+    Engine::Button* bag = BoardScreenSession::View()->BagBtn();
+    ASSERT_TRUE(bag && bag->GetNode()->IsActiveInTree()) << "the unlock shows the bag button";
+
+    MergeProto::MergeGuide guide;
+    guide.set_id(100011);
+    guide.set_guideaction(17);
+    guide.set_guideparam("1007-1");
+    guide.set_force(true);
+    MergeGrid* grid = BoardScreenSession::Grid();
+    MergeCell* free = grid->FindFreeCellNear(nullptr);
+    ASSERT_NE(free, nullptr);
+    MergeProto::MergeSpawnInfoConfig info;
+    info.set_id(1007);
+    MergeEntity* dollar = grid->SpawnAt(info, free->X(), free->Y(), EntityCreateReason::Debug, 0);
+    ASSERT_NE(dollar, nullptr);
+    const std::size_t inventory = grid->Inventory().size();
+    Engine::RoutineHandle step =
+        RoutineHost::Instance()->Start(Engine::LifetimeToken::Forever(), GuideMgr::Instance().RunBagStep(guide));
+    s.Frames(2);
+    ASSERT_TRUE(step.IsRunning());
+    ASSERT_EQ(OpenedGuides().size(), 1u);
+    const GuideParam first = OpenedGuides()[0];
+    EXPECT_EQ(first.kind, GuideKind::EntityMerge);
+    EXPECT_TRUE(MergeGameMgr::Instance().dropLocked);
+    EXPECT_TRUE(MergeGameMgr::Instance().tapLocked);
+
+    // Dropped on the board it goes back, and the guide shows again.
+    const Engine::Vec2 from(first.handFrom.x, first.handFrom.y);
+    s.Drag(from, BoardScreenSession::CellPoint(grid->FindFreeCellNear(free)));
+    s.Frames(5);
+    EXPECT_TRUE(step.IsRunning());
+    EXPECT_EQ(dollar->Cell(), free);
+    EXPECT_EQ(OpenedGuides().size(), 2u);
+
+    s.Drag(from, Engine::Vec2(first.handTo.x, first.handTo.y));
+    s.Frames(5);
+    EXPECT_FALSE(step.IsRunning());
+    EXPECT_EQ(grid->Inventory().size(), inventory + 1);
+    EXPECT_FALSE(MergeGameMgr::Instance().dropLocked);
+    EXPECT_FALSE(MergeGameMgr::Instance().tapLocked);
+    EXPECT_FALSE(MergeGameMgr::Instance().HasGuideEntities());
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Guide));
 }
 
 } // namespace
