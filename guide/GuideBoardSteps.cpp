@@ -174,6 +174,25 @@ Engine::Vec3 ScreenPoint(const MergeCell* cell) {
     return Engine::Vec3(Board().CellToScreen(cell), 0);
 }
 
+// The item of a produce or select step, by its full specification (bubble state included) on any cell; logged
+// when the parameter names none.
+MergeEntity* SpecifiedItem(const std::string& param) {
+    MergeGrid* grid = Board().Grid();
+    if (!grid || param.empty()) return nullptr;
+    const MergeProto::MergeOrderEntity spec = MergeProto::MakeOrderEntity(param);
+    MergeEntity* item = grid->FindEntityForOrder(spec.id(), spec.lv(), spec.hasbubble());
+    if (!item) Log::Warn("没找到spawnEntity, id {0} lv {1} hasBubble {2}", spec.id(), spec.lv(), spec.hasbubble());
+    return item;
+}
+
+// The tapping hand on the item's own cell; whether the guide is up (false without a cell: tried again later).
+bool ShowTouchOnCell(GuideMgr& mgr, const GuideMgr::Guide& guide, MergeCell* cell) {
+    if (!cell) return false;
+    const auto [topLeft, bottomRight] = mgr.GetCellsRect(cell, cell);
+    mgr.ShowBoardGuide(guide, GuideKind::EntityTouch, ScreenPoint(cell), {}, topLeft, bottomRight);
+    return GuideMgr::GuideScreenShown();
+}
+
 } // namespace
 
 Engine::Routine GuideMgr::RunMergeStep(Guide guide) {
@@ -261,14 +280,8 @@ Engine::Routine GuideMgr::RunSpawnStep(Guide guide) {
 }
 
 Engine::Routine GuideMgr::RunProduceStep(Guide guide) {
-    MergeGrid* grid = Board().Grid();
-    if (!grid || guide.guideparam().empty()) co_return;
-    const MergeProto::MergeOrderEntity spec = MergeProto::MakeOrderEntity(guide.guideparam());
-    MergeEntity* item = grid->FindEntityForOrder(spec.id(), spec.lv(), spec.hasbubble());
-    if (!item) {
-        Log::Warn("没找到spawnEntity, id {0} lv {1} hasBubble {2}", spec.id(), spec.lv(), spec.hasbubble());
-        co_return;
-    }
+    MergeEntity* item = SpecifiedItem(guide.guideparam());
+    if (!item) co_return;
     BoardLocks locks({&spawnDone});
     GuideScreenOwner screen;
     const BoardWatch watch;
@@ -278,11 +291,7 @@ Engine::Routine GuideMgr::RunProduceStep(Guide guide) {
     bool shown = false;
     while (true) {
         if (!shown) {
-            if (MergeCell* cell = tracked.Cell()) {
-                const auto [topLeft, bottomRight] = GetCellsRect(cell, cell);
-                ShowBoardGuide(guide, GuideKind::EntityTouch, ScreenPoint(cell), {}, topLeft, bottomRight);
-                shown = GuideScreenShown();
-            }
+            shown = ShowTouchOnCell(*this, guide, tracked.Cell());
         }
         if (spawnDone) {
             Log::Info("compelte guide double tap");
@@ -294,14 +303,8 @@ Engine::Routine GuideMgr::RunProduceStep(Guide guide) {
 }
 
 Engine::Routine GuideMgr::RunSelectStep(Guide guide) {
-    MergeGrid* grid = Board().Grid();
-    if (!grid || guide.guideparam().empty()) co_return;
-    const MergeProto::MergeOrderEntity spec = MergeProto::MakeOrderEntity(guide.guideparam());
-    MergeEntity* item = grid->FindEntityForOrder(spec.id(), spec.lv(), spec.hasbubble());
-    if (!item) {
-        Log::Warn("没找到spawnEntity, id {0} lv {1} hasBubble {2}", spec.id(), spec.lv(), spec.hasbubble());
-        co_return;
-    }
+    MergeEntity* item = SpecifiedItem(guide.guideparam());
+    if (!item) co_return;
     BoardLocks locks({});
     GuideScreenOwner screen;
     const BoardWatch watch;
@@ -315,11 +318,7 @@ Engine::Routine GuideMgr::RunSelectStep(Guide guide) {
             co_return;
         }
         if (!shown) {
-            if (MergeCell* cell = tracked.Cell()) {
-                const auto [topLeft, bottomRight] = GetCellsRect(cell, cell);
-                ShowBoardGuide(guide, GuideKind::EntityTouch, ScreenPoint(cell), {}, topLeft, bottomRight);
-                shown = GuideScreenShown();
-            }
+            shown = ShowTouchOnCell(*this, guide, tracked.Cell());
         }
         if (watch.Gone(guide)) co_return;
         co_await Engine::WaitFrame();

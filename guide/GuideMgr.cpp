@@ -75,16 +75,25 @@ std::string_view ActionName(GuideTriggerAction action) {
     return "None";
 }
 
-// IsGuiding for exactly as long as a step runs, also when the step is stopped from outside.
-class GuidingScope {
+// IsGuiding for exactly as long as a step runs, also when the step is stopped from outside. However the step
+// ended, nothing of it stays over the game: a guide screen it left open is closed and its order is forgotten.
+class StepScope {
 public:
-    explicit GuidingScope(GuideMgr& m) : mgr(m) { mgr.SetGuiding(true); }
-    ~GuidingScope() { mgr.SetGuiding(false); }
-    GuidingScope(const GuidingScope&) = delete;
-    GuidingScope& operator=(const GuidingScope&) = delete;
+    StepScope(GuideMgr& m, int id) : mgr(m), guideId(id) { mgr.SetGuiding(true); }
+    ~StepScope() {
+        mgr.SetGuiding(false);
+        mgr.SetGuideOrderId(0);
+        if (RoutineHost::Existing() && UIMgr::Instance().IsOpen(UIId::Guide)) {
+            Log::Warn("GuideMgr: guide {0} ended with the guide screen open; it is closed", guideId);
+            GuideMgr::CloseGuideScreen();
+        }
+    }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
 
 private:
     GuideMgr& mgr;
+    int guideId;
 };
 
 } // namespace
@@ -312,7 +321,7 @@ Engine::Routine GuideMgr::RunGroup(const Group* group) {
         PrepareLocation(guide.guidelocation());
         co_await WaitLocation(guide.guidelocation());
         {
-            GuidingScope scope(*this);
+            StepScope scope(*this, guideId);
             co_await RunGuide(&guide);
         }
         PlayerDataMgr::SetGuideStepDone(guideId);

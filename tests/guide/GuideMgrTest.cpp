@@ -300,6 +300,20 @@ TEST_F(GuideMgrTest, IsGuidingOnlyWhileAStepRuns) {
     EXPECT_FALSE(Mgr().dragLocked) << "the stopped step gave the board back";
 }
 
+// Whatever a step leaves behind, the guide screen does not stay over the game once the step has ended.
+TEST_F(GuideMgrTest, NoStepLeavesTheGuideScreenUp) {
+    LayOutBoard();
+    WriteTable({{1, T::Always, "", 0, {11}}});
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Guide, Args(GuideParam{})));
+    Guide().SetGuideOrderId(90001);
+    StepFrames(1);
+    Guide().StartGuides();
+    StepFrames(2);
+    EXPECT_TRUE(Guide().IsGuideCompleted(11));
+    EXPECT_FALSE(GuideShown());
+    EXPECT_EQ(Guide().GuideOrderId(), 0);
+}
+
 // The shipped table: nine groups of the steps 100001 to 100021 in order, every text in both languages, and every
 // group has a condition that can come true in play, so that no group holds back the ones after it.
 TEST_F(GuideMgrTest, TheShippedGuideTablesHoldEveryStepAndEveryGroupCanFire) {
