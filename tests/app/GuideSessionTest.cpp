@@ -62,10 +62,27 @@ protected:
             if (handled < OpenedGuides().size() && UIMgr::Instance().IsOpen(UIId::Guide)) {
                 const GuideParam param = OpenedGuides()[handled++];
                 const Engine::Vec2 from(param.handFrom.x, param.handFrom.y);
-                if (param.kind == GuideKind::EntityMerge) {
+                switch (param.kind) {
+                case GuideKind::EntityMerge:
                     s.Drag(from, Engine::Vec2(param.handTo.x, param.handTo.y));
-                } else if (param.kind == GuideKind::EntityTouch) {
+                    break;
+                case GuideKind::EntityTouch:
                     s.Tap(from);
+                    break;
+                case GuideKind::UI:
+                    // The test screen has no veil: the tap reaches the element pointed at.
+                    if (Engine::UiRect* target = param.target.Get())
+                        s.Tap(target->LocalToScreen(target->LocalRect().Center()));
+                    break;
+                case GuideKind::Building:
+                    s.Tap(Engine::Vec2((param.areaTopLeft.x + param.areaBottomRight.x) / 2,
+                                       (param.areaTopLeft.y + param.areaBottomRight.y) / 2));
+                    break;
+                case GuideKind::Dialog:
+                case GuideKind::None:
+                    // The end of the conversation closes the screen.
+                    UIMgr::Instance().Close(UIId::Guide);
+                    break;
                 }
             }
             s.Frames(1);
@@ -99,6 +116,22 @@ protected:
             s.Frames(1);
         }
         return false;
+    }
+    // Between the guide's groups the player plays freely: the order's demands are put on free cells.
+    static void PlaceDemands(int orderId) {
+        const MergeProto::MergeOrderConfig* order = MergeGameMgr::Instance().FindOrderConfig(orderId);
+        ASSERT_NE(order, nullptr) << orderId;
+        MergeGrid* grid = BoardScreenSession::Grid();
+        for (const auto& demand : order->demands())
+            for (int i = 0; i < std::max(1, demand.count()); ++i) {
+                MergeCell* cell = grid->FindFreeCellNear(nullptr);
+                ASSERT_NE(cell, nullptr);
+                MergeProto::MergeSpawnInfoConfig info;
+                info.set_id(demand.id());
+                info.set_lv(demand.lv());
+                ASSERT_NE(grid->SpawnAt(info, cell->X(), cell->Y(), EntityCreateReason::Debug, 0), nullptr);
+            }
+        MergeGameMgr::Instance().RequestOrderCheck();
     }
     static std::string Saved(Key key) { return SaveMgr::GetString(key); }
 
@@ -152,6 +185,18 @@ TEST_F(GuideSessionTest, TheFirstGroupsArePlayedWhereTheHandPointsAndKeptAcrossR
         EXPECT_FALSE(GuideMgr::Instance().IsGuiding());
         EXPECT_FALSE(MergeGameMgr::Instance().HasGuideEntities());
         EXPECT_FALSE(MergeGameMgr::Instance().dragLocked);
+
+        // Group 3 waits for order 90005, which follows 90003: the player hands in 90002 and 90003; the group's
+        // action shows the bag, and its step is played where the hand points.
+        EXPECT_EQ(SaveMgr::GetInt(Key::UnlockInventoryEntry), 0);
+        for (int order : {90002, 90003}) {
+            PlaceDemands(order);
+            ASSERT_TRUE(ClaimOrder(s, order)) << order;
+        }
+        ASSERT_TRUE(PlayUntil(s, 100011));
+        EXPECT_EQ(SaveMgr::GetInt(Key::UnlockInventoryEntry), 1);
+        EXPECT_TRUE(Saved(Key::NewCompleteGuideGroup).starts_with("1,2,3")) << Saved(Key::NewCompleteGuideGroup);
+        EXPECT_EQ(BoardScreenSession::Grid()->Inventory().size(), 1u) << "the sand dollar is in the bag";
 
         std::fprintf(stderr, "guide timeline (session, game seconds of the session at the end of each step):\n");
         for (const Entry& e : timeline)
