@@ -427,7 +427,7 @@ void MergeMapMgr::OpenBuildingInfo(int buildingId) {
 }
 
 void MergeMapMgr::CloseBuildingInfo() {
-    UIMgr::Instance().Close(UIId::BuildingInfo);
+    if (UIMgr::Instance().IsOpen(UIId::BuildingInfo)) UIMgr::Instance().Close(UIId::BuildingInfo);
 }
 
 void MergeMapMgr::SetBuildingBusy(int) {

@@ -28,6 +28,9 @@
 // Pitfalls
 // - Never make a capturing lambda a coroutine: the frame keeps a pointer to the lambda object, which
 //   dies long before the routine. Use member or free functions.
+// - Never write a lambda that captures by value inside a co_await expression
+//   (co_await Wait([list] {...})): GCC 12 destroys that closure twice (a double free of what it captured).
+//   Name it first: auto pred = [list] {...}; co_await Wait(std::move(pred));
 // - Take parameters by value. A reference parameter dangles after the first suspension.
 // - Hold Ref<T>, never raw pointers, across co_await, and recheck them after it.
 // - Code after a suspension does not run when the routine is stopped. Anything that must be

@@ -259,7 +259,8 @@ Engine::Routine BuildingUpgrade::UpgradeStageRoutine(int buildingId) {
 
     MergeMapMgr& map = MergeMapMgr::Instance();
     auto busy = std::make_shared<MapBusy>(buildingId);
-    UIMgr::Instance().Close(UIId::BuildingInfo);
+    // The bubble's own Build button has usually closed it already.
+    if (UIMgr::Instance().IsOpen(UIId::BuildingInfo)) UIMgr::Instance().Close(UIId::BuildingInfo);
     co_await Engine::WaitFrame();
     map.MoveCameraToBuilding(false, buildingId, {0, 0, 0}, false, false);
     co_await WaitCamera();
@@ -336,13 +337,14 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
                 param.shown = true;
                 if (PropFlight* flight = GameUtil::ShowGetProp(param)) running.push_back(flight);
             }
-            co_await WaitWhileAtMost(
-                [running] {
-                    for (const PropFlight* flight : running)
-                        if (flight->InFlight()) return true;
-                    return false;
-                },
-                MaxFlightWaitSeconds);
+            // Named before the co_await: a capturing lambda written inside a co_await expression is destroyed
+            // twice by this compiler (see engine/anim/Routine.h).
+            std::function<bool()> inFlight = [running] {
+                for (const PropFlight* flight : running)
+                    if (flight->InFlight()) return true;
+                return false;
+            };
+            co_await WaitWhileAtMost(std::move(inFlight), MaxFlightWaitSeconds);
         }
 
         if (grant.leveledUp) {

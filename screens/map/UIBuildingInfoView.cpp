@@ -302,7 +302,7 @@ void UIBuildingInfoView::CloseIfCovered() {
 }
 
 void UIBuildingInfoView::CloseInfo() {
-    UIMgr::Instance().Close(UIId::BuildingInfo);
+    if (UIMgr::Instance().IsOpen(UIId::BuildingInfo)) UIMgr::Instance().Close(UIId::BuildingInfo);
 }
 
 Engine::Routine UIBuildingInfoView::PlayOpenAnim() {
