@@ -84,16 +84,19 @@ public:
         mgr.SetGuiding(false);
         mgr.SetGuideOrderId(0);
         if (RoutineHost::Existing() && UIMgr::Instance().IsOpen(UIId::Guide)) {
-            Log::Warn("GuideMgr: guide {0} ended with the guide screen open; it is closed", guideId);
+            if (ended) Log::Warn("GuideMgr: guide {0} ended with the guide screen open; it is closed", guideId);
             GuideMgr::CloseGuideScreen();
         }
     }
+    // The step came to its end by itself (not stopped from outside).
+    void Ended() { ended = true; }
     StepScope(const StepScope&) = delete;
     StepScope& operator=(const StepScope&) = delete;
 
 private:
     GuideMgr& mgr;
     int guideId;
+    bool ended = false;
 };
 
 } // namespace
@@ -323,6 +326,7 @@ Engine::Routine GuideMgr::RunGroup(const Group* group) {
         {
             StepScope scope(*this, guideId);
             co_await RunGuide(&guide);
+            scope.Ended();
         }
         PlayerDataMgr::SetGuideStepDone(guideId);
         ReportFinished(guide);

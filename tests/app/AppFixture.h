@@ -94,10 +94,11 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Starts the game from the splash and runs frames until the board screen is shown (at most maxFrames); false
-    // when it was not reached.
+    // Starts the game from the splash, without the guide (these tests play the board and its buttons
+    // themselves), and runs frames until the board screen is shown (at most maxFrames); false when it was not
+    // reached.
     bool StartToBoard(int maxFrames = 900) {
-        if (!StartGame(Ctx())) return false;
+        if (!StartGame(Ctx(), WithoutGuide())) return false;
         for (int i = 0; i < maxFrames && !BoardShown(); ++i)
             StepFrames(1);
         return BoardShown();

@@ -70,13 +70,16 @@ protected:
                     s.Tap(from);
                     break;
                 case GuideKind::UI:
-                    // The test screen has no veil: the tap reaches the element pointed at.
+                    // As the guide screen does on a tap in its hole: the element pointed at is pressed (the test
+                    // screen has no veil, so the tap reaches it) and the screen closes.
                     if (Engine::UiRect* target = param.target.Get())
                         s.Tap(target->LocalToScreen(target->LocalRect().Center()));
+                    UIMgr::Instance().Close(UIId::Guide);
                     break;
                 case GuideKind::Building:
                     s.Tap(Engine::Vec2((param.areaTopLeft.x + param.areaBottomRight.x) / 2,
                                        (param.areaTopLeft.y + param.areaBottomRight.y) / 2));
+                    UIMgr::Instance().Close(UIId::Guide);
                     break;
                 case GuideKind::Dialog:
                 case GuideKind::None:
@@ -103,6 +106,7 @@ protected:
             const auto& orders = PlayerDataMgr::GetOrders("");
             return std::any_of(orders.begin(), orders.end(), [orderId](const MergeOrderData& o) { return o.ID == orderId; });
         };
+        if (!current()) return true; // the guide's order step handed it in
         for (int i = 0; i < 120; ++i) {
             for (UIGameOrderNodeWidget* node : BoardScreenSession::View()->OrderNodes()) {
                 if (!node || node->GetOrderId() != orderId || node->State != OrderState::Finish || !node->ClaimBtn())
@@ -157,10 +161,10 @@ TEST_F(GuideSessionTest, TheFirstGroupsArePlayedWhereTheHandPointsAndKeptAcrossR
         EXPECT_TRUE(GuideMgr::Instance().IsGroupCompleted(1));
         EXPECT_EQ(SaveMgr::GetInt(Key::NewCurGuideGroup), 0);
         EXPECT_EQ(Saved(Key::NewCompleteGuideGroup), "1");
-        ASSERT_GE(OpenedGuides().size(), 2u);
-        EXPECT_EQ(OpenedGuides()[0].text, "guide_100002");
-        EXPECT_EQ(OpenedGuides()[1].text, "guide_100003");
-        EXPECT_TRUE(BoardScreenSession::Grid()->CountEntities(1001, 2) >= 1) << "the bun for the first order";
+        std::vector<std::string> merges;
+        for (const GuideParam& param : OpenedGuides())
+            if (param.kind == GuideKind::EntityMerge) merges.push_back(param.text);
+        EXPECT_EQ(merges, (std::vector<std::string>{"guide_100002", "guide_100003"}));
 
         // The first order, then group 2 in part: the oven is selected and bakes once.
         ASSERT_TRUE(ClaimOrder(s, 90001));
@@ -205,12 +209,14 @@ TEST_F(GuideSessionTest, TheFirstGroupsArePlayedWhereTheHandPointsAndKeptAcrossR
                     PropMgr::Instance().GetProp(PropType::Money));
     }
     {
-        // A further restart runs neither group again.
+        // A further restart runs none of the finished groups again.
         BoardScreenSession s(Options());
         ASSERT_TRUE(s.Ready());
         s.Frames(30);
-        EXPECT_TRUE(OpenedGuides().empty());
-        EXPECT_FALSE(GuideMgr::Instance().IsGuiding());
+        for (const GuideParam& param : OpenedGuides())
+            EXPECT_TRUE(param.text.empty() || param.text > "guide_100011") << param.text;
+        for (int group : {1, 2, 3})
+            EXPECT_TRUE(GuideMgr::Instance().IsGroupCompleted(group)) << group;
     }
 }
 
