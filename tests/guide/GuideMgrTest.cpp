@@ -271,6 +271,31 @@ TEST_F(GuideMgrTest, ARestartResumesTheGroupFromItsResetId) {
     EXPECT_FALSE(Guide().IsGuiding());
 }
 
+// A group's action runs when its trigger fires, also when it has no steps or all of them are done; such a group is
+// saved as completed at once.
+TEST_F(GuideMgrTest, AGroupWithNothingLeftToRunStillRunsItsAction) {
+    LayOutBoard();
+    MergeProto::MergeGuideGroupList groups;
+    for (int id : {1, 2}) {
+        MergeProto::MergeGuideGroup* group = groups.add_groups();
+        group->set_id(id);
+        group->set_triggertype1(static_cast<int>(T::Always));
+        group->set_triggeraction(id == 1 ? 3 : 1); // OpenInventory, OpenMap
+        if (id == 2) group->add_guides(21);
+    }
+    MergeProto::MergeGuideList guides;
+    guides.add_list()->set_id(21);
+    WriteGuides(groups, guides);
+    PlayerDataMgr::SetGuideStepDone(21);
+    Guide().StartGuides();
+    StepFrames(2);
+    EXPECT_TRUE(Guide().IsGroupCompleted(1));
+    EXPECT_TRUE(Guide().IsGroupCompleted(2));
+    EXPECT_EQ(SaveMgr::GetInt(Key::UnlockInventoryEntry), 1);
+    EXPECT_EQ(SaveMgr::GetInt(Key::UnlockDressEntry), 1);
+    EXPECT_EQ(FinishEvents(21), 0) << "a completed step does not run again";
+}
+
 // A saved group that the table no longer holds does not hold the guide back: it goes on with the next group.
 TEST_F(GuideMgrTest, ASavedGroupMissingFromTheTableGoesOnWithTheNext) {
     LayOutBoard();
