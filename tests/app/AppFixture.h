@@ -43,6 +43,13 @@ inline Engine::AppConfig HeadlessGameConfig(const std::filesystem::path& data, c
     return cfg;
 }
 
+// The options of a start without the guide, for the tests that play the board themselves.
+inline GameOptions WithoutGuide() {
+    GameOptions options;
+    options.guide = false;
+    return options;
+}
+
 // The game's process-wide state (start-up, scene switcher, bridges, player data caches, events, game clock) as a
 // new process has it: before a test starts the game, and once it has stopped it.
 inline void ResetGameBeforeStart() {
@@ -82,10 +89,11 @@ protected:
         AppFixture::TearDown();
     }
 
-    // Starts the game from the splash and runs frames until the board screen is shown (at most maxFrames); false
-    // when it was not reached.
+    // Starts the game from the splash, without the guide (these tests play the board and its buttons
+    // themselves), and runs frames until the board screen is shown (at most maxFrames); false when it was not
+    // reached.
     bool StartToBoard(int maxFrames = 900) {
-        if (!StartGame(Ctx())) return false;
+        if (!StartGame(Ctx(), WithoutGuide())) return false;
         for (int i = 0; i < maxFrames && !BoardShown(); ++i)
             StepFrames(1);
         return BoardShown();

@@ -50,6 +50,13 @@ public:
         // The screen in pixels.
         int width = 720;
         int height = 1280;
+        // The guide starts as for a new player; off, the board is free to play (the sessions that test the board,
+        // the map and the screens).
+        bool guide = false;
+        // Assets in place of the shipped ones, and what the game needs registered before it starts (screens of
+        // a test's own).
+        std::filesystem::path assets{};
+        std::function<void(Engine::Context&)> beforeStart{};
     };
 
     // whileStarting: called after each frame of the start until the board screen is open (pictures of the
@@ -64,6 +71,7 @@ public:
         Engine::AppConfig cfg = HeadlessGameConfig(options.data, options.lang);
         cfg.windowWidth = options.width;
         cfg.windowHeight = options.height;
+        if (!options.assets.empty()) cfg.assetsDir = options.assets.string();
         std::unique_ptr<Engine::IBackend> backend;
         if (options.pictures) {
             cfg.screenshot = (options.data / "unused.png").string();
@@ -76,7 +84,10 @@ public:
         if (!app->Init()) return;
         scope = std::make_unique<Engine::ContextScope>(app->Ctx());
         RegisterComponents(*app->Ctx().components);
-        if (!StartGame(app->Ctx())) return;
+        if (options.beforeStart) options.beforeStart(app->Ctx());
+        GameOptions game;
+        game.guide = options.guide;
+        if (!StartGame(app->Ctx(), game)) return;
         for (int i = 0; i < 900 && !OnBoardScreen(); ++i) {
             app->Step();
             if (whileStarting) whileStarting(*this);
