@@ -215,19 +215,21 @@ Engine::Routine GuideMgr::RunCacheStep(Guide guide) {
         Log::Warn("GuideMgr.RunCacheStep: guide {0}: no board is loaded; the step ends", guide.id());
         co_return;
     }
-    const TargetGetter cacheRoot = On<UIGameView>([](UIGameView& view) -> Engine::UiRect* {
-        UIGameCacheWidget* cache = view.CacheWidgetView();
-        return cache ? cache->Rect() : nullptr;
-    });
+    // The widget's tap is on its cache_rect: the guide points there (the guide performs the target's click) and
+    // lifts the whole widget.
     const TargetGetter cacheButton = On<UIGameView>([](UIGameView& view) -> Engine::UiRect* {
         UIGameCacheWidget* cache = view.CacheWidgetView();
         return cache ? cache->CacheRect() : nullptr;
+    });
+    const TargetGetter cacheRoot = On<UIGameView>([](UIGameView& view) -> Engine::UiRect* {
+        UIGameCacheWidget* cache = view.CacheWidgetView();
+        return cache ? cache->Rect() : nullptr;
     });
     const ViewAction freeze = Do<UIGameView>([](UIGameView* view) { FreezeTopStrip(view, true); });
     const ViewAction thaw = Do<UIGameView>([](UIGameView* view) { FreezeTopStrip(view, false); });
 
     if (!guide.force()) {
-        co_await RunUIStep(std::move(guide), UIId::Game, cacheRoot, cacheButton, freeze, thaw, false, {});
+        co_await RunUIStep(std::move(guide), UIId::Game, cacheButton, cacheRoot, freeze, thaw, false, {});
         co_return;
     }
     // Forced: point at the cache again after every item taken out, until it is empty or the board is full.
@@ -235,7 +237,7 @@ Engine::Routine GuideMgr::RunCacheStep(Guide guide) {
         const std::vector<MergeEntity*>* cache = MergeGameMgr::Instance().GetCache();
         if (!cache || cache->empty()) co_return;
         const int opened = uiGuidesOpened;
-        co_await RunUIStep(guide, UIId::Game, cacheRoot, cacheButton, freeze, thaw, false, {});
+        co_await RunUIStep(guide, UIId::Game, cacheButton, cacheRoot, freeze, thaw, false, {});
         // A pass that pointed at nothing would point at nothing again.
         if (uiGuidesOpened == opened) co_return;
         co_await GameUtil::WaitWhileOpen(UIId::NewCreator);
