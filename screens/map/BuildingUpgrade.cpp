@@ -336,13 +336,14 @@ Engine::Routine RewardRoutine(BuildingUpgrade::Grant grant, std::shared_ptr<MapB
                 param.shown = true;
                 if (PropFlight* flight = GameUtil::ShowGetProp(param)) running.push_back(flight);
             }
-            co_await WaitWhileAtMost(
-                [running] {
-                    for (const PropFlight* flight : running)
-                        if (flight->InFlight()) return true;
-                    return false;
-                },
-                MaxFlightWaitSeconds);
+            // Named first: a closure with captures made inside the co_await expression is destroyed twice by
+            // our compiler (its vector was freed twice).
+            const std::function<bool()> inFlight = [running] {
+                for (const PropFlight* flight : running)
+                    if (flight->InFlight()) return true;
+                return false;
+            };
+            co_await WaitWhileAtMost(inFlight, MaxFlightWaitSeconds);
         }
 
         if (grant.leveledUp) {

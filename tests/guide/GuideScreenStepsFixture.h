@@ -16,6 +16,7 @@
 #include "map/MergeMapMgr.h"
 #include "map/MergeMapObjects.h"
 #include "screens/board/BoardScreen.h"
+#include "screens/board/ShowGetScreens.h"
 #include "screens/board/UIGameOrderStrip.h"
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/board/UIGameView.h"
@@ -73,6 +74,7 @@ protected:
             RegisterConfirmScreens(*ctx.components);
             RegisterGameShowTxtComponents(*ctx.components);
             RegisterBoardScreen(*ctx.components);
+            RegisterShowGetScreens(*ctx.components);
             RegisterMapComponents(*ctx.components);
             RegisterMapScreens(*ctx.components);
             ctx.components->Register<GuideStandInView>("GuideStandInView");

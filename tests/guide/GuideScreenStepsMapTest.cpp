@@ -1,6 +1,7 @@
 // The guide's steps on the town map: the building step leaves the board for the map, glides the camera to the
 // building and points at it through its hud; the building-upgrade step ends only once the upgrade it led to has
 // finished playing on the map.
+#include "engine/platform/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
@@ -8,6 +9,8 @@
 #include "screens/map/UIBuildingInfoView.h"
 #include "systems/props/PropMgr.h"
 #include "tests/guide/GuideScreenStepsFixture.h"
+#include "ui/GameUtil.h"
+#include "ui/PropFlight.h"
 
 #include <cmath>
 
@@ -95,6 +98,18 @@ TEST_F(GuideScreenStepsMapTest, BuildingStepWithoutABuildingStillGoesToTheMapBut
 }
 
 TEST_F(GuideScreenStepsMapTest, BuildingUpgradeStepEndsOnlyAfterTheUpgradeItLedToHasFinished) {
+    // The got-prop screen presents the stage's experience and energy as flights that land a second later.
+    PropFlight flights[2];
+    int presented = 0;
+    const GameUtil::Hooks before = GameUtil::GetHooks();
+    GameUtil::Hooks hooks = before;
+    hooks.presentGetProp = [&](const ShowGetPropParam&) {
+        PropFlight* flight = &flights[presented++ % 2];
+        flight->pending = 1;
+        return flight;
+    };
+    GameUtil::SetHooks(hooks);
+    const double landAt = Ctx().clock->GameTime() + 3;
     PropMgr& props = PropMgr::Instance();
     props.AddProp(PropType::Money, 100000, PropChangeReason::None, false, false);
     UIMgr::Instance().CloseAllExcept({});
@@ -116,6 +131,9 @@ TEST_F(GuideScreenStepsMapTest, BuildingUpgradeStepEndsOnlyAfterTheUpgradeItLedT
     ASSERT_TRUE(StepUntil(
         [&] {
             if (!StepRunning() && Map().IsBuildingBusy()) endedWhileBusy = true;
+            if (Ctx().clock->GameTime() > landAt)
+                for (PropFlight& flight : flights)
+                    flight.pending = 0;
             // The player reads what the upgrade shows and closes it.
             for (UIId shown : {UIId::LevelUp, UIId::BuildingDialog, UIId::BuildingFinish})
                 if (UIMgr::Instance().IsOpen(shown) && !UIMgr::Instance().GetCtrl(shown)->isBusy) {
@@ -129,8 +147,10 @@ TEST_F(GuideScreenStepsMapTest, BuildingUpgradeStepEndsOnlyAfterTheUpgradeItLedT
     // The bakery's first stage ends in its dialogue, which the step waited through.
     EXPECT_EQ(closedWhileRunning, std::vector<UIId>{UIId::BuildingDialog});
     EXPECT_FALSE(Map().IsBuildingBusy());
-    // The upgrade was the real one: the stage was paid.
+    // The upgrade was the real one: the stage was paid and its rewards flew.
     EXPECT_LT(props.GetProp(PropType::Money), money);
+    EXPECT_GT(presented, 0);
+    GameUtil::SetHooks(before);
 }
 
 } // namespace
