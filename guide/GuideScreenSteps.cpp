@@ -163,8 +163,11 @@ Engine::Routine GuideMgr::RunUIStep(Guide guide, UIId screen, TargetGetter targe
 }
 
 Engine::Routine GuideMgr::WaitMapPanels() {
-    Engine::Ref<UIMainView> view(UIMgr::Instance().GetView<UIMainView>(UIId::Main));
-    co_await WaitWhile([view] { return view && view->IsPanelsMoving(); });
+    // A loop, not WaitWhile with a closure holding the Ref: a closure with such captures made inside a co_await
+    // expression is destroyed twice by our compiler.
+    const Engine::Ref<UIMainView> view(UIMgr::Instance().GetView<UIMainView>(UIId::Main));
+    while (view && view->IsPanelsMoving())
+        co_await Engine::WaitFrame();
 }
 
 // --- the board screen ---

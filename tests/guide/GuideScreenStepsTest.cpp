@@ -286,6 +286,26 @@ TEST_F(GuideScreenStepsTest, OrderStepPointsAtTheClaimButtonAndLiftsTheNodeUntil
     EXPECT_FALSE(GameView()->topLayoutFrozen);
 }
 
+TEST_F(GuideScreenStepsTest, TheGuidedClaimHandsTheOrderInAndTheNodeItLiftedIsLoweredAgain) {
+    OpenBoard({{90001, {{PlainChain, 0}}}, {90002, {{PlainChain, 1}}}});
+    ASSERT_NE(Place(PlainChain, 0, 2, 2), nullptr);
+    ASSERT_TRUE(StepUntil([this] { return Node(90001)->ClaimShown(); }, 10));
+    Engine::Ref<UIGameOrderNodeWidget> node(Node(90001));
+    Start(9, "90001");
+    ASSERT_TRUE(GuideOpen());
+    ASSERT_TRUE(node->GuideHighlight());
+
+    PressGuideTarget();
+    EXPECT_TRUE(StepUntil([this] { return !StepRunning(); }, 3));
+    RunFor(3);
+    EXPECT_EQ(Node(90001), nullptr);
+    EXPECT_EQ(MergeGameMgr::Instance().Grid()->GetCell(2, 2)->GetEntity(), nullptr);
+    // The node object goes back to the pool: it must not carry the lift to the next order it shows.
+    ASSERT_TRUE(node);
+    EXPECT_FALSE(node->GuideHighlight());
+    EXPECT_FALSE(GameView()->topLayoutFrozen);
+}
+
 TEST_F(GuideScreenStepsTest, OrderItemStepPutsItsOrderFirstWhileItPointsAndTheStripBackAfterwards) {
     OpenBoard({{90001, {{PlainChain, 0}, {PlainChain, 2}}}, {90002, {{PlainChain, 1}}}});
     // Both unfinished: the higher id comes first.
