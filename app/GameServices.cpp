@@ -15,6 +15,7 @@
 #include "board/timed/SecondTicker.h"
 #include "core/DeviceSettings.h"
 #include "core/ParticleMgr.h"
+#include "guide/GuideMgr.h"
 #include "map/MergeMapMgr.h"
 #include "screens/board/ShowGetScreens.h"
 #include "screens/map/UIBuildingInfoView.h"
@@ -32,6 +33,7 @@
 #include "engine/io/Assets.h"
 #include "engine/platform/Platform.h"
 #include "screens/board/BoardScreen.h"
+#include "screens/board/UIGameOrderStrip.h"
 #include "screens/board/UIGameView.h"
 #include "screens/map/UIMainView.h"
 #include "systems/language/LanguageMgr.h"
@@ -182,6 +184,25 @@ void InstallBoardServices() {
         UIMgr::Instance().Open(UIId::DailyTasksHint, Args(subTask));
     };
     DailyTaskMgr::SetHooks(std::move(tasks));
+}
+
+void InstallGuideServices() {
+    // Every start of the game begins with the guide's state of a new process; the saved progress is read again.
+    GuideMgr::Instance().Reset();
+    // The game entry starts the guide (once per start: a later entry finds it running).
+    SceneSwitcher::Hooks scenes = SceneSwitcher::GetHooks();
+    scenes.startGuide = [] { GuideMgr::Instance().StartGuides(); };
+    SceneSwitcher::SetHooks(std::move(scenes));
+    // The board reports what the player did with the guided items, and keeps its pop texts back during a step.
+    MergeGameMgr::Hooks board = MergeGameMgr::GetHooks();
+    board.guideRunning = [] { return GuideMgr::Instance().IsGuiding(); };
+    board.markGeneratorTapped = [] { GuideMgr::Instance().NotifySpawnDone(); };
+    board.setDraggingGuidedItem = [](bool dragging) { GuideMgr::Instance().SetDragPaused(dragging); };
+    board.setStoredGuidedItem = [] { GuideMgr::Instance().NotifyBagDrop(); };
+    board.mergedGuidedItem = [] { GuideMgr::Instance().NotifyMergeDone(); };
+    MergeGameMgr::SetHooks(std::move(board));
+    // The order a step points at sorts first on the board screen.
+    UIGameOrderStrip::SetGuideOrderHook([] { return GuideMgr::Instance().GuideOrderId(); });
 }
 
 void InstallBuildingServices() {
@@ -346,6 +367,7 @@ void InstallGameServices() {
     });
     InstallBoardServices();
     InstallBuildingServices();
+    InstallGuideServices();
     GameUtil::Install();
 }
 

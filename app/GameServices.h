@@ -18,6 +18,9 @@ void InstallBoardServices();
 // the map, building 108 for the order generator, the material spawner's sources, and the save store's step for
 // old saves (called by InstallGameServices).
 void InstallBuildingServices();
+// The guide's part: its start at the game entry, the board's reports of the guided items, the guide's order for the
+// board screen's order strip; resets the guide's state for this start (called by InstallGameServices).
+void InstallGuideServices();
 // The start-up's services in their fixed order: the native SDK, the adverts and remote services, the device
 // settings, the props, the player data's second initialisation, the second ticker, the interstitial policy, the
 // attribution milestones, the reachability watcher, the daily reset, the play-time counters, the privileges and

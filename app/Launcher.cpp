@@ -73,6 +73,8 @@ void InstallSceneHooks(const GameOptions& options) {
         InstallCellLocator();
     };
     hooks.vsyncAllowed = options.vsync;
+    // Scripted play of the boards runs without the guide, which would hold every item but the ones it points at.
+    if (!options.guide) hooks.startGuide = nullptr;
     hooks.switched = [options, first = true](SceneId scene) mutable { OnSwitched(scene, options, first); };
     SceneSwitcher::SetHooks(std::move(hooks));
 }
@@ -126,6 +128,8 @@ bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::st
             options.adsFail = true;
         } else if (a == "--quit-after-start") {
             options.quitAfterStart = true;
+        } else if (a == "--no-guide") {
+            options.guide = false;
         } else if (a == "--art-labels") {
             options.artLabels = true;
         } else if (a == "--clock") {

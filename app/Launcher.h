@@ -29,6 +29,7 @@ struct GameOptions {
     bool quitAfterStart = false;     // --quit-after-start: quit in the first frame of the "Game" scene
     bool artLabels = false;          // --art-labels: names on pictures (AppConfig::artLabels)
     bool vsync = true;               // the engine's --no-vsync, kept when the board scene sets vertical sync
+    bool guide = true;               // --no-guide: the guide does not start (scripted play of the boards)
 };
 inline constexpr const char* GameUsage =
     "  --board NAME        show the board NAME (main, massion) first\n"
@@ -38,7 +39,8 @@ inline constexpr const char* GameUsage =
     "  --store-answer yes|no  the sandbox store buys (yes) or cancels (no) without asking\n"
     "  --ads-fail          every sandbox advert load fails\n"
     "  --quit-after-start  quit in the first frame of the Game scene (start-up benchmark)\n"
-    "  --art-labels        development: write sprite names on pictures and placeholders\n";
+    "  --art-labels        development: write sprite names on pictures and placeholders\n"
+    "  --no-guide          the guide (the tutorial) does not start\n";
 bool ParseGameArgs(std::vector<std::string>& args, GameOptions& options, std::string& error);
 // Starts the script of that file on a kept node; false (logged) when it cannot be read.
 bool StartPlayScript(Engine::Context& ctx, const std::string& path);

@@ -525,8 +525,11 @@ void MergeGameMgr::EndDrag(MergeCell* cell, bool dropped) {
 }
 
 bool MergeGameMgr::DropOnCell(MergeEntity* item, MergeCell* cell) {
+    // Read before the drop: a merge gives the item back to its pool, and the merge result may be that object.
+    const bool guided = IsGuideEntity(item);
+    bool taken = false;
     if (pointerOverInventory && grid && grid->PutIntoInventory(item)) {
-        if (IsGuideEntity(item)) CallHook("MergeGameMgr.setStoredGuidedItem", hooks.setStoredGuidedItem);
+        if (guided) CallHook("MergeGameMgr.setStoredGuidedItem", hooks.setStoredGuidedItem);
         Select(nullptr);
         return false;
     }
@@ -536,6 +539,7 @@ bool MergeGameMgr::DropOnCell(MergeEntity* item, MergeCell* cell) {
         Select(item);
     } else if (MergeEntity* target = cell->GetEntity(); target && target != item) {
         if (target->AcceptDrop(item)) {
+            taken = true;
             Select(cell->GetEntity());
             if (grid)
                 grid->ForEachNeighbour(
@@ -568,12 +572,9 @@ bool MergeGameMgr::DropOnCell(MergeEntity* item, MergeCell* cell) {
         Select(item);
     }
     MarkDirty();
-    if (HasGuideEntities()) {
-        if (IsGuideEntity(item)) {
-            CallHook("MergeGameMgr.setDraggingGuidedItem", hooks.setDraggingGuidedItem, false);
-        } else {
-            CallHook("MergeGameMgr.setDroppedWrongItem", hooks.setDroppedWrongItem);
-        }
+    if (guided) {
+        CallHook("MergeGameMgr.setDraggingGuidedItem", hooks.setDraggingGuidedItem, false);
+        if (taken) CallHook("MergeGameMgr.mergedGuidedItem", hooks.mergedGuidedItem);
     }
     return true;
 }

@@ -72,11 +72,12 @@ public:
         std::function<bool()> boardScreenOpen;
         // The guide: a step is active (pop texts stay quiet).
         std::function<bool()> guideRunning;
-        // The guide's step flags.
+        // The guide's reports: a guided generator was tapped (whether or not it produced), a guided item starts
+        // (true) or ends (false) a drag, it went into the inventory, it was taken by the item it was dropped on.
         std::function<void()> markGeneratorTapped;
         std::function<void(bool)> setDraggingGuidedItem;
         std::function<void()> setStoredGuidedItem;
-        std::function<void()> setDroppedWrongItem;
+        std::function<void()> mergedGuidedItem;
         // The editor application runs (covers, automatic outputs and state effects behave as in the editor).
         std::function<bool()> editorActive;
         // The editor's option to hide covers.
@@ -137,6 +138,8 @@ public:
     Engine::Vec2 WorldToScreen(Engine::Vec2 point) const;
     // The screen point of a cell's centre through the board camera; the zero point without a camera or cell.
     Engine::Vec2 CellToScreen(const MergeCell* cell) const;
+    // The scene position of a cell of the grid (its cells root may be moved).
+    Engine::Vec3 CellWorldPosition(const MergeCell* cell) const;
     void SetInventoryButtonPosition(Engine::Vec2 screenPoint);
 
     // --- input callbacks (registered with the touch input) ---
@@ -224,6 +227,8 @@ public:
     int CountFreeCells() const;
     bool IsBoardStuck();
     bool HasUsableEntity(int id, int level) const;
+    // An order completion is being processed.
+    bool IsCompletingOrder() const { return completingOrder; }
 
     // --- guide list ---
 
@@ -272,8 +277,6 @@ private:
     void StopSelectorAnimation();
     // Gives a held sold item back to its pool and forgets the sale.
     void DropHeldSale();
-    // The scene position of a cell of the grid (its cells root may be moved).
-    Engine::Vec3 CellWorldPosition(const MergeCell* cell) const;
     void FindSceneObjects();
 
     std::string boardName;

@@ -103,6 +103,10 @@ public:
     Engine::Routine RunProduceStep(Guide guide);
     Engine::Routine RunSelectStep(Guide guide);
     Engine::Routine RunBagStep(Guide guide);
+    // The guide screen is open, or cannot be (it is not in this build, so nothing waits for it).
+    static bool GuideScreenShown();
+    // Closes the guide screen when it is open.
+    static void CloseGuideScreen();
 
     // --- screen, map and dialogue steps (GuideScreenSteps.cpp) ---
     using TargetGetter = std::function<Engine::UiRect*(UIViewBase*)>;
@@ -144,9 +148,18 @@ private:
     int curGroupCache = -1;
     bool triggerHit = false;
     MergeProto::MergeOrderEntity triggerItem;
-    // The saved lists, read on first use.
-    std::optional<std::vector<int>> completedGuides, completedGroups, reportedGuides;
     Engine::Lifetime life;
+    // The running loop and the host it runs on (a host that has gone took the loop with it).
+    Engine::RoutineHandle loop;
+    Engine::LifetimeToken loopHost;
+    bool warnedNoScreen = false;
+
+    // Switches to the screen a step needs (board or map) when it is not open.
+    static void PrepareLocation(int location);
+    // "guide_finish", once per guide.
+    static void ReportFinished(const Guide& guide);
+    // Opens the guide screen; false (logged once) when the screen is not in this build.
+    bool OpenGuideScreen(const GuideParam& param);
 };
 
 } // namespace Game

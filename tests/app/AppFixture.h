@@ -44,6 +44,13 @@ inline Engine::AppConfig HeadlessGameConfig(const std::filesystem::path& data, c
     return cfg;
 }
 
+// The options of a start without the guide, for the tests that play the board themselves.
+inline GameOptions WithoutGuide() {
+    GameOptions options;
+    options.guide = false;
+    return options;
+}
+
 // The game's process-wide state (start-up, scene switcher, bridges, player data caches, events, game clock) as a
 // new process has it: before a test starts the game, and once it has stopped it.
 inline void ResetGameBeforeStart() {

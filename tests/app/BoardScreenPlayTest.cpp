@@ -46,7 +46,7 @@ class BoardScreenPlayTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        ASSERT_TRUE(StartGame(Ctx()));
+        ASSERT_TRUE(StartGame(Ctx(), WithoutGuide()));
         for (int i = 0; i < 900 && !Ready(); ++i)
             StepFrames(1);
         ASSERT_TRUE(Ready()) << "the board screen did not open over a laid-out board";

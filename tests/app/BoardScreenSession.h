@@ -50,6 +50,9 @@ public:
         // The screen in pixels.
         int width = 720;
         int height = 1280;
+        // The guide starts as for a new player; off, the board is free to play (the sessions that test the board,
+        // the map and the screens).
+        bool guide = false;
     };
 
     // whileStarting: called after each frame of the start until the board screen is open (pictures of the
@@ -76,7 +79,9 @@ public:
         if (!app->Init()) return;
         scope = std::make_unique<Engine::ContextScope>(app->Ctx());
         RegisterComponents(*app->Ctx().components);
-        if (!StartGame(app->Ctx())) return;
+        GameOptions game;
+        game.guide = options.guide;
+        if (!StartGame(app->Ctx(), game)) return;
         for (int i = 0; i < 900 && !OnBoardScreen(); ++i) {
             app->Step();
             if (whileStarting) whileStarting(*this);

@@ -50,20 +50,13 @@ namespace {
 // The hooks that nothing installs yet, each with the screen or system that will answer it. The entry goes when
 // that is built and app/ installs the hook; the test fails as soon as the game installs a listed hook.
 const std::map<std::string, std::string> WaitingHooks = {
-    {"MergeGameMgr::Hooks.guideRunning", "the guide"},
-    {"MergeGameMgr::Hooks.markGeneratorTapped", "the guide's board steps"},
-    {"MergeGameMgr::Hooks.setDraggingGuidedItem", "the guide's board steps"},
-    {"MergeGameMgr::Hooks.setStoredGuidedItem", "the guide's board steps"},
-    {"MergeGameMgr::Hooks.setDroppedWrongItem", "the guide's board steps"},
     {"MergeGameMgr::Hooks.editorActive", "the board editor"},
     {"MergeGameMgr::Hooks.editorHidesCovers", "the board editor"},
     // GameUtil::OnNotEnoughEnergy is there, but the screen that its chain opens is not.
     {"MergeGameMgr::Hooks.openNoEnergyChain", "the pop energy screen (PopEnergy)"},
     // GameUtil::PopLimitedBoosterGift is there, but the screen that it opens is not.
     {"MergeGameMgr::Hooks.popLimitedBoosterGift", "the limited booster gift screen (LimitedBoosterGift)"},
-    {"SceneSwitcher::Hooks.startGuide", "the guide"},
     {"SceneSwitcher::Hooks.startIdlePrompts", "the idle prompts"},
-    {"UIGameOrderStrip::GuideOrderHook", "the guide"},
 };
 
 // The hooks that stay unset on purpose: unset, the owner takes the working path named here.
@@ -122,7 +115,7 @@ struct Member {
     X(markGeneratorTapped)                                                                                             \
     X(setDraggingGuidedItem)                                                                                           \
     X(setStoredGuidedItem)                                                                                             \
-    X(setDroppedWrongItem)                                                                                             \
+    X(mergedGuidedItem)                                                                                                \
     X(editorActive)                                                                                                    \
     X(editorHidesCovers)                                                                                               \
     X(firstUpgradeableBuilding)                                                                                        \
