@@ -5,6 +5,9 @@
 // element that this build does not make) simply yields nothing and the step ends with a log line. Every enter
 // action has its exit action, which runs when the guide screen has closed, or when the routine is stopped
 // before that.
+//
+// The closures written inside a co_await expression below capture only plain values (ids, this): our compiler
+// destroys such a closure temporary twice, which frees whatever a capture owns (a Ref, a string) twice.
 #include "guide/GuideMgr.h"
 
 #include "board/MergeGameMgr.h"
