@@ -81,6 +81,23 @@ TEST_F(GuideScreenStepsMapTest, BuildingStepGoesToTheMapFocusesTheBuildingAndPoi
     EXPECT_FALSE(Map().IsInputLocked());
 }
 
+TEST_F(GuideScreenStepsMapTest, BuildingStepStartedOnTheMapFocusesAndPointsAsWell) {
+    UIMgr::Instance().CloseAllExcept({});
+    OpenSettled(UIId::Main);
+    // The town scrolled away from the bakery by the player.
+    Map().SetMapPosition(Map().GetMapPosition() + Engine::Vec2{3, -2});
+    StartStep(Guides().RunBuildingStep(MakeGuide(7, std::to_string(Bakery))));
+    ASSERT_TRUE(StepUntil([] { return GuideOpen(); }, 120));
+    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
+    EXPECT_EQ(LastGuide().kind, GuideKind::Building);
+    const Engine::Vec3 centre = OnScreen(Map().FindBuilding(Bakery)->GetNode()->WorldPosition());
+    const Engine::Vec2 screen = Ctx().render->ScreenSize();
+    EXPECT_NEAR(centre.x, screen.x / 2, 2);
+    EXPECT_NEAR(centre.y, screen.y / 2, 2);
+    CloseGuide();
+    EXPECT_FALSE(StepRunning());
+}
+
 TEST_F(GuideScreenStepsMapTest, BuildingStepWithoutABuildingStillGoesToTheMapButPointsAtNothing) {
     for (const char* param : {"0", "bakery", "-3"}) {
         SCOPED_TRACE(param);
