@@ -131,6 +131,8 @@ public:
     Engine::Routine RunCacheStep(Guide guide);
     Engine::Routine RunInfoCloseStep(Guide guide);
     Engine::Routine RunUpgradeStep(Guide guide);
+    // Guide screens that RunUIStep has opened so far: a pass of the forced cache step that opened none ends it.
+    int uiGuidesOpened = 0;
 
     // Flags the board steps wait on (cleared by the steps at their start and end).
     bool dragPaused = false;

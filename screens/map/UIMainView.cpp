@@ -357,15 +357,19 @@ void UIMainView::ShowPanels(bool show, bool includeTopBottom) {
 }
 
 Engine::Routine UIMainView::PanelsRoutine(bool show, bool includeTopBottom) {
-    // The count and the blocker are given back however the routine ends.
+    // The count and the blocker are given back however the routine ends; the view may be gone by then (the
+    // game ends with a slide running).
     struct SlideCount {
-        explicit SlideCount(UIMainView& view) : view(view), generation(view.slideGeneration) { ++view.runningSlides; }
+        explicit SlideCount(UIMainView& owner) : view(&owner), generation(owner.slideGeneration) {
+            ++owner.runningSlides;
+        }
         ~SlideCount() {
-            if (view.slideGeneration == generation && view.runningSlides > 0) --view.runningSlides;
+            UIMainView* owner = view.Get();
+            if (owner && owner->slideGeneration == generation && owner->runningSlides > 0) --owner->runningSlides;
         }
         SlideCount(const SlideCount&) = delete;
         SlideCount& operator=(const SlideCount&) = delete;
-        UIMainView& view;
+        Engine::Ref<UIMainView> view;
         std::uint64_t generation;
     };
     SlideCount count(*this);

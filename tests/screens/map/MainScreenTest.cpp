@@ -283,5 +283,14 @@ TEST_F(MainScreenTest, TheDialogueAndTheUpgradeWaitForThePanelsToRest) {
         EXPECT_FALSE(moving);
 }
 
+// The game ends (here: the test's app) while a slide runs: the stopped slide must not reach into the screen that
+// went before it (a sanitiser build reports the use after free).
+TEST_F(MainScreenTest, ASlideStillRunningWhenTheGameEndsLeavesTheGoneScreenAlone) {
+    Open();
+    View()->ShowPanels(false, true);
+    RunFor(0.1);
+    EXPECT_TRUE(View()->IsPanelsMoving());
+}
+
 } // namespace
 } // namespace Game::Testing
