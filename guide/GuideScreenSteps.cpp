@@ -133,7 +133,8 @@ Engine::Routine GuideMgr::RunUIStep(Guide guide, UIId screen, TargetGetter targe
                   ScreenName(screen));
         co_return;
     }
-    co_await WaitWhile([screen] { return ScreenBusy(screen); });
+    auto busy = [screen] { return ScreenBusy(screen); };
+    co_await WaitWhile(std::move(busy));
     // The manager may have started afresh, or the screen closed, meanwhile.
     ctrl = UIMgr::Instance().GetCtrl(screen);
     Engine::Ref<UIViewBase> view(ctrl && ctrl->isOpen ? ctrl->GetView() : nullptr);
@@ -274,22 +275,24 @@ Engine::Routine GuideMgr::RunOrderStep(Guide guide) {
     const auto node = [orderId](UIGameView* view) -> UIGameOrderNodeWidget* {
         return view ? view->FindOrderNode(orderId) : nullptr;
     };
-    co_await RunUIStep(std::move(guide), UIId::Game, On<UIGameView>([orderId](UIGameView& view) -> Engine::UiRect* {
-                           UIGameOrderNodeWidget* found = FindOrderNode(view, orderId, "RunOrderStep");
-                           return found ? RectOf(found->ClaimBtn()) : nullptr;
-                       }),
-                       On<UIGameView>([orderId](UIGameView& view) -> Engine::UiRect* {
-                           UIGameOrderNodeWidget* found = FindOrderNode(view, orderId, "RunOrderStep");
-                           return found ? found->Rect() : nullptr;
-                       }),
-                       Do<UIGameView>([node](UIGameView* view) {
-                           if (UIGameOrderNodeWidget* found = node(view)) found->SetGuideHighlight(true);
-                           FreezeTopStrip(view, true);
-                       }),
-                       Do<UIGameView>([node](UIGameView* view) {
-                           if (UIGameOrderNodeWidget* found = node(view)) found->SetGuideHighlight(false);
-                           FreezeTopStrip(view, false);
-                       }),
+    // The getters are made before the co_await: closures written inside it are destroyed twice (Routine.h).
+    TargetGetter claim = On<UIGameView>([orderId](UIGameView& view) -> Engine::UiRect* {
+        UIGameOrderNodeWidget* found = FindOrderNode(view, orderId, "RunOrderStep");
+        return found ? RectOf(found->ClaimBtn()) : nullptr;
+    });
+    TargetGetter whole = On<UIGameView>([orderId](UIGameView& view) -> Engine::UiRect* {
+        UIGameOrderNodeWidget* found = FindOrderNode(view, orderId, "RunOrderStep");
+        return found ? found->Rect() : nullptr;
+    });
+    ViewAction lift = Do<UIGameView>([node](UIGameView* view) {
+        if (UIGameOrderNodeWidget* found = node(view)) found->SetGuideHighlight(true);
+        FreezeTopStrip(view, true);
+    });
+    ViewAction drop = Do<UIGameView>([node](UIGameView* view) {
+        if (UIGameOrderNodeWidget* found = node(view)) found->SetGuideHighlight(false);
+        FreezeTopStrip(view, false);
+    });
+    co_await RunUIStep(std::move(guide), UIId::Game, std::move(claim), std::move(whole), std::move(lift), std::move(drop),
                        false, {});
 }
 
@@ -301,30 +304,29 @@ Engine::Routine GuideMgr::RunOrderItemStep(Guide guide) {
         co_return;
     }
     const int orderId = parts[0], itemId = parts[1], level = parts[2] - 1;
-    co_await RunUIStep(
-        std::move(guide), UIId::Game, On<UIGameView>([orderId, itemId, level](UIGameView& view) -> Engine::UiRect* {
-            UIGameOrderNodeWidget* node = FindOrderNode(view, orderId, "RunOrderItemStep");
-            if (!node) return nullptr;
-            UIGameOrderEntityWidget* demand = node->FindEntityWidget(itemId, level);
-            if (!demand)
-                Log::Warn("GuideMgr.RunOrderItemStep: order {0} demands no item {1}-{2}", orderId, itemId, level + 1);
-            return demand ? demand->Rect() : nullptr;
-        }),
-        {}, Do<UIGameView>([this, orderId](UIGameView* view) {
-            SetGuideOrderId(orderId);
-            if (!view) return;
-            view->RefreshOrders();
-            view->LayoutTopStrip();
-            view->topLayoutFrozen = true;
-        }),
-        Do<UIGameView>([this](UIGameView* view) {
-            SetGuideOrderId(0);
-            if (!view) return;
-            view->topLayoutFrozen = false;
-            view->RefreshOrders();
-            view->LayoutTopStrip();
-        }),
-        false, {});
+    TargetGetter demanded = On<UIGameView>([orderId, itemId, level](UIGameView& view) -> Engine::UiRect* {
+        UIGameOrderNodeWidget* node = FindOrderNode(view, orderId, "RunOrderItemStep");
+        if (!node) return nullptr;
+        UIGameOrderEntityWidget* demand = node->FindEntityWidget(itemId, level);
+        if (!demand) Log::Warn("GuideMgr.RunOrderItemStep: order {0} demands no item {1}-{2}", orderId, itemId, level + 1);
+        return demand ? demand->Rect() : nullptr;
+    });
+    ViewAction first = Do<UIGameView>([this, orderId](UIGameView* view) {
+        SetGuideOrderId(orderId);
+        if (!view) return;
+        view->RefreshOrders();
+        view->LayoutTopStrip();
+        view->topLayoutFrozen = true;
+    });
+    ViewAction back = Do<UIGameView>([this](UIGameView* view) {
+        SetGuideOrderId(0);
+        if (!view) return;
+        view->topLayoutFrozen = false;
+        view->RefreshOrders();
+        view->LayoutTopStrip();
+    });
+    co_await RunUIStep(std::move(guide), UIId::Game, std::move(demanded), {}, std::move(first), std::move(back), false,
+                       {});
 }
 
 // --- the town map and its screens ---

@@ -47,8 +47,15 @@ std::vector<std::string> Offenders(const fs::path& file) {
     static const std::regex lambda(R"(\[([^\[\]]*)\]\s*(\(|\{|mutable))");
     std::vector<std::string> found;
     for (size_t at = text.find("co_await"); at != std::string::npos; at = text.find("co_await", at + 8)) {
-        const size_t end = text.find(';', at);
-        const std::string expr = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        // The statement ends at the first ';' outside brackets (a lambda's body has its own).
+        size_t end = at;
+        for (int depth = 0; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c == '(' || c == '{' || c == '[') ++depth;
+            else if (c == ')' || c == '}' || c == ']') --depth;
+            else if (c == ';' && depth <= 0) break;
+        }
+        const std::string expr = text.substr(at, end - at);
         for (std::sregex_iterator it(expr.begin(), expr.end(), lambda), last; it != last; ++it) {
             if (!CapturesByValue((*it)[1].str())) continue;
             const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
@@ -85,13 +92,16 @@ TEST(RoutineSourceRuleTest, TheRuleFindsCapturingLambdasInsideCoAwaitOnly) {
                                             "    co_await Wait(\n"
                                             "        [list] { return list.empty(); }, 2.0f);\n"
                                             "    co_await Wait([=]() { return 1; });\n"
+                                            "    co_await Step(On([](View& v) { int n = v.Count(); return n; }),\n"
+                                            "                  On([id](View& v) { return v.Find(id); }));\n"
                                             "}\n";
     }
     const std::vector<std::string> found = Offenders(dir / "probe.cpp");
     fs::remove_all(dir);
-    ASSERT_EQ(found.size(), 2u);
+    ASSERT_EQ(found.size(), 3u);
     EXPECT_NE(found[0].find(":7 captures [list]"), std::string::npos) << found[0];
     EXPECT_NE(found[1].find(":9 captures [=]"), std::string::npos) << found[1];
+    EXPECT_NE(found[2].find(":10 captures [id]"), std::string::npos) << found[2] << ": past a ';' of a lambda body";
 }
 
 TEST(RoutineSourceRuleTest, NoRoutineOfTheGameWritesACapturingLambdaInsideCoAwait) {
