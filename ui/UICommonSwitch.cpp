@@ -16,12 +16,12 @@ namespace {
 constexpr std::array kSwitchBindings = {
     UIBinding{CommonSwitchPaths::On, ""},           UIBinding{CommonSwitchPaths::Off, ""},
     UIBinding{CommonSwitchPaths::OnText, "Label"},  UIBinding{CommonSwitchPaths::OffText, "Label"},
-    UIBinding{CommonSwitchPaths::Knob, "UiRect"},
+    UIBinding{CommonSwitchPaths::Knob, ""},
 };
 
 constexpr std::array kSwitchWithDescBindings = {
     UIBinding{CommonSwitchWithDescPaths::Desc, "Label"},
-    UIBinding{CommonSwitchWithDescPaths::SwitchPos, "UiRect"},
+    UIBinding{CommonSwitchWithDescPaths::SwitchPos, ""},
 };
 
 const std::array kTemplates = {

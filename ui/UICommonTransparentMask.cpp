@@ -13,7 +13,7 @@ namespace Game {
 namespace {
 
 constexpr std::array kBindings = {
-    UIBinding{TransparentMaskPaths::Hole, "UiRect"},  UIBinding{TransparentMaskPaths::Top, "Image"},
+    UIBinding{TransparentMaskPaths::Hole, ""},  UIBinding{TransparentMaskPaths::Top, "Image"},
     UIBinding{TransparentMaskPaths::Bottom, "Image"}, UIBinding{TransparentMaskPaths::Left, "Image"},
     UIBinding{TransparentMaskPaths::Right, "Image"},
 };

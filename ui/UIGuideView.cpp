@@ -29,9 +29,9 @@ namespace {
 constexpr std::array kBindings = {
     UIBinding{GuidePaths::Hole, "Image"},
     UIBinding{GuidePaths::Veil, "UICommonTransparentMask"},
-    UIBinding{GuidePaths::Show, "UiRect"},
+    UIBinding{GuidePaths::Show, ""},
     UIBinding{GuidePaths::Block, "Image"},
-    UIBinding{GuidePaths::DialogPos, "UiRect"},
+    UIBinding{GuidePaths::DialogPos, ""},
     UIBinding{GuidePaths::Target, "Canvas"},
     UIBinding{GuidePaths::Target, "Image"},
     UIBinding{GuidePaths::Target, "ZEventListener"},

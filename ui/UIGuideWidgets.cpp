@@ -23,20 +23,20 @@ namespace Game {
 namespace {
 
 constexpr std::array kHandBindings = {
-    UIBinding{GuideHandPaths::Effects, "UiRect"},
+    UIBinding{GuideHandPaths::Effects, ""},
     UIBinding{GuideHandPaths::Hand, "Canvas"},
     UIBinding{GuideHandPaths::Hand, "FadeGroup"},
     UIBinding{GuideHandPaths::Hand, "Image"},
 };
 
 constexpr std::array kArrowBindings = {
-    UIBinding{GuideArrowPaths::Area, "UiRect"},
-    UIBinding{GuideArrowPaths::Anchor, "UiRect"},
+    UIBinding{GuideArrowPaths::Area, ""},
+    UIBinding{GuideArrowPaths::Anchor, ""},
     UIBinding{GuideArrowPaths::Arrow, "Image"},
 };
 
 constexpr std::array kTextBindings = {
-    UIBinding{GuideTextPaths::Content, "UiRect"},
+    UIBinding{GuideTextPaths::Content, ""},
     UIBinding{GuideTextPaths::Text, "Label"},
     UIBinding{GuideTextPaths::Ok, "ZEventListener"},
     UIBinding{GuideTextPaths::OkText, "Label"},

@@ -13,7 +13,7 @@ namespace Game {
 
 namespace {
 
-constexpr std::array kBindings = {UIBinding{WeakGuidePaths::Holder, "UiRect"}};
+constexpr std::array kBindings = {UIBinding{WeakGuidePaths::Holder, ""}};
 
 const std::array kTemplates = {UIBoundTemplate{UIWeakGuideWidget::Template, kBindings}};
 
