@@ -155,6 +155,7 @@ void UIGuideView::Bind() {
 }
 
 void UIGuideView::RefreshTexts() {
+    if (UICommonDialogWidget* box = dialog.Get()) box->LocaliseSkip();
     if (UIGuideTextWidget* box = textBox.Get()) {
         box->LocaliseOk();
         if (!param.text.empty())
@@ -202,6 +203,7 @@ void UIGuideView::SetParam(const GuideParam& value) {
     PutBack();
     ReleaseLocks();
     closePending = false;
+    pointed.reset();
     param = value;
     if (UIGuideHand* h = hand.Get()) {
         h->StopAnim();
@@ -254,8 +256,27 @@ void UIGuideView::ShowText() {
     if (param.okButton) onOk = [this] { OnTextOk(); };
     box->Show(param.text, param.textPosY, std::move(onOk));
     box->LocaliseOk();
+    KeepTextClear();
     // The open animation grows it.
     box->GetNode()->SetLocalScale(0);
+}
+
+void UIGuideView::KeepTextClear() {
+    UIGuideTextWidget* box = textBox.Get();
+    Engine::UiRect* rect = box ? box->Root() : nullptr;
+    const Engine::UiRect* root = rootRect.Get();
+    if (!pointed || !rect || !root) return;
+    const float h = rect->Size().y;
+    const float below = pointed->center.y - pointed->size.y / 2 - PointerReach;
+    const float above = pointed->center.y + pointed->size.y / 2 + PointerReach;
+    float y = rect->AnchorPos().y;
+    if (y + h / 2 <= below || y - h / 2 >= above) return;
+    // To the side of the area the box was meant for, or the other one when that leaves the screen.
+    const float half = root->Size().y / 2;
+    y = y >= pointed->center.y ? above + h / 2 : below - h / 2;
+    if (y + h / 2 > half) y = below - h / 2;
+    if (y - h / 2 < -half) y = above + h / 2;
+    rect->SetAnchorPosY(y);
 }
 
 void UIGuideView::InterfaceStep() {
@@ -269,6 +290,7 @@ void UIGuideView::InterfaceStep() {
     if (!param.soft) LockBoard(true);
 
     const Placement area = PlaceOf(target);
+    pointed = area;
     Engine::UiRect* tap = TargetRect();
     if (tap) {
         tap->SetAnchorPos(area.center);
@@ -300,6 +322,7 @@ void UIGuideView::HandStep() {
     pointer->GetNode()->SetActive(true);
     if (!param.soft && param.target) Lift(param.target.Get(), rootRect.Get());
     const Engine::Vec2 from = ScreenToLocal(param.handFrom);
+    pointed = AreaOfParam();
     if (param.kind == GuideKind::EntityTouch) {
         pointer->PlayTap(from);
     } else {
@@ -315,6 +338,7 @@ void UIGuideView::BuildingStep() {
         LockMap(true);
     }
     const Placement area = AreaOfParam();
+    pointed = area;
     if (pointer) {
         pointer->SetTarget(area.size, param.arrowDir);
         if (Engine::UiRect* rect = pointer->Root()) rect->SetAnchorPos(area.center);

@@ -29,6 +29,7 @@
 #include "ui/UIViewBase.h"
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -84,6 +85,8 @@ public:
     static constexpr float VeilAlpha = 210.0f / 255.0f;
     static constexpr float TextGrowSeconds = 0.3f;
     static constexpr int TargetOrderAbove = 100;
+    // How far the arrow (with its bob) or the hand reaches out of the pointed area: the text box keeps clear.
+    static constexpr float PointerReach = 135;
 
     // What the screen needs of the board and of the town map; unset members do nothing.
     struct Hooks {
@@ -129,6 +132,8 @@ private:
     void HandStep();
     void BuildingStep();
     void ShowText();
+    // Moves the text box off the pointed area and its pointer when its own height would cover them.
+    void KeepTextClear();
     void OnTargetTap();
     void OnBuildingTap();
     void OnTextOk();
@@ -152,6 +157,8 @@ private:
     };
 
     GuideParam param;
+    // The area the arrow or the hand points at, in the view's local coordinates.
+    std::optional<Placement> pointed;
     Engine::Ref<Engine::UiRect> lifted;
     LiftRecord liftedFrom;
     Engine::Ref<UIGuideTextWidget> textBox;

@@ -19,6 +19,7 @@
 #include "ui/UIGuideView.h"
 #include "ui/UIGuideWidgets.h"
 #include "ui/UIMgr.h"
+#include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
 #include "ui/ZEventListener.h"
 
@@ -140,6 +141,11 @@ TEST_F(UIGuideViewTest, BoardStepsCutTheHoleAndMoveTheHand) {
         ExpectNear(veil->Hole()->Size(), hole->Size());
         ExpectNear(veil->Left()->Size(), {a.x + veil->Size().x / 2, veil->Size().y});
         EXPECT_NEAR(veil->Alpha(), UIGuideView::VeilAlpha, 1e-4);
+        // Drawn dark over everything below.
+        const auto bands = Draws().ByPath("bg_img/left_rect");
+        ASSERT_FALSE(bands.empty());
+        EXPECT_NEAR(bands.front()->color.a, UIGuideView::VeilAlpha, 1e-3);
+        EXPECT_LT(bands.front()->color.r + bands.front()->color.g + bands.front()->color.b, 0.4f);
         EXPECT_TRUE(view->BlockNode()->IsActiveSelf());
         EXPECT_FALSE(view->TargetRect()->GetNode()->IsActiveSelf());
         EXPECT_FALSE(view->Arrow()->GetNode()->IsActiveSelf());
@@ -198,6 +204,7 @@ TEST_F(UIGuideViewTest, ATapOnTheLiftedElementClosesTheStepAndReachesTheElement)
     param.target = button;
     param.arrowDir = GuideArrowDir::RT;
     param.text = "no_such_guide_text";
+    param.textPosY = -360; // over the element: the box moves clear of it and its arrow
     UIGuideView* view = Open(param);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(boardLocks, 1);
@@ -220,6 +227,11 @@ TEST_F(UIGuideViewTest, ATapOnTheLiftedElementClosesTheStepAndReachesTheElement)
     EXPECT_NEAR(arrow->Anchor()->GetNode()->LocalEuler().z, 135, 1e-3);
     // A key the guide texts lack shows itself.
     EXPECT_EQ(view->TextBox()->Text()->Text(), "no_such_guide_text");
+    const Engine::Rect box = view->TextBox()->Root()->LocalRect();
+    const float boxBottom = view->TextBox()->Root()->AnchorPos().y + box.y;
+    const Vec2 buttonTop = view->ScreenToLocal({ScreenOf(button, button->LocalRect().Max()).x,
+                                                ScreenOf(button, button->LocalRect().Max()).y, 0});
+    EXPECT_GE(boxBottom, buttonTop.y + UIGuideView::PointerReach - 0.5f);
 
     Tap(screenBefore);
     StepFrames(2);
@@ -337,6 +349,8 @@ TEST_F(UIGuideViewTest, ABuildingStepOpensTheBuildingsInformationAndFreesBoardAn
 }
 
 TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
+    std::string skip = "Skip it";
+    UIText::SetSource([&skip](std::string_view key) { return key == "DialogSkip" ? skip : std::string(); });
     GuideParam param;
     param.kind = GuideKind::Dialog;
     param.dialogId = 1;
@@ -344,6 +358,13 @@ TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
     ASSERT_NE(view, nullptr);
     UICommonDialogWidget* dialog = view->Dialog();
     ASSERT_TRUE(dialog->GetNode()->IsActiveInTree());
+    // The skip button speaks the player's language, also after a change of language.
+    Engine::Label* skipLabel = dialog->SkipRect()->GetNode()->Find("skip_tmpu")->Get<Engine::Label>();
+    EXPECT_EQ(skipLabel->Text(), "Skip it");
+    skip = "跳过 >>";
+    UIMgr::Instance().RefreshAll();
+    EXPECT_EQ(skipLabel->Text(), "跳过 >>");
+    UIText::SetSource(nullptr);
     EXPECT_EQ(view->Hand()->GetNode()->IsActiveSelf(), false);
     EXPECT_FALSE(view->TextBox()->GetNode()->IsActiveSelf());
     // Tapping through both lines (each tap finishes the typing, the next goes on).
