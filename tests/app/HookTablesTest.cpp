@@ -25,6 +25,7 @@
 #include "systems/services/desktop/DesktopNative.h"
 #include "systems/services/desktop/SandboxStore.h"
 #include "ui/GameUtil.h"
+#include "ui/UIGuideView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIText.h"
@@ -174,6 +175,8 @@ struct Member {
 
 #define MAP_HOOKS(X) X(shownBuildingInfo)
 
+#define GUIDE_SCREEN_HOOKS(X) X(lockBoardTouch) X(lockMapInput)
+
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {
     std::vector<Hook> hooks;
@@ -186,6 +189,7 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "SaveMgr::StartHooks", SaveMgr::GetStartHooks(), SAVE_START_HOOKS, 0);
     READ_TABLE(hooks, "PlayerDataMgr::Hooks", PlayerDataMgr::GetHooks(), PLAYER_DATA_HOOKS, 0);
     READ_TABLE(hooks, "MergeMapMgr::Hooks", MergeMapMgr::GetHooks(), MAP_HOOKS, 0);
+    READ_TABLE(hooks, "UIGuideView::Hooks", UIGuideView::GetHooks(), GUIDE_SCREEN_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
     const AttributionLogger& attribution = AttributionLogger::Instance();
@@ -259,6 +263,7 @@ void ClearHooks() {
     DailyTaskMgr::SetHooks({});
     SaveMgr::SetStartHooks({});
     PlayerDataMgr::SetHooks({});
+    UIGuideView::SetHooks({});
     PlayerDataMgr::SetCurrentBoardHook({});
     SaveMgr::SetNoticeHook({});
     ParticleMgr::SetParticleRootHook({});
