@@ -19,6 +19,7 @@
 #include "ui/UIViewRoot.h"
 #include "ui/ZEventListener.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,6 +45,13 @@ Engine::Node* Spawn(std::string_view templateName, Engine::Node* under) {
     Engine::Node* made = Engine::Ctx().templates->Spawn(templateName, under);
     made->SetLayerRecursive(under->Layer());
     return made;
+}
+
+void SortOwn(Engine::Node* node, int layer, int order) {
+    Engine::Canvas* canvas = node->GetOrAdd<Engine::Canvas>();
+    canvas->SetOwnSorting(true);
+    canvas->SetSortLayer(layer);
+    canvas->SetSortOrder(order);
 }
 
 // One lock of the board's touch input for as long as it lives (the open animation's).
@@ -117,6 +125,7 @@ void UIGuideView::Bind() {
         if (Engine::Node* made = Spawn(UIGuideTextWidget::Template, root)) {
             textBox = made->GetOrAdd<UIGuideTextWidget>();
             textBox->Init();
+            SortOwn(made, layer, order + PointerOrderAbove);
             made->SetActive(false);
         }
     }
@@ -132,6 +141,7 @@ void UIGuideView::Bind() {
         if (Engine::Node* made = Spawn(UIGuideArrow::Template, root)) {
             arrow = made->GetOrAdd<UIGuideArrow>();
             arrow->Init();
+            SortOwn(made, layer, order + PointerOrderAbove);
             made->SetActive(false);
         }
     }
@@ -146,10 +156,7 @@ void UIGuideView::Bind() {
         }
     }
     if (Engine::UiRect* tap = TargetRect()) {
-        Engine::Canvas* own = tap->GetNode()->GetOrAdd<Engine::Canvas>();
-        own->SetOwnSorting(true);
-        own->SetSortLayer(layer);
-        own->SetSortOrder(order + TargetOrderAbove);
+        SortOwn(tap->GetNode(), layer, order + TargetOrderAbove);
         tap->GetNode()->SetActive(false);
     }
 }
@@ -229,6 +236,9 @@ void UIGuideView::SetParam(const GuideParam& value) {
         }
     }
 
+    // The board reads the pointer itself, past the veil: only a board step leaves it to the player.
+    const bool boardStep = param.kind == GuideKind::EntityMerge || param.kind == GuideKind::EntityTouch;
+    if (!param.soft && !boardStep) LockBoard(true);
     switch (param.kind) {
     case GuideKind::EntityMerge:
     case GuideKind::EntityTouch:
@@ -287,7 +297,6 @@ void UIGuideView::InterfaceStep() {
     }
     UIGuideArrow* pointer = arrow.Get();
     UIBindings::SetShown(pointer, true);
-    if (!param.soft) LockBoard(true);
 
     const Placement area = PlaceOf(target);
     pointed = area;
@@ -333,10 +342,7 @@ void UIGuideView::HandStep() {
 void UIGuideView::BuildingStep() {
     UIGuideArrow* pointer = arrow.Get();
     UIBindings::SetShown(pointer, true);
-    if (!param.soft) {
-        LockBoard(true);
-        LockMap(true);
-    }
+    if (!param.soft) LockMap(true);
     const Placement area = AreaOfParam();
     pointed = area;
     if (pointer) {
@@ -424,7 +430,27 @@ void UIGuideView::Lift(Engine::UiRect* element, Engine::UiRect* under) {
     const Engine::Vec3 want = under->GetNode()->WorldToLocal(world);
     const Engine::Vec3 now = node->LocalPosition();
     element->SetAnchorPos(element->AnchorPos() + Engine::Vec2{want.x - now.x, want.y - now.y});
+    // Parts that sort on their own (a button with its own canvas) sort just above the veil meanwhile, in their
+    // own order.
+    liftedFrom.canvases.clear();
+    CollectCanvases(node, liftedFrom.canvases);
+    const Engine::Canvas* screen = GetCanvas();
+    int lowest = 0;
+    for (std::size_t i = 0; i < liftedFrom.canvases.size(); ++i)
+        lowest = i == 0 ? liftedFrom.canvases[i].order : std::min(lowest, liftedFrom.canvases[i].order);
+    for (const LiftedCanvas& own : liftedFrom.canvases) {
+        own.canvas->SetSortLayer(screen ? screen->SortLayer() : own.layer);
+        own.canvas->SetSortOrder((screen ? screen->SortOrder() : 0) + 1 + (own.order - lowest));
+    }
     lifted = element;
+}
+
+void UIGuideView::CollectCanvases(Engine::Node* node, std::vector<LiftedCanvas>& out) {
+    if (!node) return;
+    if (Engine::Canvas* canvas = node->Get<Engine::Canvas>(); canvas && canvas->OwnSorting())
+        out.push_back({canvas, canvas->SortLayer(), canvas->SortOrder()});
+    for (int i = 0; i < node->ChildCount(); ++i)
+        CollectCanvases(node->Child(i), out);
 }
 
 void UIGuideView::PutBack() {
@@ -437,6 +463,7 @@ void UIGuideView::PutBack() {
     if (!parent) {
         // Its screen has gone meanwhile: the element goes with it.
         Log::Warn("UIGuideView.PutBack: the parent of {0} has gone; it is destroyed", node->Name());
+        liftedFrom.canvases.clear();
         node->Destroy();
         return;
     }
@@ -451,6 +478,13 @@ void UIGuideView::PutBack() {
     element->SetSizeOffset(liftedFrom.sizeOffset);
     element->SetAnchorPos(liftedFrom.anchorPos);
     element->Refresh();
+    for (const LiftedCanvas& own : liftedFrom.canvases) {
+        if (Engine::Canvas* canvas = own.canvas.Get()) {
+            canvas->SetSortLayer(own.layer);
+            canvas->SetSortOrder(own.order);
+        }
+    }
+    liftedFrom.canvases.clear();
 }
 
 void UIGuideView::LockBoard(bool lock) {

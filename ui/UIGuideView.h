@@ -8,13 +8,15 @@
 // By kind:
 // - UI: the arrow on one side of the target; unless soft, the lifted element (the target unless another is
 //   named) is drawn above the veil until the screen hides, and the board takes no touches. A tap on the target
-//   closes the screen and passes the tap on to the target; with okButton only the text box's OK does that.
+//   closes the screen and passes the tap on to the target (its listener's click, else its button's tap); with
+//   okButton only the text box's OK does that.
 // - EntityMerge, EntityTouch: the hand drags from handFrom to handTo, or taps at handFrom; the veil leaves the
 //   area free. The guide closes the screen once the board action is done.
 // - Building: the arrow over the area; unless soft, the board and the town map take no input. A tap on the area
 //   opens the building's information and closes the screen.
 // - Dialog: the dialogue plays; its end closes the screen.
 // - soft (any kind): no veil, nothing blocked, the first press anywhere closes the screen.
+// Unless soft, the board takes no touches while the screen is up, except in the two board steps.
 // Whatever the screen locked or lifted is released when it hides, also when someone else closes it.
 //
 // Screen points are pixels with y up (as a camera's world-to-screen conversion gives them). The board's touch
@@ -32,6 +34,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 class Canvas;
@@ -85,6 +88,8 @@ public:
     static constexpr float VeilAlpha = 210.0f / 255.0f;
     static constexpr float TextGrowSeconds = 0.3f;
     static constexpr int TargetOrderAbove = 100;
+    // The text box and the arrow sort above the lifted element's own canvases (screen order + 1 and up).
+    static constexpr int PointerOrderAbove = 20;
     // How far the arrow (with its bob) or the hand reaches out of the pointed area: the text box keeps clear.
     static constexpr float PointerReach = 135;
 
@@ -147,6 +152,12 @@ private:
     void ReleaseLocks();
     void CloseSelf();
 
+    // A canvas of its own inside the lifted element, sorted above the veil while lifted.
+    struct LiftedCanvas {
+        Engine::Ref<Engine::Canvas> canvas;
+        int layer = 0;
+        int order = 0;
+    };
     // Where a lifted element came from, to put it back exactly.
     struct LiftRecord {
         Engine::Ref<Engine::Node> parent;
@@ -154,7 +165,9 @@ private:
         int layer = 0;
         Engine::Vec2 anchorMin, anchorMax, pivot, anchorPos, sizeOffset;
         Engine::Vec3 localPosition, localEuler, localScale;
+        std::vector<LiftedCanvas> canvases;
     };
+    static void CollectCanvases(Engine::Node* node, std::vector<LiftedCanvas>& out);
 
     GuideParam param;
     // The area the arrow or the hand points at, in the view's local coordinates.

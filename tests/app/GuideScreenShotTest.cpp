@@ -90,6 +90,12 @@ protected:
     fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
     static UIGuideView* Guide() { return UIMgr::Instance().GetView<UIGuideView>(UIId::Guide); }
     // Whatever the guide itself shows at the start is closed first: the pictures show the steps asked for here.
+    // From the board to the town map by the board's map button, through the loading curtain.
+    static void GoToMap(BoardScreenSession& game) {
+        ASSERT_TRUE(game.TapMapButton());
+        game.RunFor(3.6);
+        ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
+    }
     static void CloseRunningGuide(BoardScreenSession& game) {
         if (UIMgr::Instance().IsOpen(UIId::Guide)) UIMgr::Instance().Close(UIId::Guide);
         game.RunFor(0.3);
@@ -167,9 +173,8 @@ TEST_P(GuideScreenShotTest, ThePlayButtonOfTheTownMapLifted) {
     BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     CloseRunningGuide(game);
-    ASSERT_TRUE(game.TapMapButton());
-    game.RunFor(3.6);
-    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
+    GoToMap(game);
+    if (HasFatalFailure()) return;
     auto* main = UIMgr::Instance().GetView<UIMainView>(UIId::Main);
     ASSERT_NE(main, nullptr);
     Engine::UiRect* play = main->PlayBtn()->GetNode()->Get<Engine::UiRect>();
@@ -204,9 +209,8 @@ TEST_P(GuideScreenShotTest, ABuildingStepHoldsTheMapUntilTheBuildingIsTapped) {
     BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     CloseRunningGuide(game);
-    ASSERT_TRUE(game.TapMapButton());
-    game.RunFor(3.6);
-    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
+    GoToMap(game);
+    if (HasFatalFailure()) return;
     GuideParam param;
     param.kind = GuideKind::Building;
     param.buildingId = 99;

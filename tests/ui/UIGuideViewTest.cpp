@@ -7,6 +7,7 @@
 #include "core/ParticleObject.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
@@ -255,6 +256,11 @@ TEST_F(UIGuideViewTest, WithAnOkButtonOnlyOkEndsTheStepAndPressesTheButton) {
     int taps = 0;
     auto sub = button->onTap.Connect(Engine::LifetimeToken::Forever(), [&taps] { ++taps; });
     Engine::UiRect* highlight = MakeElement({120, 500}, {300, 80});
+    // A part of it that sorts on its own, as the order strip's claim button does.
+    auto* ownCanvas = highlight->GetNode()->Add<Engine::Canvas>();
+    ownCanvas->SetOwnSorting(true);
+    ownCanvas->SetSortLayer(3);
+    ownCanvas->SetSortOrder(7);
     StepFrames(1);
 
     GuideParam param;
@@ -267,6 +273,8 @@ TEST_F(UIGuideViewTest, WithAnOkButtonOnlyOkEndsTheStepAndPressesTheButton) {
     UIGuideView* view = Open(param);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Lifted(), highlight) << "the named element is lifted, not the target";
+    EXPECT_EQ(ownCanvas->SortLayer(), view->GetCanvas()->SortLayer()) << "drawn above the veil";
+    EXPECT_GT(ownCanvas->SortOrder(), view->GetCanvas()->SortOrder());
     EXPECT_NE(element->GetNode()->Parent(), view->ShowRect()->GetNode());
 
     Tap(CenterOnScreen(element));
@@ -284,6 +292,8 @@ TEST_F(UIGuideViewTest, WithAnOkButtonOnlyOkEndsTheStepAndPressesTheButton) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(boardLocks, 0);
     EXPECT_NE(highlight->GetNode()->Parent(), view->ShowRect()->GetNode());
+    EXPECT_EQ(ownCanvas->SortLayer(), 3);
+    EXPECT_EQ(ownCanvas->SortOrder(), 7);
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
@@ -367,6 +377,7 @@ TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
     UIText::SetSource(nullptr);
     EXPECT_EQ(view->Hand()->GetNode()->IsActiveSelf(), false);
     EXPECT_FALSE(view->TextBox()->GetNode()->IsActiveSelf());
+    EXPECT_EQ(boardLocks, 1) << "a tap on the dialogue never reaches the board below";
     // Tapping through both lines (each tap finishes the typing, the next goes on).
     for (int i = 0; i < 4 && GuideOpen(); ++i) {
         dialog->NextLine();
@@ -374,6 +385,7 @@ TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
     }
     EXPECT_FALSE(GuideOpen());
     EXPECT_FALSE(dialog->GetNode()->IsActiveSelf());
+    EXPECT_EQ(boardLocks, 0);
 
     // Another kind with a dialogue stays open after it.
     param.kind = GuideKind::None;
@@ -449,6 +461,9 @@ TEST_F(UIGuideViewTest, AnOpenWithoutARecordShowsTheVeilAndWaits) {
     view = Open(param);
     EXPECT_FALSE(view->Arrow()->GetNode()->IsActiveSelf());
     EXPECT_FALSE(view->TargetRect()->GetNode()->IsActiveSelf());
+    EXPECT_EQ(boardLocks, 1) << "the veil has no hole: the board waits";
+    UIMgr::Instance().Close(UIId::Guide);
+    RunFor(0.2);
     EXPECT_EQ(boardLocks, 0);
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
