@@ -12,6 +12,7 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/Node.h"
+#include "guide/GuideMgr.h"
 #include "map/MergeMapMgr.h"
 #include "proto/merge_config.pb.h"
 #include "screens/map/UIMainView.h"
