@@ -268,6 +268,9 @@ void UIGuideTextWidget::Show(std::string_view key, int posY, std::function<void(
     if (Engine::UiRect* rect = root.Get()) rect->SetAnchorPos({0, static_cast<float>(posY)});
     Engine::Node* button = OkBtn();
     UIBindings::SetShown(button, static_cast<bool>(onOk));
+    // The OK button sits inside the box, under the text.
+    if (Engine::UiRect* area = Text() ? Text()->GetNode()->Get<Engine::UiRect>() : nullptr)
+        area->SetEdgeOffsets({TextSide, onOk ? TextBottomWithOk : TextBottom}, {-TextSide, -TextTop});
     if (ZEventListener* listener = ZEventListener::Get(button)) listener->OnClick = std::move(onOk);
 }
 

@@ -145,6 +145,11 @@ class UIGuideTextWidget : public Engine::Component {
 public:
     static constexpr std::string_view Template = "UI_GUIDE_TEXT_WIDGET";
     static constexpr const char* OkKey = "OK";
+    // The text's margins inside the box (left and right, top, bottom; the bottom one with the OK button under it).
+    static constexpr float TextSide = 32;
+    static constexpr float TextTop = 24;
+    static constexpr float TextBottom = 36;
+    static constexpr float TextBottomWithOk = 98;
 
     // The text a key shows: its guide text in the current language, else the key itself.
     static std::string TextOf(std::string_view key);

@@ -285,6 +285,13 @@ TEST_F(UIGuideViewTest, WithAnOkButtonOnlyOkEndsTheStepAndPressesTheButton) {
     Engine::Node* ok = view->TextBox()->OkBtn();
     ASSERT_TRUE(ok->IsActiveInTree());
     EXPECT_EQ(view->TextBox()->OkTxt()->Text(), "OK");
+    // Inside the box, under the text (the box keeps clear of the pointed element as a whole).
+    auto* okRect = ok->Get<Engine::UiRect>();
+    Engine::UiRect* boxRect = view->TextBox()->Root();
+    auto* textRect = view->TextBox()->Text()->GetNode()->Get<Engine::UiRect>();
+    const Vec2 okMin = ScreenOf(okRect, okRect->LocalRect().Min()), okMax = ScreenOf(okRect, okRect->LocalRect().Max());
+    EXPECT_GE(okMin.y, ScreenOf(boxRect, boxRect->LocalRect().Min()).y);
+    EXPECT_LE(okMax.y, ScreenOf(textRect, textRect->LocalRect().Min()).y + 0.5f);
     Tap(CenterOnScreen(ok->Get<Engine::UiRect>()));
     StepFrames(2);
     EXPECT_FALSE(GuideOpen());
