@@ -160,7 +160,7 @@ void UICommonDialogWidget::InitDialog(float topInset, float bottomInset) {
 void UICommonDialogWidget::LocaliseSkip() {
     Engine::Label* label = UIBindings::Element(GetNode(), skipText, CommonDialogPaths::SkipText);
     const std::string text = UIText::Localise(SkipKey);
-    if (label && !text.empty() && text != SkipKey) label->SetText(text);
+    if (label && !text.empty() && text != SkipKey) label->SetText(text + UIText::Localise(SkipSymbolKey));
 }
 
 void UICommonDialogWidget::OnDestroyed() {

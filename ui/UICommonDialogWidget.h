@@ -95,7 +95,9 @@ public:
     static constexpr float CharactersPerSecond = 30;
     static constexpr float MoreBob = 5;
     static constexpr float MoreBobSeconds = 1;
+    // The skip label: the word, then the symbol after it ("Skip" " >>").
     static constexpr const char* SkipKey = "DialogSkip";
+    static constexpr const char* SkipSymbolKey = "DialogSkipSymbol";
 
     static std::span<const UIBoundTemplate> BoundTemplates();
 

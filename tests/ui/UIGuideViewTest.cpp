@@ -367,7 +367,9 @@ TEST_F(UIGuideViewTest, ABuildingStepOpensTheBuildingsInformationAndFreesBoardAn
 
 TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
     std::string skip = "Skip it";
-    UIText::SetSource([&skip](std::string_view key) { return key == "DialogSkip" ? skip : std::string(); });
+    UIText::SetSource([&skip](std::string_view key) {
+        return key == "DialogSkip" ? skip : key == "DialogSkipSymbol" ? std::string(" >>") : std::string();
+    });
     GuideParam param;
     param.kind = GuideKind::Dialog;
     param.dialogId = 1;
@@ -377,8 +379,8 @@ TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
     ASSERT_TRUE(dialog->GetNode()->IsActiveInTree());
     // The skip button speaks the player's language, also after a change of language.
     Engine::Label* skipLabel = dialog->SkipRect()->GetNode()->Find("skip_tmpu")->Get<Engine::Label>();
-    EXPECT_EQ(skipLabel->Text(), "Skip it");
-    skip = "跳过 >>";
+    EXPECT_EQ(skipLabel->Text(), "Skip it >>");
+    skip = "跳过";
     UIMgr::Instance().RefreshAll();
     EXPECT_EQ(skipLabel->Text(), "跳过 >>");
     UIText::SetSource(nullptr);
