@@ -5,6 +5,7 @@
 #include "board/MergeCell.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "board/MergeTouchInput.h"
 #include "board/PlayTimeMgr.h"
 #include "board/SceneSwitcher.h"
 #include "board/orders/DynamicOrderGenerator.h"
@@ -55,6 +56,7 @@
 #include "systems/services/desktop/SandboxAdverts.h"
 #include "systems/services/desktop/SandboxStore.h"
 #include "ui/GameUtil.h"
+#include "ui/UIGuideView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIText.h"
@@ -271,6 +273,21 @@ void InstallBuildingServices() {
     SaveMgr::SetStartHooks(std::move(start));
 }
 
+// The guide screen holds the board's touch input and the town map's gestures while a step points at an element
+// or a building.
+static void InstallGuideScreenServices() {
+    UIGuideView::Hooks guide;
+    guide.lockBoardTouch = [](bool lock) {
+        if (lock) {
+            MergeTouchInput::Instance().Block();
+        } else {
+            MergeTouchInput::Instance().Unblock();
+        }
+    };
+    guide.lockMapInput = [](bool locked) { MergeMapMgr::Instance().SetInputLocked(locked); };
+    UIGuideView::SetHooks(std::move(guide));
+}
+
 void StartServices(const std::function<void(std::string_view step)>& step) {
     auto run = [&step](std::string_view name, const auto& fn) {
         if (step) step(name);
@@ -394,6 +411,7 @@ void InstallGameServices() {
     InstallBuildingServices();
     InstallIdlePrompts();
     InstallGuideServices();
+    InstallGuideScreenServices();
     GameUtil::Install();
 }
 

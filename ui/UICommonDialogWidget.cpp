@@ -12,6 +12,7 @@
 #include "engine/scene/Templates.h"
 #include "proto/merge_config.pb.h"
 #include "ui/GameUtil.h"
+#include "ui/UIText.h"
 #include "ui/ZEventListener.h"
 
 #include <array>
@@ -153,6 +154,13 @@ void UICommonDialogWidget::InitDialog(float topInset, float bottomInset) {
     if (ZEventListener* listener = ZEventListener::Get(SkipRect() ? SkipRect()->GetNode() : nullptr))
         listener->OnClick = [this] { SkipDialog(); };
     if (ZEventListener* listener = ZEventListener::Get(ClickArea())) listener->OnClick = [this] { NextLine(); };
+    LocaliseSkip();
+}
+
+void UICommonDialogWidget::LocaliseSkip() {
+    Engine::Label* label = UIBindings::Element(GetNode(), skipText, CommonDialogPaths::SkipText);
+    const std::string text = UIText::Localise(SkipKey);
+    if (label && !text.empty() && text != SkipKey) label->SetText(text + UIText::Localise(SkipSymbolKey));
 }
 
 void UICommonDialogWidget::OnDestroyed() {

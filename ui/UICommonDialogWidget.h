@@ -95,6 +95,9 @@ public:
     static constexpr float CharactersPerSecond = 30;
     static constexpr float MoreBob = 5;
     static constexpr float MoreBobSeconds = 1;
+    // The skip label: the word, then the symbol after it ("Skip" " >>").
+    static constexpr const char* SkipKey = "DialogSkip";
+    static constexpr const char* SkipSymbolKey = "DialogSkipSymbol";
 
     static std::span<const UIBoundTemplate> BoundTemplates();
 
@@ -107,6 +110,8 @@ public:
     void NextLine();
     // The skip button: the line completes and the conversation ends.
     void SkipDialog();
+    // The skip label in the player's language (the template's text where the key has none).
+    void LocaliseSkip();
 
     int LineIndex() const { return index; }
     bool IsTyping() const { return typing.IsActive(); }
@@ -137,7 +142,7 @@ private:
     std::array<Engine::Ref<UICommonDialogRole>, 2> roles;        // left, right
     std::array<Engine::Ref<UICommonDialogRoleName>, 2> names;    // left, right
     Engine::Ref<Engine::UiRect> box, more, skip;
-    Engine::Ref<Engine::Label> content;
+    Engine::Ref<Engine::Label> content, skipText;
     Engine::Ref<Engine::Node> click;
     bool initialised = false;
 };

@@ -4,13 +4,19 @@
 #include "ui/UIClearDataView.h"
 #include "ui/UICommonDialogWidget.h"
 #include "ui/UICommonPropConfigWidget.h"
+#include "ui/UICommonSwitch.h"
+#include "ui/UICommonTransparentMask.h"
 #include "ui/UIController.h"
 #include "ui/UIFlyElementWidget.h"
+#include "ui/UIGuideView.h"
+#include "ui/UIGuideWidgets.h"
 #include "ui/UIPopTextView.h"
+#include "ui/UIRedPointWidget.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIShowFlyCoinView.h"
 #include "ui/UITopWidget.h"
 #include "ui/UIViewRoot.h"
+#include "ui/UIWeakGuideWidget.h"
 #include "ui/ZEventListener.h"
 
 namespace Game {
@@ -34,6 +40,16 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UICommonDialogRole>("UICommonDialogRole");
     registry.Register<UICommonDialogRoleName>("UICommonDialogRoleName");
     registry.Register<UICommonPropConfigWidget>("UICommonPropConfigWidget");
+    registry.Register<UICommonSwitch>("UICommonSwitch");
+    registry.Register<UICommonSwitchWithDesc>("UICommonSwitchWithDesc");
+    registry.Register<UIRedPointWidget>("UIRedPointWidget");
+    registry.Register<UICommonTransparentMask>("UICommonTransparentMask");
+    registry.Register<UIGuideHand>("UIGuideHand");
+    registry.Register<UIGuideArrow>("UIGuideArrow");
+    registry.Register<UIGuideTextWidget>("UIGuideTextWidget");
+    registry.Register<UIWeakGuideWidget>("UIWeakGuideWidget");
+    registry.Register<UIGuideView>("UIGuideView");
+    UIControllers::Register<UIGuideCtrl>(UIId::Guide);
 }
 
 } // namespace Game

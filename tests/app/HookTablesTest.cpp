@@ -26,6 +26,7 @@
 #include "systems/services/desktop/DesktopNative.h"
 #include "systems/services/desktop/SandboxStore.h"
 #include "ui/GameUtil.h"
+#include "ui/UIGuideView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIText.h"
@@ -169,6 +170,8 @@ struct Member {
 
 #define IDLE_PROMPT_HOOKS(X) X(bookButton) X(boardButton)
 
+#define GUIDE_SCREEN_HOOKS(X) X(lockBoardTouch) X(lockMapInput)
+
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {
     std::vector<Hook> hooks;
@@ -182,6 +185,7 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "PlayerDataMgr::Hooks", PlayerDataMgr::GetHooks(), PLAYER_DATA_HOOKS, 0);
     READ_TABLE(hooks, "MergeMapMgr::Hooks", MergeMapMgr::GetHooks(), MAP_HOOKS, 0);
     READ_TABLE(hooks, "IdlePromptMgr::Hooks", IdlePromptMgr::GetHooks(), IDLE_PROMPT_HOOKS, 0);
+    READ_TABLE(hooks, "UIGuideView::Hooks", UIGuideView::GetHooks(), GUIDE_SCREEN_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
     const AttributionLogger& attribution = AttributionLogger::Instance();
@@ -256,6 +260,7 @@ void ClearHooks() {
     DailyTaskMgr::SetHooks({});
     SaveMgr::SetStartHooks({});
     PlayerDataMgr::SetHooks({});
+    UIGuideView::SetHooks({});
     PlayerDataMgr::SetCurrentBoardHook({});
     SaveMgr::SetNoticeHook({});
     ParticleMgr::SetParticleRootHook({});
