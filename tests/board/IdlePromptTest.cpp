@@ -87,8 +87,6 @@ protected:
             ctx.components->Register<StandInView>("StandInView");
             ctx.components->Register<IntroStandInView>("IntroStandInView");
         };
-        for (const StandIn& s : kStandIns)
-            UIControllers::Register<StandInCtrl>(s.id);
     }
     ~IdlePromptTest() override {
         for (const StandIn& s : kStandIns)
@@ -99,6 +97,9 @@ protected:
 
     void SetUp() override {
         EngineFixture::SetUp();
+        // After the interface's own registrations, which name the real guide screen's controller.
+        for (const StandIn& s : kStandIns)
+            UIControllers::Register<StandInCtrl>(s.id);
         previousFolder = fs::current_path();
         fs::current_path(DataDir());
         Engine::Scene* scene = Ctx().scenes->CreateEmpty("Game");
