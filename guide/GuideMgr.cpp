@@ -17,6 +17,7 @@
 #include "core/config/ConfigMgr.h"
 #include "core/config/MergeProtoUtils.h"
 #include "engine/canvas/UiRect.h"
+#include "engine/input/HitBox.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "map/MergeMapMgr.h"
@@ -29,6 +30,7 @@
 #include "ui/UIViewRoot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -474,6 +476,23 @@ void GuideMgr::ShowUIGuide(const Guide& guide, Engine::UiRect* target, Engine::U
     OpenGuideScreen(param);
 }
 
+std::pair<Engine::Vec3, Engine::Vec3> GuideMgr::BuildingHole(const MergeMapHud& hud) {
+    const Engine::Node* node = hud.GetNode();
+    const Engine::Vec3 p = node->WorldPosition();
+    // The badge as it is drawn and tapped: its hit box, with a little room around it. Without one, a badge of
+    // the usual frame standing on its position.
+    if (const auto* box = node->Get<Engine::HitBox>()) {
+        const Engine::Vec3 scale = node->WorldScale();
+        // A badge still popping in is framed at its full size.
+        const float sx = std::max(std::abs(scale.x), 1.0f), sy = std::max(std::abs(scale.y), 1.0f);
+        constexpr float Room = 0.15f;
+        const float halfW = box->Size().x * 0.5f * sx + Room, halfH = box->Size().y * 0.5f * sy + Room;
+        const float cx = p.x + box->Offset().x * sx, cy = p.y + box->Offset().y * sy;
+        return {{cx - halfW, cy + halfH, p.z}, {cx + halfW, cy - halfH, p.z}};
+    }
+    return {{p.x - 0.92f, p.y + 1.9f, p.z}, {p.x + 0.92f, p.y, p.z}};
+}
+
 void GuideMgr::ShowBuildingGuide(const Guide& guide, int buildingId) {
     MergeMapMgr& map = MergeMapMgr::Instance();
     MergeMapHud* hud = map.FindShownHud(buildingId);
@@ -482,13 +501,13 @@ void GuideMgr::ShowBuildingGuide(const Guide& guide, int buildingId) {
         Log::Warn("GuideMgr.ShowBuildingGuide: building {0} has no shown hud or the map no camera", buildingId);
         return;
     }
-    const Engine::Vec3 p = hud->GetNode()->WorldPosition();
     GuideParam param = BaseParam(guide);
     param.kind = GuideKind::Building;
     param.buildingId = buildingId;
     param.arrowDir = ToGuideArrowDir(guide.guidesymboldir());
-    param.areaTopLeft = camera->WorldToScreen({p.x - 0.92f, p.y + 1.9f, p.z});
-    param.areaBottomRight = camera->WorldToScreen({p.x + 0.92f, p.y, p.z});
+    const auto [topLeft, bottomRight] = BuildingHole(*hud);
+    param.areaTopLeft = camera->WorldToScreen(topLeft);
+    param.areaBottomRight = camera->WorldToScreen(bottomRight);
     OpenGuideScreen(param);
 }
 

@@ -32,6 +32,7 @@ class UiRect;
 namespace Game {
 
 class MergeCell;
+class MergeMapHud;
 class UIViewBase;
 enum class UIId : int32_t;
 
@@ -91,6 +92,8 @@ public:
                         Engine::Vec3 areaTopLeft, Engine::Vec3 areaBottomRight);
     void ShowUIGuide(const Guide& guide, Engine::UiRect* target, Engine::UiRect* highlight, bool okButton);
     void ShowBuildingGuide(const Guide& guide, int buildingId);
+    // The world rectangle (top-left, bottom-right) the building step leaves unshaded: the building's badge.
+    static std::pair<Engine::Vec3, Engine::Vec3> BuildingHole(const MergeMapHud& hud);
     void ShowDialogGuide(const Guide& guide);
     // The screen rectangle (top-left, bottom-right) covering both cells.
     std::pair<Engine::Vec3, Engine::Vec3> GetCellsRect(const MergeCell* a, const MergeCell* b) const;

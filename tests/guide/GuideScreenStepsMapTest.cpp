@@ -2,6 +2,7 @@
 // building and points at it through its hud; the building-upgrade step ends only once the upgrade it led to has
 // finished playing on the map.
 #include "engine/platform/Clock.h"
+#include "engine/input/HitBox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
@@ -55,20 +56,26 @@ TEST_F(GuideScreenStepsMapTest, BuildingStepGoesToTheMapFocusesTheBuildingAndPoi
     EXPECT_NEAR(centre.x, screen.x / 2, 2);
     EXPECT_NEAR(centre.y, screen.y / 2, 2);
 
-    // The guide frames the building above its hud.
+    // The hole frames the building's whole badge, the thing the arrow points at and the player taps.
     const MergeMapHud* hud = Map().FindShownHud(Bakery);
     ASSERT_NE(hud, nullptr);
+    const Engine::HitBox* box = hud->GetNode()->Get<Engine::HitBox>();
+    ASSERT_NE(box, nullptr);
     const Engine::Vec3 p = hud->GetNode()->WorldPosition();
     const GuideParam& param = LastGuide();
     EXPECT_EQ(param.kind, GuideKind::Building);
     EXPECT_EQ(param.buildingId, Bakery);
     EXPECT_EQ(param.arrowDir, GuideArrowDir::B);
-    const Engine::Vec3 topLeft = OnScreen({p.x - 0.92f, p.y + 1.9f, p.z});
-    const Engine::Vec3 bottomRight = OnScreen({p.x + 0.92f, p.y, p.z});
-    EXPECT_NEAR(param.areaTopLeft.x, topLeft.x, 0.5);
-    EXPECT_NEAR(param.areaTopLeft.y, topLeft.y, 0.5);
-    EXPECT_NEAR(param.areaBottomRight.x, bottomRight.x, 0.5);
-    EXPECT_NEAR(param.areaBottomRight.y, bottomRight.y, 0.5);
+    const Engine::Vec2 half = box->Size() * 0.5f;
+    const Engine::Vec3 badgeTopLeft = OnScreen({p.x + box->Offset().x - half.x, p.y + box->Offset().y + half.y, p.z});
+    const Engine::Vec3 badgeBottomRight =
+        OnScreen({p.x + box->Offset().x + half.x, p.y + box->Offset().y - half.y, p.z});
+    EXPECT_LE(param.areaTopLeft.x, badgeTopLeft.x);
+    EXPECT_GE(param.areaTopLeft.y, badgeTopLeft.y);
+    EXPECT_GE(param.areaBottomRight.x, badgeBottomRight.x);
+    EXPECT_LE(param.areaBottomRight.y, badgeBottomRight.y);
+    // ... with little room to spare: a hole no more than a third wider than the badge.
+    EXPECT_LT(param.areaBottomRight.x - param.areaTopLeft.x, (badgeBottomRight.x - badgeTopLeft.x) * 4 / 3);
     EXPECT_LT(param.areaTopLeft.x, param.areaBottomRight.x);
     EXPECT_GT(param.areaTopLeft.y, param.areaBottomRight.y);
 
