@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,13 +37,27 @@ bool CapturesByValue(const std::string& captureList) {
     return false;
 }
 
+// The capture lists of the lambdas in an expression: "[...]" without nested brackets, followed by '(', '{' or
+// "mutable".
+std::vector<std::string> LambdaCaptures(const std::string& expr) {
+    std::vector<std::string> lists;
+    for (size_t open = expr.find('['); open != std::string::npos; open = expr.find('[', open + 1)) {
+        const size_t close = expr.find_first_of("[]", open + 1);
+        if (close == std::string::npos || expr[close] != ']') continue;
+        size_t next = expr.find_first_not_of(" \t\n", close + 1);
+        if (next == std::string::npos) continue;
+        if (expr[next] == '(' || expr[next] == '{' || expr.compare(next, 7, "mutable") == 0)
+            lists.push_back(expr.substr(open + 1, close - open - 1));
+    }
+    return lists;
+}
+
 // "file:line" of every co_await expression (up to the end of its statement) holding such a lambda.
 std::vector<std::string> Offenders(const fs::path& file) {
     std::ifstream in(file);
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = WithoutLineComments(buffer.str());
-    static const std::regex lambda(R"(\[([^\[\]]*)\]\s*(\(|\{|mutable))");
     std::vector<std::string> found;
     for (size_t at = text.find("co_await"); at != std::string::npos; at = text.find("co_await", at + 8)) {
         // The statement ends at the first ';' outside brackets (a lambda's body has its own).
@@ -56,10 +69,10 @@ std::vector<std::string> Offenders(const fs::path& file) {
             else if (c == ';' && depth <= 0) break;
         }
         const std::string expr = text.substr(at, end - at);
-        for (std::sregex_iterator it(expr.begin(), expr.end(), lambda), last; it != last; ++it) {
-            if (!CapturesByValue((*it)[1].str())) continue;
+        for (const std::string& capture : LambdaCaptures(expr)) {
+            if (!CapturesByValue(capture)) continue;
             const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
-            found.push_back(file.string() + ":" + std::to_string(line) + " captures [" + (*it)[1].str() + "]");
+            found.push_back(file.string() + ":" + std::to_string(line) + " captures [" + capture + "]");
         }
     }
     return found;
