@@ -12,6 +12,7 @@
 #include "core/PlayerDataMgr.h"
 #include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
+#include "core/EnumNames.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Button.h"
@@ -23,6 +24,7 @@
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/map/UIBuildingDialogView.h"
 #include "screens/map/UIBuildingFinishView.h"
+#include "screens/map/UIBuildingInfoView.h"
 #include "screens/map/UILevelUpView.h"
 #include "systems/props/PropMgr.h"
 #include "ui/GameUtil.h"
@@ -226,7 +228,12 @@ protected:
             if (dialog->IsPlaying()) think = LineThink;
         } else if (ready(UIId::BuildingFinish)) {
             press = ui.GetView<UIBuildingFinishView>(UIId::BuildingFinish)->ConfirmBtn();
+        } else if (ready(UIId::BuildingInfo) && !GuideMgr::Instance().IsGuiding() && !ui.IsOpen(UIId::Guide)) {
+            // The building's bubble with nothing guided on it: the player looks, then closes it.
+            if (++idleInfoFrames < 180) return false;
+            press = ui.GetView<UIBuildingInfoView>(UIId::BuildingInfo)->CloseBtn();
         }
+        if (!ui.IsOpen(UIId::BuildingInfo)) idleInfoFrames = 0;
         const std::optional<Engine::Vec2> point =
             press ? Centre(press->GetNode()->GetOrAdd<Engine::UiRect>()) : std::nullopt;
         if (!point) return false;
@@ -246,7 +253,12 @@ protected:
             ADD_FAILURE() << "step " << until << " not reached; running " << (running ? *running : 0) << ", group "
                           << GuideMgr::Instance().CurGroupId() << ", guide screen "
                           << UIMgr::Instance().IsOpen(UIId::Guide) << ", screens opened " << RealOpened().size()
-                          << ", handled " << handled;
+                          << ", handled " << handled << ", open:" << [] {
+                              std::string names;
+                              for (UIId id : UIMgr::Instance().CtrlOrder())
+                                  if (UIMgr::Instance().IsOpen(id)) names += " " + std::string(EnumName(id));
+                              return names;
+                          }();
         }
         return GuideMgr::Instance().IsGuideCompleted(until);
     }
@@ -383,6 +395,7 @@ protected:
 
     fs::path data, assets, timelineFile;
     std::size_t handled = 0;
+    int idleInfoFrames = 0;
     std::set<int> started;
     struct Entry {
         int session;
@@ -443,14 +456,18 @@ TEST_F(GuideSessionTest, GroupsOneToFourArePlayedWhereTheGuidePointsAndResumeAft
         Frames(s, 5);
         ExpectSavedThrough(s, 3, 100011);
 
-        // Group 4 (order 90004 is current) up to the bakery on the town map: its information screen is open.
-        ASSERT_TRUE(PlayUntil(s, 100014));
-        EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::BuildingInfo));
+        // Group 4 (order 90004 is current): the dialogue, the map button, the bakery on the town map, Build.
+        const int coins = PropMgr::Instance().GetProp(PropType::Money);
+        ASSERT_TRUE(PlayUntil(s, 100015));
+        EXPECT_LT(PropMgr::Instance().GetProp(PropType::Money), coins) << "the bakery's first stage was paid";
+        EXPECT_EQ(SaveMgr::GetInt(Key::CurLevel), 2) << "the stage's experience raised the level";
         EXPECT_EQ(OnDisk(s).current, 4);
         EndSession(s);
     }
     {
-        // A restart in group 4 replays it from its reset step (the dialogue) to the way back to the board.
+        // A restart in group 4 before Play replays it from its reset step: the dialogue, the map button, the
+        // bakery; its next stage is not affordable, so Build is not pointed at (its button is not shown) and the
+        // step ends; the player closes the bubble, and Play leads back to the board.
         BoardScreenSession s(Options());
         ASSERT_TRUE(s.Ready());
         EXPECT_FALSE(GuideMgr::Instance().IsGuideCompleted(100012)) << "replayed from the reset step";
@@ -460,7 +477,10 @@ TEST_F(GuideSessionTest, GroupsOneToFourArePlayedWhereTheGuidePointsAndResumeAft
         for (int i = 0; i < 600 && !UIMgr::Instance().IsOpen(UIId::Game); ++i)
             Frames(s, 1);
         EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Game)) << "Play leads back to the board";
-        EXPECT_LT(PropMgr::Instance().GetProp(PropType::Money), coins) << "the bakery's first stage was paid";
+        EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Money), coins) << "nothing paid again";
+        EXPECT_FALSE(std::any_of(RealOpened().begin(), RealOpened().end(),
+                                 [](const GuideParam& p) { return p.text == "guide_100015"; }))
+            << "Build was pointed at while its button was hidden";
         ExpectSavedThrough(s, 4, 100016);
         EndSession(s);
         PrintTimeline(SaveMgr::GetInt(Key::CurLevel), PropMgr::Instance().GetProp(PropType::Money));
