@@ -26,6 +26,7 @@
 #include "screens/map/UIMainView.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
+#include "ui/UIGuideView.h"
 #include "ui/UIMgr.h"
 #include "ui/UIViewRoot.h"
 
@@ -452,7 +453,13 @@ bool GuideMgr::GuideScreenShown() {
 }
 
 void GuideMgr::CloseGuideScreen() {
-    if (UIMgr::Instance().IsOpen(UIId::Guide)) UIMgr::Instance().Close(UIId::Guide);
+    UIMgr& ui = UIMgr::Instance();
+    if (!ui.IsOpen(UIId::Guide)) return;
+    // The real screen closes once its open animation has ended; a screen of another class closes at once.
+    if (UIGuideView* view = ui.GetView<UIGuideView>(UIId::Guide))
+        view->CloseWhenReady();
+    else
+        ui.Close(UIId::Guide);
 }
 
 void GuideMgr::ShowBoardGuide(const Guide& guide, GuideKind kind, Engine::Vec3 handFrom, Engine::Vec3 handTo,

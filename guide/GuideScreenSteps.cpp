@@ -345,7 +345,11 @@ Engine::Routine GuideMgr::RunBookButtonStep(Guide guide) {
 
 Engine::Routine GuideMgr::RunBuildingUpgradeStep(Guide guide) {
     co_await RunUIStep(std::move(guide), UIId::BuildingInfo,
-                       On<UIBuildingInfoView>([](UIBuildingInfoView& view) { return RectOf(view.UpgradeBtn()); }), {},
+                       // An unaffordable stage shows its disabled button instead: nothing to point at.
+                       On<UIBuildingInfoView>([](UIBuildingInfoView& view) {
+                           return view.UpgradeShown() ? RectOf(view.UpgradeBtn()) : nullptr;
+                       }),
+                       {},
                        {}, {}, false, {});
     // The upgrade the tap started plays on the map; the next step waits for its end.
     co_await WaitWhile([] { return MapFlag(&MergeMapMgr::IsBuildingBusy); });

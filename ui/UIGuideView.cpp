@@ -403,6 +403,16 @@ void UIGuideView::CloseSelf() {
     UIMgr::Instance().Close(UIId::Guide);
 }
 
+void UIGuideView::CloseWhenReady() {
+    closePending = true;
+    if (!Opening()) CloseSelf();
+}
+
+bool UIGuideView::Opening() {
+    const UIControllerBase* ctrl = UIMgr::Instance().GetCtrl(UIId::Guide);
+    return ctrl && ctrl->isBusy;
+}
+
 void UIGuideView::Lift(Engine::UiRect* element, Engine::UiRect* under) {
     if (!element || !under || element == under) return;
     Engine::Node* node = element->GetNode();
@@ -527,7 +537,7 @@ void UIGuideView::OnHide() {
 
 void UIGuideView::OnTick() {
     if (closePending) {
-        CloseSelf();
+        if (!Opening()) CloseSelf();
         return;
     }
     if (!param.soft || !Engine::HasContext() || !Engine::Ctx().input) return;

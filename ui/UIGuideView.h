@@ -111,6 +111,9 @@ public:
 
     // Shows the step the record describes.
     void SetParam(const GuideParam& param);
+    // Closes the screen now, or, while its open animation runs (the manager refuses a close then), as soon as it
+    // has ended; a new SetParam first cancels it.
+    void CloseWhenReady();
     const GuideParam& Param() const { return param; }
     // A screen point as a local point of the view's rect (its centre is (0, 0)).
     Engine::Vec2 ScreenToLocal(Engine::Vec3 point) const;
@@ -151,6 +154,8 @@ private:
     void LockMap(bool lock);
     void ReleaseLocks();
     void CloseSelf();
+    // The screen's open (or close) animation runs: a close would be refused.
+    static bool Opening();
 
     // A canvas of its own inside the lifted element, sorted above the veil while lifted.
     struct LiftedCanvas {
@@ -181,7 +186,8 @@ private:
     Engine::Tween textGrow;
     bool boardLocked = false;
     bool mapLocked = false;
-    // The dialogue of a dialogue step has ended: the screen closes on its next frame.
+    // The screen closes on its first frame that is not in its open animation (the dialogue of a dialogue step has
+    // ended, or the step was closed while the screen was opening).
     bool closePending = false;
 
     static inline Hooks hooks;

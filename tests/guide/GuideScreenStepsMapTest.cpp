@@ -177,5 +177,22 @@ TEST_F(GuideScreenStepsMapTest, BuildingUpgradeStepEndsOnlyAfterTheUpgradeItLedT
     GameUtil::SetHooks(before);
 }
 
+TEST_F(GuideScreenStepsMapTest, BuildingUpgradeStepPointsAtNothingWhenTheStageIsNotAffordable) {
+    // The bubble shows its disabled button instead of Build: the step ends with its log line.
+    PropMgr::Instance().SetProp(PropType::Money, 0);
+    UIMgr::Instance().CloseAllExcept({});
+    OpenSettled(UIId::Main);
+    OpenSettled(UIId::BuildingInfo, Args(Bakery));
+    UIBuildingInfoView* info = UIMgr::Instance().GetView<UIBuildingInfoView>(UIId::BuildingInfo);
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->UpgradeShown());
+
+    StartStep(Guides().RunBuildingUpgradeStep(MakeGuide(8)));
+    StepFrames(3);
+    EXPECT_FALSE(GuideOpen());
+    EXPECT_FALSE(StepRunning());
+    EXPECT_TRUE(Logs().Contains("cannot be found"));
+}
+
 } // namespace
 } // namespace Game::Testing

@@ -153,6 +153,8 @@ std::vector<ElementCase> ElementCases() {
 }
 
 TEST_F(GuideScreenStepsTest, EachUiStepPointsAtItsElementAndEndsWhenTheGuideCloses) {
+    // The building's Build button is shown (and pointed at) only for a stage the player can pay.
+    PropMgr::Instance().AddProp(PropType::Money, 100000, PropChangeReason::None, false, false);
     for (const ElementCase& c : ElementCases()) {
         SCOPED_TRACE(c.name);
         OpenFor(c.screen);

@@ -412,6 +412,23 @@ TEST_F(UIGuideViewTest, ADialogueStepPlaysItsLinesAndItsEndClosesTheScreen) {
     Open(param, 0.2);
     EXPECT_FALSE(GuideOpen());
     EXPECT_EQ(Root().BlockCount(), 0);
+
+    // Ended while the screen still opens (its text box grows), the step's screen closes once it has opened; so
+    // does one the guide closes meanwhile.
+    param.text = "guide_100002";
+    for (const bool byGuide : {false, true}) {
+        param.kind = byGuide ? GuideKind::None : GuideKind::Dialog;
+        param.dialogId = byGuide ? 0 : 987654;
+        ASSERT_TRUE(UIMgr::Instance().Open(UIId::Guide, Args(param)));
+        StepFrames(2);
+        ASSERT_TRUE(UIMgr::Instance().GetCtrl(UIId::Guide)->isBusy) << byGuide;
+        if (byGuide) UIMgr::Instance().GetView<UIGuideView>(UIId::Guide)->CloseWhenReady();
+        StepFrames(2);
+        EXPECT_TRUE(GuideOpen()) << byGuide;
+        RunFor(0.8);
+        EXPECT_FALSE(GuideOpen()) << byGuide;
+        EXPECT_EQ(boardLocks, 0);
+    }
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
