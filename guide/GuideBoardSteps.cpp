@@ -174,7 +174,7 @@ Engine::Vec3 ScreenPoint(const MergeCell* cell) {
     return Engine::Vec3(Board().CellToScreen(cell), 0);
 }
 
-// The item of a produce or select step, by its full specification (bubble state included) on any cell; logged
+// The item of a produce or select step, by its id, level and bubble state, on any cell; logged
 // when the parameter names none.
 MergeEntity* SpecifiedItem(const std::string& param) {
     MergeGrid* grid = Board().Grid();

@@ -171,7 +171,7 @@ public:
     // shows this group; else closes the screen when open and opens it with the group's id.
     void OpenBuildingInfo(const MergeProto::MapBuildingConfigGroup* group);
     void OpenBuildingInfo(int buildingId);
-    // A tap on the ground.
+    // Closes the building bubble when it is open (a tap on the ground, its close button, the upgrade).
     void CloseBuildingInfo();
     // The building screen's step animation: the map takes no gestures and hides its huds meanwhile.
     void SetBuildingBusy(int buildingId);

@@ -261,7 +261,7 @@ Engine::Routine BuildingUpgrade::UpgradeStageRoutine(int buildingId) {
     MergeMapMgr& map = MergeMapMgr::Instance();
     auto busy = std::make_shared<MapBusy>(buildingId);
     // The bubble's own Build button has usually closed it already.
-    if (UIMgr::Instance().IsOpen(UIId::BuildingInfo)) UIMgr::Instance().Close(UIId::BuildingInfo);
+    map.CloseBuildingInfo();
     co_await Engine::WaitFrame();
     map.MoveCameraToBuilding(false, buildingId, {0, 0, 0}, false, false);
     co_await WaitCamera();

@@ -309,7 +309,7 @@ void UIBuildingInfoView::CloseIfCovered() {
 }
 
 void UIBuildingInfoView::CloseInfo() {
-    if (UIMgr::Instance().IsOpen(UIId::BuildingInfo)) UIMgr::Instance().Close(UIId::BuildingInfo);
+    MergeMapMgr::Instance().CloseBuildingInfo();
 }
 
 Engine::Routine UIBuildingInfoView::PlayOpenAnim() {
