@@ -80,6 +80,11 @@ bool SdlPlatform::Open(const AppConfig& cfg) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     ENG_FAIL_IF_V(!renderer, false, "SdlPlatform: cannot make a renderer: {}", SDL_GetError());
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        Log::Info("SdlPlatform: renderer {}, vsync {}", info.name ? info.name : "?",
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 ? "on" : "off");
+    }
     // Text input is off until a text field asks for it (SDL starts with it on).
     SDL_StopTextInput();
     UpdateSize();
