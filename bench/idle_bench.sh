@@ -5,7 +5,7 @@
 #   bench/idle_bench.sh [BUILD_DIR] [SECONDS]
 # BUILD_DIR defaults to build/plain, SECONDS to 30. IDLE_SETTLE (seconds, default 8) is the wait from the
 # launch to the start of the measurement; IDLE_SHOT=FILE writes the window's picture (xwd) at the end, to see
-# that the board screen was the one measured. Needs Xvfb.
+# that the board screen was the one measured; IDLE_FRAMEBUFFER=sdl, see below. Needs Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build/plain}"
@@ -42,7 +42,11 @@ for _ in $(seq 50); do
 done
 [ -e "/tmp/.X11-unix/X${display#:}" ] || { echo "Xvfb did not start on $display" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 
-DISPLAY="$display" SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software \
+# The window's surface is shown without OpenGL (SDL would show it through a texture of a software OpenGL renderer
+# under Xvfb); IDLE_FRAMEBUFFER=sdl leaves that choice to SDL and the game.
+framebuffer=(SDL_FRAMEBUFFER_ACCELERATION=0)
+[ "${IDLE_FRAMEBUFFER:-}" = "sdl" ] && framebuffer=()
+env DISPLAY="$display" SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software "${framebuffer[@]}" \
     "$game" --assets "$root/assets" --data-dir "$tmp/data" --seed 1 --no-guide --log-level info \
     >"$tmp/game.log" 2>&1 &
 game_pid=$!

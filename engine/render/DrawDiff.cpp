@@ -222,9 +222,14 @@ void DrawDiff::MergeCheapest() {
             }
         }
     }
-    rects[best0] = Union(rects[best0], rects[best1]);
+    // The union may reach near a third rectangle: it goes in again like a new mark, so that the rectangles stay
+    // apart (a renderer draws each on its own, and a pixel in two of them would be blended twice).
+    Rect merged = Union(rects[best0], rects[best1]);
     rects[best1] = rects.back();
     rects.pop_back();
+    rects[best0] = rects.back();
+    rects.pop_back();
+    Add(merged);
 }
 
 } // namespace Engine

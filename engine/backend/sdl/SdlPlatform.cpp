@@ -53,6 +53,13 @@ Key MapKey(SDL_Keycode k) {
     }
 }
 
+// A software renderer draws into the window's surface, which SDL may show through a streaming texture of an
+// OpenGL renderer when it takes OpenGL to be accelerated. Under a software OpenGL that costs more than the frame:
+// unless told otherwise (the SDL_FRAMEBUFFER_ACCELERATION variable), the surface is shown without one.
+void ShowSurfaceInSoftware() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 } // namespace
 
 SdlPlatform::SdlPlatform() : startCounter(SDL_GetPerformanceCounter()) {}
@@ -74,9 +81,12 @@ bool SdlPlatform::Open(const AppConfig& cfg) {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     ENG_FAIL_IF_V(!window, false, "SdlPlatform: cannot open a {}x{} window: {}", w, h, SDL_GetError());
     Uint32 vsync = cfg.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) ShowSurfaceInSoftware();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!renderer) {
         Log::Warn("SdlPlatform: no accelerated renderer ({}), drawing in software", SDL_GetError());
+        ShowSurfaceInSoftware();
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     ENG_FAIL_IF_V(!renderer, false, "SdlPlatform: cannot make a renderer: {}", SDL_GetError());
@@ -147,12 +157,17 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, InputFrame& input, PlatformEve
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
             minimised = false;
+            if (redraw) redraw();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (redraw) redraw();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: {
             Vec2 before = size;
             UpdateSize();
             if (size != before) events.resized = true;
+            if (redraw) redraw();
             break;
         }
         default:

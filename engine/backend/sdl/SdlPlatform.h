@@ -5,6 +5,7 @@
 #include "engine/platform/PlatformBackend.h"
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 struct SDL_Window;
@@ -39,6 +40,9 @@ public:
 
     // One event, as the pump handles it (the pump calls this for each polled event).
     void HandleEvent(const SDL_Event& e, InputFrame& input, PlatformEvents& events);
+    // Called when what the window shows may be lost or stale (exposed, shown, restored, resized): the next frame
+    // must be drawn whole.
+    void SetRedrawHook(std::function<void()> hook) { redraw = std::move(hook); }
 
 private:
     void UpdateSize();
@@ -56,6 +60,7 @@ private:
     std::uint64_t startCounter = 0;
     double counterSeconds = 0;
     std::unordered_map<std::int64_t, int> fingers;
+    std::function<void()> redraw;
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/AssetSource.h"
 #include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
+#include "engine/backend/sdl/RegionDraw.h"
 #include "engine/base/Fail.h"
 #include "engine/base/Log.h"
 #include "engine/text/FontBackend.h"
@@ -160,6 +161,9 @@ struct SdlRenderer::Impl {
     std::unordered_set<std::string> warned;
     Stats stats;
     DrawList last;
+    // What the last frame drew, with SetDrawChangesOnly.
+    RegionDraw region;
+    bool changesOnly = false;
 
     // Per-frame scratch, kept to avoid allocations.
     std::vector<SDL_Vertex> verts;
@@ -399,19 +403,28 @@ struct SdlRenderer::Impl {
 
     SDL_FPoint ToSdl(Vec2 p) const { return {p.x * scaleX, outH - p.y * scaleY}; }
 
-    void ApplyClip(const DrawCmd& cmd) {
-        if (!cmd.clipped) {
+    // area: the rectangle of the target this pass draws in (null: all of it).
+    void ApplyClip(const DrawCmd& cmd, const SDL_Rect* area = nullptr) {
+        if (!cmd.clipped && !area) {
             if (clipOn) {
                 SDL_RenderSetClipRect(sdl, nullptr);
                 clipOn = false;
             }
             return;
         }
-        int x0 = static_cast<int>(std::floor(cmd.clip.x * scaleX));
-        int x1 = static_cast<int>(std::ceil((cmd.clip.x + cmd.clip.w) * scaleX));
-        int y0 = static_cast<int>(std::floor(outH - (cmd.clip.y + cmd.clip.h) * scaleY));
-        int y1 = static_cast<int>(std::ceil(outH - cmd.clip.y * scaleY));
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_Rect r = area ? *area : SDL_Rect{};
+        if (cmd.clipped) {
+            int x0 = static_cast<int>(std::floor(cmd.clip.x * scaleX));
+            int x1 = static_cast<int>(std::ceil((cmd.clip.x + cmd.clip.w) * scaleX));
+            int y0 = static_cast<int>(std::floor(outH - (cmd.clip.y + cmd.clip.h) * scaleY));
+            int y1 = static_cast<int>(std::ceil(outH - cmd.clip.y * scaleY));
+            SDL_Rect own{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            if (!area) {
+                r = own;
+            } else if (!SDL_IntersectRect(&own, area, &r)) {
+                r = {0, 0, 0, 0};
+            }
+        }
         if (clipOn && r.x == clip.x && r.y == clip.y && r.w == clip.w && r.h == clip.h) return;
         clip = r;
         clipOn = true;
@@ -770,7 +783,8 @@ struct SdlRenderer::Impl {
         DrawTextured(cmd, src, ToSdlColor(cmd.color), mode, true);
     }
 
-    void Draw(const DrawList& list) {
+    // region: only its rectangles are drawn, over what the target holds (null: the whole frame).
+    void Draw(const DrawList& list, const RegionDraw* region = nullptr) {
         ++frame;
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(sdl, &ow, &oh);
@@ -783,21 +797,32 @@ struct SdlRenderer::Impl {
         // Without a clearing camera the frame still starts black: the previous one is not kept.
         SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(sdl);
+        if (region) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRects(sdl, region->AllPixels(), region->Count());
+        } else {
+            SDL_RenderClear(sdl);
+        }
+        const int passes = region ? region->Count() : 1;
         for (const DrawCmd& cmd : list.cmds) {
             if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) continue;
-            ApplyClip(cmd);
-            if (clipOn && (clip.w == 0 || clip.h == 0)) continue;
-            switch (cmd.kind) {
-            case DrawKind::Sprite:
-                DrawSprite(cmd);
-                break;
-            case DrawKind::Geometry:
-                DrawGeometry(cmd);
-                break;
-            case DrawKind::Text:
-                DrawText(cmd);
-                break;
+            const Rect bounds = region ? DrawDiff::Bounds(cmd) : Rect{};
+            for (int pass = 0; pass < passes; ++pass) {
+                if (region && !region->Touches(bounds, pass)) continue;
+                ApplyClip(cmd, region ? &region->Pixels(pass) : nullptr);
+                if (clipOn && (clip.w == 0 || clip.h == 0)) continue;
+                ++stats.commandsDrawn;
+                switch (cmd.kind) {
+                case DrawKind::Sprite:
+                    DrawSprite(cmd);
+                    break;
+                case DrawKind::Geometry:
+                    DrawGeometry(cmd);
+                    break;
+                case DrawKind::Text:
+                    DrawText(cmd);
+                    break;
+                }
             }
         }
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -874,6 +899,7 @@ struct SdlRenderer::Impl {
         freeImages.clear();
         spriteRegions.clear();
         textureRegions.clear();
+        region.RedrawAll(); // what the target holds was drawn from these pictures
         stats.images = 0;
         stats.sizedEntries = 0;
         stats.textEntries = 0;
@@ -926,8 +952,42 @@ void SdlRenderer::Submit(const DrawList& list) {
         impl->last = list;
         impl->hasLast = true;
     }
-    impl->Draw(list);
-    if (impl->presents) SDL_RenderPresent(impl->sdl);
+    if (!DrawChanges(list) || !impl->presents) return;
+    // A window drawn in software shows only the rectangles that were drawn again.
+    SDL_Window* window = impl->region.Count() > 0 ? SDL_RenderGetWindow(impl->sdl) : nullptr;
+    if (window) {
+        SDL_RenderFlush(impl->sdl);
+        if (SDL_UpdateWindowSurfaceRects(window, impl->region.AllPixels(), impl->region.Count()) == 0) return;
+    }
+    SDL_RenderPresent(impl->sdl);
+}
+
+bool SdlRenderer::DrawChanges(const DrawList& list) {
+    if (!impl->sdl) return false;
+    Impl& m = *impl;
+    if (!m.changesOnly) {
+        ++m.stats.framesWhole;
+        m.Draw(list);
+        return true;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.sdl, &w, &h);
+    // Captions (art labels) may reach outside their command's bounds: with them a changed frame is drawn whole.
+    switch (m.region.Plan(list, m.software && !m.labels, w, h)) {
+    case RegionDraw::Kind::Skip:
+        ++m.stats.framesSkipped;
+        return false;
+    case RegionDraw::Kind::Regions:
+        ++m.stats.framesRegions;
+        m.Draw(list, &m.region);
+        break;
+    case RegionDraw::Kind::Whole:
+        ++m.stats.framesWhole;
+        m.Draw(list);
+        break;
+    }
+    m.region.Drawn(list);
+    return true;
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {
@@ -947,12 +1007,22 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
 
 void SdlRenderer::SetAssets(const IAssetSource* a) {
     impl->assets = a;
+    impl->region.RedrawAll();
 }
 void SdlRenderer::SetFonts(IFontBackend* f) {
     impl->fonts = f;
+    impl->region.RedrawAll();
 }
 void SdlRenderer::SetTextRasterizer(TextRasterizer r) {
     impl->rasterizer = std::move(r);
+    impl->region.RedrawAll();
+}
+void SdlRenderer::SetDrawChangesOnly(bool on) {
+    impl->changesOnly = on;
+    impl->region.RedrawAll();
+}
+void SdlRenderer::RedrawAll() {
+    impl->region.RedrawAll();
 }
 void SdlRenderer::SetKeepLastFrame(bool keep) {
     impl->keepLast = keep;

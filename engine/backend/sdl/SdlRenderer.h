@@ -75,6 +75,12 @@ public:
     void SetArtLabels(bool on);
     // Frees every texture and cached copy; images are loaded or generated again when next drawn.
     void ClearCaches();
+    // Draws only what changed since the last frame (off by default): a frame that draws what the last one drew
+    // is neither drawn nor presented, and on a software renderer, whose target keeps its pixels, a changed frame
+    // is drawn only inside the rectangles where it differs (RegionDraw.h). The window turns it on.
+    void SetDrawChangesOnly(bool on);
+    // The next frame is drawn whole (the window was exposed, resized or restored).
+    void RedrawAll();
 
     struct Stats {
         long long sizedBuilds = 0; // copies made at a drawn size
@@ -85,6 +91,10 @@ public:
         int textEntries = 0;       // text textures held now
         int images = 0;            // loaded or generated images held
         long long composed = 0;    // pictures composed from the picture tables
+        long long framesWhole = 0;   // frames drawn whole
+        long long framesRegions = 0; // frames drawn only where they changed
+        long long framesSkipped = 0; // frames that drew what the last one drew: nothing drawn or presented
+        long long commandsDrawn = 0; // draw commands drawn (once for each rectangle of a frame they reach into)
     };
     const Stats& GetStats() const;
 
@@ -96,6 +106,9 @@ protected:
     // textureFormat (an SDL pixel format, 0: the renderer's first) is the format textures are made in.
     void Attach(SDL_Renderer* renderer, std::uint32_t textureFormat = 0);
     void Draw(const DrawList& list);
+    // Draws the list, or only what changed in it with SetDrawChangesOnly; no present. False when nothing was
+    // drawn (the frame is the last one again).
+    bool DrawChanges(const DrawList& list);
     SDL_Renderer* Sdl() const;
     std::unique_ptr<Impl> impl;
 };

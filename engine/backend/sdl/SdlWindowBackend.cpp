@@ -35,6 +35,9 @@ bool SdlWindowBackend::Init(Context& ctx, const AppConfig& cfg) {
     renderer->SetTextRasterizer(FontsRasterizer());
     renderer->SetArtLoader(ContextArtLoader(ctx));
     renderer->SetArtLabels(cfg.artLabels);
+    // A frame like the last one is not drawn again; what the window loses is drawn again whole.
+    renderer->SetDrawChangesOnly(true);
+    platform->SetRedrawHook([r = renderer.get()] { r->RedrawAll(); });
     mixer = std::make_unique<MixerAudioDevice>(assets.get());
     if (!mixer->Open()) mixer.reset();
 
@@ -56,6 +59,7 @@ void SdlWindowBackend::Shutdown(Context& ctx) {
 
 void SdlWindowBackend::Release() {
     // Textures go before the SDL renderer that made them, the renderer before the window.
+    if (platform) platform->SetRedrawHook(nullptr);
     renderer.reset();
     mixer.reset();
     fonts.reset();

@@ -60,8 +60,7 @@ void SurfaceRenderer::Submit(const DrawList& list) {
     int h = static_cast<int>(std::lround(list.screenSize.y));
     if (w > 0 && h > 0 && (w != Width() || h != Height())) Create(w, h);
     if (!software) return;
-    Draw(list);
-    SDL_RenderFlush(software);
+    if (DrawChanges(list)) SDL_RenderFlush(software);
 }
 
 bool SurfaceRenderer::SaveScreenshot(const std::string& path) {
