@@ -29,8 +29,7 @@ bool Near(const Rect& a, const Rect& b) {
 }
 
 // The box of some points; everything when one of them is not a number (what such a draw touches is unknown).
-template <class Points>
-Rect BoxOf(const Points& points) {
+template <class Points> Rect BoxOf(const Points& points) {
     constexpr float Inf = std::numeric_limits<float>::infinity();
     float x0 = Inf, y0 = Inf, x1 = -Inf, y1 = -Inf;
     for (const Vec2& p : points) {
@@ -130,7 +129,22 @@ DrawDiff::Result DrawDiff::Compare(const KeptFrame& before, const DrawList& afte
 DrawDiff::Result DrawDiff::WholeScreen() {
     rects.clear();
     rects.push_back({0, 0, screen.x, screen.y});
-    return Result::Whole;
+    return last = Result::Whole;
+}
+
+DrawDiff::Result DrawDiff::Include(const Rect& area) {
+    if (last == Result::Whole) return last;
+    AddGrown(area);
+    return Conclude();
+}
+
+DrawDiff::Result DrawDiff::Conclude() {
+    if (rects.empty()) return last = Result::Same;
+    float covered = 0;
+    for (const Rect& r : rects)
+        covered += Area(r);
+    if (covered > WholeShare * screen.x * screen.y) return WholeScreen();
+    return last = Result::Partial;
 }
 
 DrawDiff::Result DrawDiff::Compare(std::span<const DrawCmd> a, std::span<const DrawCmd> b) {
@@ -175,16 +189,14 @@ DrawDiff::Result DrawDiff::Compare(std::span<const DrawCmd> a, std::span<const D
             Mark(b[j++]);
         }
     }
-    if (rects.empty()) return Result::Same;
-    float covered = 0;
-    for (const Rect& r : rects)
-        covered += Area(r);
-    if (covered > WholeShare * screen.x * screen.y) return WholeScreen();
-    return Result::Partial;
+    return Conclude();
 }
 
 void DrawDiff::Mark(const DrawCmd& cmd) {
-    Rect r = Bounds(cmd);
+    AddGrown(Bounds(cmd));
+}
+
+void DrawDiff::AddGrown(const Rect& r) {
     if (r.Empty()) return;
     Add({r.x - Margin, r.y - Margin, r.w + 2 * Margin, r.h + 2 * Margin});
 }

@@ -66,6 +66,9 @@ public:
     // the whole screen differ, and so does a kept frame with nothing kept.
     Result Compare(const DrawList& before, const DrawList& after);
     Result Compare(const KeptFrame& before, const DrawList& after);
+    // Adds an area to the last comparison's answer as if a command there had changed (a renderer that drew it
+    // on a path it will not take again), and returns the answer.
+    Result Include(const Rect& area);
     // The rectangles of the last Compare, in screen px (origin bottom-left, y up), inside the screen.
     const std::vector<Rect>& Rects() const { return rects; }
 
@@ -77,12 +80,15 @@ public:
 private:
     Result Compare(std::span<const DrawCmd> a, std::span<const DrawCmd> b);
     Result WholeScreen();
+    Result Conclude();
     void Mark(const DrawCmd& cmd);
+    void AddGrown(const Rect& r);
     void Add(Rect r);
     void MergeCheapest();
 
     std::vector<Rect> rects;
     Vec2 screen;
+    Result last = Result::Same;
 };
 
 } // namespace Engine

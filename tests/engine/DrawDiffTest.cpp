@@ -45,6 +45,14 @@ bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.XMax() <= outer.XMax() && inner.YMax() <= outer.YMax();
 }
 
+// A renderer draws each rectangle on its own: one pixel in two of them would be blended twice.
+void ExpectApart(const std::vector<Rect>& rects) {
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            EXPECT_TRUE(rects[i].Intersect(rects[j]).Empty()) << "rectangles " << i << " and " << j << " overlap";
+    }
+}
+
 struct Case {
     const char* name;
     std::function<void(DrawList&)> change;
@@ -69,17 +77,28 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
          DrawDiff::Result::Same,
          {},
          0},
-        {"clip rectangle of an unclipped command", [](DrawList& l) { l.cmds[3].clip = {1, 2, 3, 4}; },
-         DrawDiff::Result::Same, {}, 0},
-        {"colour of one box", [](DrawList& l) { l.cmds[3].color.a = 0.5f; }, DrawDiff::Result::Partial,
-         {{150, 10, 40, 40}}, 1},
+        {"clip rectangle of an unclipped command",
+         [](DrawList& l) {
+             l.cmds[3].clip = {1, 2, 3, 4};
+         },
+         DrawDiff::Result::Same,
+         {},
+         0},
+        {"colour of one box",
+         [](DrawList& l) { l.cmds[3].color.a = 0.5f; },
+         DrawDiff::Result::Partial,
+         {{150, 10, 40, 40}},
+         1},
         {"a float off by its last bit",
          [](DrawList& l) { l.cmds[3].quad[2].x = std::nextafter(l.cmds[3].quad[2].x, 1e9f); },
          DrawDiff::Result::Partial,
          {{150, 10, 40, 40}},
          1},
-        {"text of a run", [](DrawList& l) { l.cmds[5].text = "12:01"; }, DrawDiff::Result::Partial,
-         {{290, 10, 40, 40}}, 1},
+        {"text of a run",
+         [](DrawList& l) { l.cmds[5].text = "12:01"; },
+         DrawDiff::Result::Partial,
+         {{290, 10, 40, 40}},
+         1},
         {"a box moved: old and new place",
          [](DrawList& l) {
              for (Vec2& p : l.cmds[2].quad)
@@ -105,10 +124,15 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
          {{10, 10, 40, 40}, {640, 1200, 40, 40}},
          2},
         {"inserted in the middle: the rest pairs up again",
-         [](DrawList& l) { l.cmds.insert(l.cmds.begin() + 8, Box(300, 600, 50, 50, 55)); }, DrawDiff::Result::Partial,
-         {{300, 600, 50, 50}}, 1},
-        {"removed from the middle", [](DrawList& l) { l.cmds.erase(l.cmds.begin() + 5, l.cmds.begin() + 7); },
-         DrawDiff::Result::Partial, {{290, 10, 110, 40}}, 1},
+         [](DrawList& l) { l.cmds.insert(l.cmds.begin() + 8, Box(300, 600, 50, 50, 55)); },
+         DrawDiff::Result::Partial,
+         {{300, 600, 50, 50}},
+         1},
+        {"removed from the middle",
+         [](DrawList& l) { l.cmds.erase(l.cmds.begin() + 5, l.cmds.begin() + 7); },
+         DrawDiff::Result::Partial,
+         {{290, 10, 110, 40}},
+         1},
         {"inserted and changed elsewhere",
          [](DrawList& l) {
              l.cmds.insert(l.cmds.begin() + 2, Box(300, 600, 50, 50, 55));
@@ -117,8 +141,11 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
          DrawDiff::Result::Partial,
          {{300, 600, 50, 50}, {290, 1200, 40, 40}},
          2},
-        {"appended at the end", [](DrawList& l) { l.cmds.push_back(Box(600, 600, 20, 20, 56)); },
-         DrawDiff::Result::Partial, {{600, 600, 20, 20}}, 1},
+        {"appended at the end",
+         [](DrawList& l) { l.cmds.push_back(Box(600, 600, 20, 20, 56)); },
+         DrawDiff::Result::Partial,
+         {{600, 600, 20, 20}},
+         1},
         {"every box of both rows: at most a few rectangles",
          [](DrawList& l) {
              for (std::size_t i = 1; i < l.cmds.size(); ++i)
@@ -127,7 +154,10 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
          DrawDiff::Result::Partial,
          {{10, 10, 670, 40}, {10, 1200, 670, 40}},
          -1},
-        {"scattered over the screen", [](DrawList& l) { l.cmds[0].color.b = 0.5f; }, DrawDiff::Result::Whole, {Whole},
+        {"scattered over the screen",
+         [](DrawList& l) { l.cmds[0].color.b = 0.5f; },
+         DrawDiff::Result::Whole,
+         {Whole},
          1},
         {"clear colour", [](DrawList& l) { l.clearColor = Color::White(); }, DrawDiff::Result::Whole, {Whole}, 1},
         {"screen size",
@@ -145,8 +175,11 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
          DrawDiff::Result::Partial,
          {{220, 20, 20, 10}},
          1},
-        {"off the screen", [](DrawList& l) { l.cmds.push_back(Box(-200, 300, 50, 50, 57)); }, DrawDiff::Result::Same,
-         {}, 0},
+        {"off the screen",
+         [](DrawList& l) { l.cmds.push_back(Box(-200, 300, 50, 50, 57)); },
+         DrawDiff::Result::Same,
+         {},
+         0},
         {"a command that is not drawn (no number in its corners)",
          [](DrawList& l) { l.cmds.push_back(Box(std::numeric_limits<float>::quiet_NaN(), 300, 50, 50, 58)); },
          DrawDiff::Result::Same,
@@ -156,8 +189,8 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
          [](DrawList& l) {
              DrawCmd g;
              g.kind = DrawKind::Geometry;
-             g.vertices = {{{400, 400}, {}, Color::White()}, {{460, 400}, {}, Color::White()},
-                           {{430, 470}, {}, Color::White()}};
+             g.vertices = {
+                 {{400, 400}, {}, Color::White()}, {{460, 400}, {}, Color::White()}, {{430, 470}, {}, Color::White()}};
              l.cmds.push_back(g);
          },
          DrawDiff::Result::Partial,
@@ -186,6 +219,7 @@ TEST(DrawDiffTest, FindsWhatChangedAndOnlyThat) {
         }
         for (const Rect& r : rects)
             EXPECT_TRUE(Inside(r, screen));
+        ExpectApart(rects);
         // A partial answer leaves most of the screen alone: what did not change is not in it.
         if (c.result == DrawDiff::Result::Partial) {
             float area = 0;
@@ -222,22 +256,61 @@ TEST(DrawDiffTest, MarksTheOldPlaceAsWellAsTheNew) {
 
 // Each mark of many small changes lies in one of the few rectangles, however they were merged.
 TEST(DrawDiffTest, ManyMarksFitInAFewRectangles) {
-    DrawList a;
-    a.screenSize = {720, 1280};
-    for (int i = 0; i < 12; ++i)
-        a.cmds.push_back(Box(static_cast<float>((i * 263) % 680), static_cast<float>((i * 401) % 1240), 30, 30, i));
-    DrawList b = a;
-    for (DrawCmd& c : b.cmds)
-        c.color.g = 0.25f;
-    DrawDiff diff;
-    DrawDiff::Result r = diff.Compare(a, b);
-    ASSERT_NE(r, DrawDiff::Result::Same);
-    EXPECT_LE(diff.Rects().size(), static_cast<std::size_t>(DrawDiff::MaxRects));
-    for (const DrawCmd& c : a.cmds) {
-        bool covered = false;
-        for (const Rect& rect : diff.Rects())
-            covered = covered || Inside(Grown(DrawDiff::Bounds(c)).Intersect({0, 0, 720, 1280}), rect);
-        EXPECT_TRUE(covered);
+    struct Layout {
+        const char* name;
+        int count;
+        std::function<Vec2(int)> place;
+        bool partial; // the merged rectangles still leave most of the screen alone
+    };
+    const Layout layouts[] = {
+        {"a row with gaps", 9,
+         [](int i) {
+             return Vec2{10.f + 75.f * static_cast<float>(i), 10.f};
+         },
+         true},
+        {"a ragged column", 9,
+         [](int i) {
+             return Vec2{i % 3 == 0 ? 600.f : 20.f, 100.f * static_cast<float>(i)};
+         },
+         true},
+        {"a cross: merged bars would cross each other", 6,
+         [](int i) {
+             const Vec2 at[] = {{20, 400}, {320, 400}, {170, 250}, {170, 550}, {650, 20}, {20, 1200}};
+             return at[i];
+         },
+         true},
+        {"scattered", 9,
+         [](int i) {
+             return Vec2{static_cast<float>((i * 263) % 680), static_cast<float>((i * 401) % 1240)};
+         },
+         false},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        DrawList a;
+        a.screenSize = {720, 1280};
+        for (int i = 0; i < layout.count; ++i) {
+            Vec2 at = layout.place(i);
+            a.cmds.push_back(Box(at.x, at.y, 30, 30, i));
+        }
+        DrawList b = a;
+        for (DrawCmd& c : b.cmds)
+            c.color.g = 0.25f;
+        DrawDiff diff;
+        DrawDiff::Result r = diff.Compare(a, b);
+        if (layout.partial) {
+            EXPECT_EQ(r, DrawDiff::Result::Partial);
+        } else {
+            EXPECT_NE(r, DrawDiff::Result::Same);
+        }
+        EXPECT_LE(diff.Rects().size(), static_cast<std::size_t>(DrawDiff::MaxRects));
+        ExpectApart(diff.Rects());
+        for (const DrawCmd& c : a.cmds) {
+            bool covered = false;
+            for (const Rect& rect : diff.Rects())
+                covered = covered || Inside(Grown(DrawDiff::Bounds(c)).Intersect({0, 0, 720, 1280}), rect);
+            EXPECT_TRUE(covered);
+        }
     }
 }
 

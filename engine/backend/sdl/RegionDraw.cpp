@@ -11,6 +11,9 @@ RegionDraw::Kind RegionDraw::Plan(const DrawList& list, bool keepsPixels, int ou
     lastW = outW;
     lastH = outH;
     DrawDiff::Result result = diff.Compare(kept, list);
+    for (const Rect& r : unsettled)
+        result = diff.Include(r);
+    unsettled.clear();
     if (result == DrawDiff::Result::Same) return Kind::Skip;
     if (result == DrawDiff::Result::Whole || !keepsPixels) return Kind::Whole;
     // Screen px (y up) to target pixels (y down), rounded outwards.

@@ -5,12 +5,18 @@
 // rectangle is filled with the clear colour and every command that reaches into it is drawn again, clipped to
 // it. Other targets draw a changed frame whole.
 //
+// A command drawn on a path that the renderer will not take when it draws the command again (a picture scaled by
+// SDL until its copy at that size is made) looks a little different the next time: it is drawn again in the next
+// frame even when it did not change, so that the picture is the one a whole redraw gives.
+//
 // The whole frame is drawn for the first frame, when the target's size changes, when the screen size of the
 // list changes, and after RedrawAll (the window was exposed, resized or restored, or the renderer's pictures
 // changed).
 #include "engine/render/DrawDiff.h"
 
 #include <SDL_rect.h>
+
+#include <vector>
 
 namespace Engine {
 
@@ -29,6 +35,8 @@ public:
     void Drawn(const DrawList& list) { kept.Keep(list); }
     // The next frame is drawn whole.
     void RedrawAll() { kept.Forget(); }
+    // While drawing: a command (of these bounds) was drawn on a path it will not take again.
+    void NoteUnsettled(const Rect& bounds) { unsettled.push_back(bounds); }
 
     // The rectangles of a Regions plan, in target pixels (y down); disjoint.
     int Count() const { return count; }
@@ -40,6 +48,7 @@ public:
 private:
     DrawDiff diff;
     KeptFrame kept;
+    std::vector<Rect> unsettled;
     int lastW = -1, lastH = -1;
     int count = 0;
     float reach = DrawDiff::Margin + 1; // screen px a draw may reach past its bounds into an area

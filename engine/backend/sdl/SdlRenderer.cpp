@@ -783,8 +783,9 @@ struct SdlRenderer::Impl {
         DrawTextured(cmd, src, ToSdlColor(cmd.color), mode, true);
     }
 
-    // region: only its rectangles are drawn, over what the target holds (null: the whole frame).
-    void Draw(const DrawList& list, const RegionDraw* region = nullptr) {
+    // changes (when only changes are drawn): the rectangles to draw, over what the target holds (none: the whole
+    // frame), and what was drawn on a path it will not take again.
+    void Draw(const DrawList& list, RegionDraw* changes = nullptr) {
         ++frame;
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(sdl, &ow, &oh);
@@ -797,21 +798,24 @@ struct SdlRenderer::Impl {
         // Without a clearing camera the frame still starts black: the previous one is not kept.
         SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        if (region) {
+        const bool inRegions = changes && changes->Count() > 0;
+        if (inRegions) {
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRects(sdl, region->AllPixels(), region->Count());
+            SDL_RenderFillRects(sdl, changes->AllPixels(), changes->Count());
         } else {
             SDL_RenderClear(sdl);
         }
-        const int passes = region ? region->Count() : 1;
+        const int passes = inRegions ? changes->Count() : 1;
         for (const DrawCmd& cmd : list.cmds) {
             if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) continue;
-            const Rect bounds = region ? DrawDiff::Bounds(cmd) : Rect{};
+            const Rect bounds = changes ? DrawDiff::Bounds(cmd) : Rect{};
             for (int pass = 0; pass < passes; ++pass) {
-                if (region && !region->Touches(bounds, pass)) continue;
-                ApplyClip(cmd, region ? &region->Pixels(pass) : nullptr);
+                if (inRegions && !changes->Touches(bounds, pass)) continue;
+                ApplyClip(cmd, inRegions ? &changes->Pixels(pass) : nullptr);
                 if (clipOn && (clip.w == 0 || clip.h == 0)) continue;
                 ++stats.commandsDrawn;
+                // Scaled by SDL while its copy at this size is not made yet: drawn from the copy next time.
+                const long long direct = stats.sizedDirect;
                 switch (cmd.kind) {
                 case DrawKind::Sprite:
                     DrawSprite(cmd);
@@ -823,6 +827,7 @@ struct SdlRenderer::Impl {
                     DrawText(cmd);
                     break;
                 }
+                if (changes && sizedCache && stats.sizedDirect != direct) changes->NoteUnsettled(bounds);
             }
         }
         SDL_RenderSetClipRect(sdl, nullptr);
@@ -979,13 +984,12 @@ bool SdlRenderer::DrawChanges(const DrawList& list) {
         return false;
     case RegionDraw::Kind::Regions:
         ++m.stats.framesRegions;
-        m.Draw(list, &m.region);
         break;
     case RegionDraw::Kind::Whole:
         ++m.stats.framesWhole;
-        m.Draw(list);
         break;
     }
+    m.Draw(list, &m.region);
     m.region.Drawn(list);
     return true;
 }

@@ -91,6 +91,8 @@ public:
         int textEntries = 0;       // text textures held now
         int images = 0;            // loaded or generated images held
         long long composed = 0;    // pictures composed from the picture tables
+
+        // What the frames drew (SetDrawChangesOnly).
         long long framesWhole = 0;   // frames drawn whole
         long long framesRegions = 0; // frames drawn only where they changed
         long long framesSkipped = 0; // frames that drew what the last one drew: nothing drawn or presented

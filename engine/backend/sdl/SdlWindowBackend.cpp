@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/TtfFontBackend.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/platform/Platform.h"
 #include "engine/text/Fonts.h"
@@ -49,6 +50,11 @@ bool SdlWindowBackend::Init(Context& ctx, const AppConfig& cfg) {
 }
 
 void SdlWindowBackend::Shutdown(Context& ctx) {
+    if (renderer) {
+        const SdlRenderer::Stats& s = renderer->GetStats();
+        Log::Info("SdlWindowBackend: frames drawn whole {}, only where they changed {}, not drawn {}", s.framesWhole,
+                  s.framesRegions, s.framesSkipped);
+    }
     if (ctx.platform->Backend() == platform.get()) ctx.platform->SetBackend(nullptr);
     if (ctx.renderer == renderer.get()) ctx.renderer = nullptr;
     if (ctx.fonts->Backend() == fonts.get()) ctx.fonts->SetBackend(nullptr);
