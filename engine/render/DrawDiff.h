@@ -56,6 +56,8 @@ public:
     // How far apart (in commands) the two lists may get and still pair up again.
     static constexpr int Lookahead = 8;
 
+    DrawDiff() { rects.reserve(MaxRects + 1); }
+
     enum class Result {
         Same,    // nothing to draw
         Partial, // draw Rects() only
