@@ -140,6 +140,7 @@ DrawDiff::Result DrawDiff::Include(const Rect& area) {
 
 DrawDiff::Result DrawDiff::Conclude() {
     if (rects.empty()) return last = Result::Same;
+    if (!HasScreen()) return WholeScreen(); // nothing to place the rectangles in
     float covered = 0;
     for (const Rect& r : rects)
         covered += Area(r);
@@ -202,7 +203,7 @@ void DrawDiff::AddGrown(const Rect& r) {
 }
 
 void DrawDiff::Add(Rect r) {
-    r = r.Intersect({0, 0, screen.x, screen.y});
+    if (HasScreen()) r = r.Intersect({0, 0, screen.x, screen.y});
     if (r.Empty()) return;
     // Merging may bring the grown rectangle near another one: go on until none is near.
     for (bool merged = true; merged;) {

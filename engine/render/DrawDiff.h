@@ -83,6 +83,7 @@ private:
     Result Compare(std::span<const DrawCmd> a, std::span<const DrawCmd> b);
     Result WholeScreen();
     Result Conclude();
+    bool HasScreen() const { return screen.x > 0 && screen.y > 0; }
     void Mark(const DrawCmd& cmd);
     void AddGrown(const Rect& r);
     void Add(Rect r);

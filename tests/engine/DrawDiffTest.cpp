@@ -314,6 +314,18 @@ TEST(DrawDiffTest, ManyMarksFitInAFewRectangles) {
     }
 }
 
+// Without a screen size there is nothing to place rectangles in: a change is a change of everything, and no change
+// is still none.
+TEST(DrawDiffTest, AScreenOfNoSizeChangesWhole) {
+    DrawList a = Screen();
+    a.screenSize = {0, 0};
+    DrawList b = a;
+    DrawDiff diff;
+    EXPECT_EQ(diff.Compare(a, b), DrawDiff::Result::Same);
+    b.cmds[3].color.a = 0.5f;
+    EXPECT_EQ(diff.Compare(a, b), DrawDiff::Result::Whole);
+}
+
 // A kept frame compares like the list it was kept from, and keeps its storage when a frame is shorter.
 TEST(DrawDiffTest, KeptFrameStandsForTheList) {
     DrawDiff diff;
