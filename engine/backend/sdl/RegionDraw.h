@@ -24,7 +24,7 @@ class RegionDraw {
 public:
     enum class Kind {
         Skip,    // the same as the last frame: nothing to draw
-        Regions, // draw inside Area(i) for i < Count() only
+        Regions, // draw inside Pixels(i) for i < Count() only
         Whole,   // draw everything
     };
 
