@@ -1,7 +1,9 @@
 // The board screen's frame: the whole game started on a fresh data folder, the board screen open over the main
 // board with every cell filled, measured three ways against the 16.7 ms budget of 60 frames a second:
 // - BM_BoardScreenFrame/software:0 — headless, logic and layout (the draw list is built, never drawn);
-// - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280;
+// - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280, then its blit
+//   floor in the same run (`screens` the last frame draws, `floor_ms` blitting that many screens of its sprites at
+//   their own size, `ratio` the frame over the floor);
 // - BM_BlitDrawList — the last draw list of the drawn frame, submitted to the same renderer with no game step.
 #include "bench/common/ScreenApp.h"
 #include "board/MergeCell.h"
@@ -74,6 +76,12 @@ void BM_BoardScreenFrame(benchmark::State& state) {
     }
     screen.Keeper().keep = true;
     screen.Frame();
+    if (state.range(0) != 0) {
+        const ScreenApp::Floor floor = screen.MeasureFloor(static_cast<int>(frames));
+        state.counters["screens"] = floor.screens;
+        state.counters["floor_ms"] = floor.ms;
+        state.counters["ratio"] = floor.ms > 0 ? totalMs / static_cast<double>(frames) / floor.ms : 0;
+    }
     Report(state, board, totalMs, frames);
 }
 

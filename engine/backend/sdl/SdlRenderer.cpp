@@ -3,6 +3,7 @@
 #include "engine/art/ArtTable.h"
 #include "engine/art/Composer.h"
 #include "engine/backend/sdl/AssetSource.h"
+#include "engine/backend/sdl/BlitFloor.h"
 #include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/base/Fail.h"
@@ -120,6 +121,13 @@ struct TextEntry {
     std::uint64_t lastUsed = 0;
 };
 
+// One blit of the floor: a picture at its own size.
+struct FloorBlit {
+    SDL_Texture* tex = nullptr;
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};
+};
+
 // What one draw reads from.
 struct Source {
     SDL_Texture* tex = nullptr;
@@ -160,6 +168,8 @@ struct SdlRenderer::Impl {
     std::unordered_set<std::string> warned;
     Stats stats;
     DrawList last;
+
+    std::vector<FloorBlit> floor;
 
     // Per-frame scratch, kept to avoid allocations.
     std::vector<SDL_Vertex> verts;
@@ -807,6 +817,55 @@ struct SdlRenderer::Impl {
         stats.textEntries = static_cast<int>(texts.size());
     }
 
+    double PrepareFloor(const DrawList& list) {
+        floor.clear();
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl, &ow, &oh);
+        if (ow <= 0 || oh <= 0) return 0;
+        std::vector<FloorBlit> sprites;
+        for (const DrawCmd& cmd : list.cmds) {
+            Source src;
+            if (cmd.kind == DrawKind::Sprite) {
+                if (const Region* reg = ResolveRegion(cmd)) src = SourceFor(*reg, cmd.uv, Normal);
+            } else if (cmd.kind == DrawKind::Text && !cmd.text.empty() && cmd.pixelSize > 0) {
+                TextEntry* e = TextFor(cmd, false);
+                if (e->image >= 0) src = SourceFor(WholeImage(e->image), Rect{0, 0, 1, 1}, Normal);
+            }
+            if (!src.tex || !Finite(cmd.quad[0]) || !Finite(cmd.quad[2])) continue;
+            FloorBlit b;
+            b.tex = src.tex;
+            b.src = {static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                     std::min(ow, static_cast<int>(std::lround(src.w))), std::min(oh, static_cast<int>(std::lround(src.h)))};
+            if (b.src.w <= 0 || b.src.h <= 0) continue;
+            SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
+            int x = static_cast<int>(std::lround(std::min(bl.x, tr.x)));
+            int y = static_cast<int>(std::lround(std::min(bl.y, tr.y)));
+            b.dst = {Clamp(x, 0, ow - b.src.w), Clamp(y, 0, oh - b.src.h), b.src.w, b.src.h};
+            sprites.push_back(b);
+        }
+        const double screens = DrawnScreens(list);
+        const double target = screens * ow * oh;
+        double area = 0;
+        while (area < target && !sprites.empty()) {
+            for (const FloorBlit& b : sprites) {
+                if (area >= target) break;
+                floor.push_back(b);
+                area += static_cast<double>(b.dst.w) * b.dst.h;
+            }
+        }
+        return screens;
+    }
+
+    void DrawFloor() {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        clipOn = false;
+        for (const FloorBlit& b : floor) {
+            SetMods(b.tex, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(sdl, b.tex, &b.src, &b.dst);
+        }
+        SDL_RenderFlush(sdl);
+    }
+
     // Frees the least recently used copies and text textures beyond the budgets, and forgets sizes
     // that were asked for once long ago.
     void Trim() {
@@ -992,6 +1051,12 @@ void SdlRenderer::ClearCaches() {
 }
 const SdlRenderer::Stats& SdlRenderer::GetStats() const {
     return impl->stats;
+}
+double SdlRenderer::PrepareFloor(const DrawList& list) {
+    return impl->sdl ? impl->PrepareFloor(list) : 0;
+}
+void SdlRenderer::DrawFloor() {
+    if (impl->sdl) impl->DrawFloor();
 }
 
 } // namespace Engine

@@ -88,6 +88,13 @@ public:
     };
     const Stats& GetStats() const;
 
+    // The blit floor of a drawn list (benchmarks, see BlitFloor.h). PrepareFloor picks, for each sprite and text
+    // run of the list, the picture this renderer holds for it (the list must have been drawn), placed where the
+    // command draws it and kept inside the screen, and repeats them until they cover as many screens as the list
+    // draws; it returns that many screens. DrawFloor blits them at their own size, unmodulated, alpha blended.
+    double PrepareFloor(const DrawList& list);
+    void DrawFloor();
+
 protected:
     struct Impl;
     // For the software set-up: no renderer yet (see Attach), and no present after a frame.
