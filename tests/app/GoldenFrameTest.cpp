@@ -93,6 +93,16 @@ TEST_F(GoldenFrameTest, BoardScreen) {
     ExpectGolden(game, "board-screen");
 }
 
+// A new player's first screen: the guide's welcome dialogue over the board, under a translucent veil.
+TEST_F(GoldenFrameTest, BoardScreenWithTheWelcome) {
+    BoardScreenSession::Options options = Pictures();
+    options.guide = true;
+    BoardScreenSession game(options);
+    ASSERT_TRUE(game.Ready());
+    game.Frames(120);
+    ExpectGolden(game, "board-welcome");
+}
+
 TEST_F(GoldenFrameTest, TownMap) {
     BoardScreenSession game(Pictures());
     ASSERT_TRUE(game.Ready());
