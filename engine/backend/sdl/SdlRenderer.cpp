@@ -4,6 +4,7 @@
 #include "engine/art/Composer.h"
 #include "engine/backend/sdl/AssetSource.h"
 #include "engine/backend/sdl/BlitFloor.h"
+#include "engine/backend/sdl/FrameCache.h"
 #include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/base/Fail.h"
@@ -35,6 +36,9 @@ constexpr long long TextMaxPixels = 8LL * 1024 * 1024;
 constexpr long long SizedMaxCopyPixels = 2048LL * 2048;
 // Copies never built (sizes asked for once) are forgotten after this many frames.
 constexpr std::uint64_t PendingFrames = 120;
+// Translucent fills kept as textures, and the most pixels they hold together.
+constexpr std::size_t FillMaxEntries = 32;
+constexpr long long FillMaxPixels = 8LL * 1024 * 1024;
 
 enum Variant : std::uint8_t { Normal = 0, Grey = 1, White = 2, VariantCount = 3 };
 
@@ -108,6 +112,9 @@ struct Region {
     float x = 0, y = 0, w = 0, h = 0;
     // Image pixels per record pixel (a picture composed at another size than its record's).
     float unitX = 1, unitY = 1;
+    // No pixel of the rectangle (and of the one beyond its edges) is transparent: drawn at full alpha, it
+    // hides what is under it.
+    bool opaque = false;
 };
 
 struct TextEntry {
@@ -128,6 +135,15 @@ struct FloorBlit {
     SDL_Rect dst{0, 0, 0, 0};
 };
 
+// A plain colour at one size, as a texture: SDL blends a texture over the target several times faster than it
+// blends a filled rectangle.
+struct FillEntry {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    std::uint32_t color = 0;
+    std::uint64_t lastUsed = 0;
+};
+
 // What one draw reads from.
 struct Source {
     SDL_Texture* tex = nullptr;
@@ -135,6 +151,7 @@ struct Source {
     std::uint8_t variant = Normal;
     float x = 0, y = 0, w = 0, h = 0; // source rectangle in texture pixels
     int texW = 0, texH = 0;
+    bool opaque = false;
 };
 
 } // namespace
@@ -170,6 +187,8 @@ struct SdlRenderer::Impl {
     DrawList last;
 
     std::vector<FloorBlit> floor;
+    std::vector<FillEntry> fills;
+    long long fillPixels = 0;
 
     // Per-frame scratch, kept to avoid allocations.
     std::vector<SDL_Vertex> verts;
@@ -177,6 +196,12 @@ struct SdlRenderer::Impl {
 
     bool clipOn = false;
     SDL_Rect clip{0, 0, 0, 0};
+
+    // Hidden commands and the snapshot of the frame's unchanged start (software renderers).
+    FrameCache cache;
+    bool frameCache = false;
+    bool caching = false;    // this frame goes through the cache
+    std::size_t drawing = 0; // the command being drawn
 
     void WarnOnce(const std::string& key, const std::string& message) {
         if (warned.insert(key).second) Log::Warn("{}", message);
@@ -315,6 +340,26 @@ struct SdlRenderer::Impl {
         return reg;
     }
 
+    // Whether a region and the pixels just beyond its edges are all opaque (a blit rounds its source rectangle).
+    bool RegionOpaque(const Region& reg) const {
+        if (reg.image < 0) return false;
+        const SDL_Surface* surf = images[static_cast<std::size_t>(reg.image)].surface[Normal];
+        if (!surf || surf->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+        int x0 = std::max(0, static_cast<int>(std::floor(reg.x)) - 1);
+        int y0 = std::max(0, static_cast<int>(std::floor(reg.y)) - 1);
+        int x1 = std::min(surf->w, static_cast<int>(std::ceil(reg.x + reg.w)) + 1);
+        int y1 = std::min(surf->h, static_cast<int>(std::ceil(reg.y + reg.h)) + 1);
+        if (x1 <= x0 || y1 <= y0) return false;
+        for (int y = y0; y < y1; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surf->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * surf->pitch);
+            for (int x = x0; x < x1; ++x) {
+                if ((row[x] >> 24) != 0xFF) return false;
+            }
+        }
+        return true;
+    }
+
     Region WholeImage(int image) {
         Region r;
         r.image = image;
@@ -372,6 +417,7 @@ struct SdlRenderer::Impl {
                 reg = Placeholder(PlaceholderArt::MakeTexture(t, labels));
             }
         }
+        reg.opaque = RegionOpaque(reg);
         return textureRegions.emplace(id, reg).first->second;
     }
 
@@ -402,12 +448,22 @@ struct SdlRenderer::Impl {
                 reg = Placeholder(PlaceholderArt::MakeSprite(s, labels));
             }
         }
+        reg.opaque = RegionOpaque(reg);
         return spriteRegions.emplace(id, reg).first->second;
     }
 
     // ---- coordinates ----
 
     SDL_FPoint ToSdl(Vec2 p) const { return {p.x * scaleX, outH - p.y * scaleY}; }
+
+    // A command's clip rectangle in output pixels.
+    SDL_Rect ClipRect(const DrawCmd& cmd) const {
+        int x0 = static_cast<int>(std::floor(cmd.clip.x * scaleX));
+        int x1 = static_cast<int>(std::ceil((cmd.clip.x + cmd.clip.w) * scaleX));
+        int y0 = static_cast<int>(std::floor(outH - (cmd.clip.y + cmd.clip.h) * scaleY));
+        int y1 = static_cast<int>(std::ceil(outH - cmd.clip.y * scaleY));
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
 
     void ApplyClip(const DrawCmd& cmd) {
         if (!cmd.clipped) {
@@ -417,11 +473,7 @@ struct SdlRenderer::Impl {
             }
             return;
         }
-        int x0 = static_cast<int>(std::floor(cmd.clip.x * scaleX));
-        int x1 = static_cast<int>(std::ceil((cmd.clip.x + cmd.clip.w) * scaleX));
-        int y0 = static_cast<int>(std::floor(outH - (cmd.clip.y + cmd.clip.h) * scaleY));
-        int y1 = static_cast<int>(std::ceil(outH - cmd.clip.y * scaleY));
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_Rect r = ClipRect(cmd);
         if (clipOn && r.x == clip.x && r.y == clip.y && r.w == clip.w && r.h == clip.h) return;
         clip = r;
         clipOn = true;
@@ -532,6 +584,8 @@ struct SdlRenderer::Impl {
         std::uint32_t packed = static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
                                static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
         bool plain = packed == 0xFFFFFFFFu;
+        // An opaque picture at full alpha replaces what is under it: copied, not blended.
+        if (mode == SDL_BLENDMODE_BLEND && src.opaque && c.a == 255) mode = SDL_BLENDMODE_NONE;
         if (dw == s.w && dh == s.h && !flipX && !flipY && (plain || !sizedCache)) {
             SetMods(src.tex, c, mode);
             SDL_RenderCopy(sdl, src.tex, &s, &d);
@@ -548,6 +602,7 @@ struct SdlRenderer::Impl {
             SizedEntry& e = it->second;
             if (inserted) e.firstSeen = frame;
             e.lastUsed = frame;
+            if (!e.tex && e.firstSeen == frame && caching) cache.Unsettled(drawing);
             if (!e.tex && e.firstSeen < frame) {
                 e.tex = BuildSized(src, k);
                 if (e.tex) {
@@ -607,9 +662,52 @@ struct SdlRenderer::Impl {
         int y1 = static_cast<int>(std::lround(std::max(bl.y, tr.y)));
         if (x1 <= x0 || y1 <= y0) return;
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        // An opaque fill replaces what is under it.
+        if (mode == SDL_BLENDMODE_BLEND && c.a == 255) mode = SDL_BLENDMODE_NONE;
+        if (mode == SDL_BLENDMODE_BLEND && software) {
+            if (SDL_Texture* t = FillTexture(r.w, r.h, c)) {
+                SDL_RenderCopy(sdl, t, nullptr, &r);
+                return;
+            }
+        }
         SDL_SetRenderDrawBlendMode(sdl, mode);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(sdl, &r);
+    }
+
+    // A texture of one translucent colour at w x h, kept for the next frames (the least recently used go first).
+    SDL_Texture* FillTexture(int w, int h, SDL_Color c) {
+        const std::uint32_t packed = static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+                                     static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
+        for (FillEntry& e : fills) {
+            if (e.w == w && e.h == h && e.color == packed) {
+                e.lastUsed = frame;
+                return e.tex;
+            }
+        }
+        const long long pixels = static_cast<long long>(w) * h;
+        if (pixels > FillMaxPixels) return nullptr;
+        while (!fills.empty() && (fills.size() >= FillMaxEntries || fillPixels + pixels > FillMaxPixels)) {
+            auto oldest = std::min_element(fills.begin(), fills.end(),
+                                           [](const FillEntry& a, const FillEntry& b) { return a.lastUsed < b.lastUsed; });
+            SDL_DestroyTexture(oldest->tex);
+            fillPixels -= static_cast<long long>(oldest->w) * oldest->h;
+            fills.erase(oldest);
+        }
+        SDL_Texture* t = SDL_CreateTexture(sdl, textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return nullptr;
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textureFormat);
+        if (!src) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, c.r, c.g, c.b, c.a));
+        SDL_UpdateTexture(t, nullptr, src->pixels, src->pitch);
+        SDL_FreeSurface(src);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        fills.push_back({t, w, h, packed, frame});
+        fillPixels += pixels;
+        return t;
     }
 
     // The image region a sprite command reads, or none for a plain colour quad.
@@ -634,6 +732,7 @@ struct SdlRenderer::Impl {
         s.y = reg.y + uv.y * reg.h;
         s.w = uv.w * reg.w;
         s.h = uv.h * reg.h;
+        s.opaque = reg.opaque;
         return s;
     }
 
@@ -790,31 +889,35 @@ struct SdlRenderer::Impl {
         scaleY = list.screenSize.y > 0 ? outH / list.screenSize.y : 1.f;
         SDL_RenderSetClipRect(sdl, nullptr);
         clipOn = false;
-        // Without a clearing camera the frame still starts black: the previous one is not kept.
-        SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
-        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(sdl);
-        for (const DrawCmd& cmd : list.cmds) {
-            if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) continue;
-            ApplyClip(cmd);
-            if (clipOn && (clip.w == 0 || clip.h == 0)) continue;
-            switch (cmd.kind) {
-            case DrawKind::Sprite:
-                DrawSprite(cmd);
-                break;
-            case DrawKind::Geometry:
-                DrawGeometry(cmd);
-                break;
-            case DrawKind::Text:
-                DrawText(cmd);
-                break;
+        caching = frameCache && software;
+        const FrameCache::Plan plan = caching ? BeginCached(list, ow, oh) : FrameCache::Plan{};
+        if (plan.clear) {
+            // Without a clearing camera the frame still starts black: the previous one is not kept.
+            SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(sdl);
+        }
+        for (std::size_t i = plan.first; i < list.cmds.size(); ++i) {
+            if (!caching || !cache.Hidden(i)) DrawCommand(list.cmds[i], i);
+            if (i + 1 == plan.capture) {
+                SDL_RenderSetClipRect(sdl, nullptr);
+                clipOn = false;
+                cache.Capture(sdl);
             }
         }
+        if (caching) cache.End(list);
         SDL_RenderSetClipRect(sdl, nullptr);
         clipOn = false;
         Trim();
         stats.sizedEntries = static_cast<int>(sized.size());
         stats.textEntries = static_cast<int>(texts.size());
+        const FrameCache::Stats& fc = cache.GetStats();
+        stats.restoredFrames = fc.restored;
+        stats.snapshots = fc.captures;
+        stats.hiddenCommands = fc.hidden;
+        stats.drawnCommands = fc.drawn;
+        stats.unchangedStart = static_cast<long long>(fc.prefix);
+        stats.firstDrawn = static_cast<long long>(fc.start);
     }
 
     double PrepareFloor(const DrawList& list) {
@@ -864,6 +967,97 @@ struct SdlRenderer::Impl {
             SDL_RenderCopy(sdl, b.tex, &b.src, &b.dst);
         }
         SDL_RenderFlush(sdl);
+    }
+
+    void DrawCommand(const DrawCmd& cmd, std::size_t index) {
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return;
+        ApplyClip(cmd);
+        if (clipOn && (clip.w == 0 || clip.h == 0)) return;
+        drawing = index;
+        if (caching) cache.CountDrawn();
+        switch (cmd.kind) {
+        case DrawKind::Sprite:
+            DrawSprite(cmd);
+            break;
+        case DrawKind::Geometry:
+            DrawGeometry(cmd);
+            break;
+        case DrawKind::Text:
+            DrawText(cmd);
+            break;
+        }
+    }
+
+    // ---- the frame cache ----
+
+    // Rounded outward and widened by two pixels (text is drawn at its own size, a pixel off its box).
+    static PixelRect OuterBounds(float x0, float y0, float x1, float y1) {
+        return {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
+    }
+
+    PixelRect ClipAndScreen(const DrawCmd& cmd, PixelRect r, int ow, int oh) const {
+        r = r.Intersect(PixelRect{0, 0, ow, oh});
+        if (cmd.clipped) {
+            SDL_Rect c = ClipRect(cmd);
+            r = r.Intersect(PixelRect{c.x, c.y, c.x + c.w, c.y + c.h});
+        }
+        return r.Empty() ? PixelRect{} : r;
+    }
+
+    // Every pixel a command may touch, in output pixels.
+    PixelRect BoundsOf(const DrawCmd& cmd, int ow, int oh) const {
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return {};
+        if (labels && cmd.kind == DrawKind::Sprite && !cmd.text.empty()) return ClipAndScreen(cmd, {0, 0, ow, oh}, ow, oh);
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool first = true;
+        auto add = [&](Vec2 p) {
+            if (!Finite(p)) return;
+            SDL_FPoint q = ToSdl(p);
+            x0 = first ? q.x : std::min(x0, q.x);
+            x1 = first ? q.x : std::max(x1, q.x);
+            y0 = first ? q.y : std::min(y0, q.y);
+            y1 = first ? q.y : std::max(y1, q.y);
+            first = false;
+        };
+        if (cmd.kind == DrawKind::Geometry) {
+            if (cmd.vertices.size() < 3) return {};
+            for (const DrawVertex& v : cmd.vertices)
+                add(v.pos);
+        } else {
+            for (const Vec2& p : cmd.quad)
+                add(p);
+        }
+        if (first) return {};
+        return ClipAndScreen(cmd, OuterBounds(x0, y0, x1, y1), ow, oh);
+    }
+
+    // The pixels a command surely replaces with opaque ones (empty when it may let anything under it show).
+    PixelRect CoverOf(const DrawCmd& cmd, int ow, int oh) {
+        if (cmd.kind != DrawKind::Sprite || cmd.blend != BlendMode::Alpha || ToByte(cmd.color.a) != 255) return {};
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return {};
+        if (!AxisAligned(cmd.quad)) return {};
+        const Region* reg = ResolveRegion(cmd);
+        if (reg) {
+            if (!reg->opaque) return {};
+            Source src = SourceFor(*reg, cmd.uv, cmd.effect == DrawEffect::Grey ? Grey : Normal);
+            if (!src.tex || std::lround(src.w) <= 0 || std::lround(src.h) <= 0) return {};
+        }
+        SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
+        PixelRect r{static_cast<int>(std::lround(std::min(bl.x, tr.x))), static_cast<int>(std::lround(std::min(bl.y, tr.y))),
+                    static_cast<int>(std::lround(std::max(bl.x, tr.x))), static_cast<int>(std::lround(std::max(bl.y, tr.y)))};
+        return ClipAndScreen(cmd, r, ow, oh);
+    }
+
+    FrameCache::Plan BeginCached(const DrawList& list, int ow, int oh) {
+        const std::size_t n = list.cmds.size();
+        cache.bounds.resize(n);
+        cache.covers.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            cache.bounds[i] = BoundsOf(list.cmds[i], ow, oh);
+            cache.covers[i] = CoverOf(list.cmds[i], ow, oh);
+        }
+        return cache.Begin(sdl, list, ow, oh, textureFormat);
     }
 
     // Frees the least recently used copies and text textures beyond the budgets, and forgets sizes
@@ -916,6 +1110,12 @@ struct SdlRenderer::Impl {
     }
 
     void ReleaseTextures() {
+        cache.Invalidate();
+        cache.Release();
+        for (FillEntry& e : fills)
+            SDL_DestroyTexture(e.tex);
+        fills.clear();
+        fillPixels = 0;
         for (auto& [k, e] : sized) {
             if (e.tex) SDL_DestroyTexture(e.tex);
         }
@@ -968,6 +1168,7 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
     }
     if (textureFormat != 0) impl->textureFormat = textureFormat;
     impl->sizedCache = impl->software;
+    impl->frameCache = impl->software;
 }
 
 SDL_Renderer* SdlRenderer::Sdl() const {
@@ -1048,6 +1249,13 @@ void SdlRenderer::SetArtLabels(bool on) {
 }
 void SdlRenderer::ClearCaches() {
     impl->ReleaseTextures();
+}
+void SdlRenderer::SetFrameCache(bool on) {
+    impl->frameCache = on;
+    impl->cache.Invalidate();
+}
+void SdlRenderer::InvalidateCaches() {
+    impl->cache.Invalidate();
 }
 const SdlRenderer::Stats& SdlRenderer::GetStats() const {
     return impl->stats;

@@ -14,6 +14,11 @@
 // bounded caches that free the least recently used first. Colour and alpha are baked into such copies
 // too, since SDL's software blits with colour modulation are several times slower than plain ones.
 //
+// A software renderer also keeps what its frames have in common (FrameCache.h): commands hidden under later opaque
+// ones are not drawn, and the commands a frame starts with, when they are the same as the previous frame's, are
+// restored from a snapshot of the target instead of drawn again. Opaque fills and opaque pictures at full alpha are
+// copied rather than blended.
+//
 // With art labels on (a development option), placeholders and composed pictures carry their name, and a
 // Sprite command with text gets that text as a caption along its bottom edge, in the small built-in
 // placeholder font (skeleton placeholders name their animation this way). Off, neither is drawn.
@@ -75,6 +80,11 @@ public:
     void SetArtLabels(bool on);
     // Frees every texture and cached copy; images are loaded or generated again when next drawn.
     void ClearCaches();
+    // The snapshot of the frame's unchanged start and the hidden commands (on by default for software renderers).
+    void SetFrameCache(bool on);
+    // Forgets the snapshot and the previous frame, so that the next frame is drawn whole. Call it after drawing
+    // into the target by other means than Submit (a frame drawn only in part, under a clip rectangle of one's own).
+    void InvalidateCaches();
 
     struct Stats {
         long long sizedBuilds = 0; // copies made at a drawn size
@@ -85,6 +95,12 @@ public:
         int textEntries = 0;       // text textures held now
         int images = 0;            // loaded or generated images held
         long long composed = 0;    // pictures composed from the picture tables
+        long long restoredFrames = 0; // frames that started from the snapshot
+        long long snapshots = 0;      // snapshots taken
+        long long hiddenCommands = 0; // commands not drawn, being under opaque ones
+        long long drawnCommands = 0;  // commands drawn through the frame cache
+        long long unchangedStart = 0; // the last frame's commands equal to the previous frame's, from the first
+        long long firstDrawn = 0;     // the last frame's first drawn command
     };
     const Stats& GetStats() const;
 
