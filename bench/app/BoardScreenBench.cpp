@@ -66,6 +66,7 @@ void BM_BoardScreenFrame(benchmark::State& state) {
         return;
     }
     screen.Keeper().keep = false;
+    const Engine::SdlRenderer::Stats before = screen.RendererStats();
     double totalMs = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -77,6 +78,12 @@ void BM_BoardScreenFrame(benchmark::State& state) {
     screen.Keeper().keep = true;
     screen.Frame();
     if (state.range(0) != 0) {
+        const ScreenApp::CacheCounts cache = screen.FrameCacheSince(before, frames);
+        state.counters["restored_share"] = cache.restoredShare;
+        state.counters["hidden_cmds"] = cache.hiddenPerFrame;
+        state.counters["drawn_cmds"] = cache.drawnPerFrame;
+        state.counters["unchanged_start"] = cache.unchangedStart;
+        state.counters["first_drawn"] = cache.firstDrawn;
         const ScreenApp::Floor floor = screen.MeasureFloor(static_cast<int>(frames));
         state.counters["screens"] = floor.screens;
         state.counters["floor_ms"] = floor.ms;

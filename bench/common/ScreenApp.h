@@ -116,6 +116,34 @@ public:
         double screens = 0;
         double ms = 0;
     };
+    // What the software renderer's frame cache did over the frames since the last call: frames that started from
+    // the snapshot, commands hidden and drawn per frame, and the last frame's unchanged start and first drawn
+    // command.
+    struct CacheCounts {
+        double restoredShare = 0;
+        double hiddenPerFrame = 0;
+        double drawnPerFrame = 0;
+        double unchangedStart = 0;
+        double firstDrawn = 0;
+    };
+    CacheCounts FrameCacheSince(const Engine::SdlRenderer::Stats& before, std::int64_t frames) const {
+        CacheCounts c;
+        auto* sdl = dynamic_cast<Engine::SdlRenderer*>(own);
+        if (!sdl || frames <= 0) return c;
+        const Engine::SdlRenderer::Stats& now = sdl->GetStats();
+        const double n = static_cast<double>(frames);
+        c.restoredShare = static_cast<double>(now.restoredFrames - before.restoredFrames) / n;
+        c.hiddenPerFrame = static_cast<double>(now.hiddenCommands - before.hiddenCommands) / n;
+        c.drawnPerFrame = static_cast<double>(now.drawnCommands - before.drawnCommands) / n;
+        c.unchangedStart = static_cast<double>(now.unchangedStart);
+        c.firstDrawn = static_cast<double>(now.firstDrawn);
+        return c;
+    }
+    Engine::SdlRenderer::Stats RendererStats() const {
+        auto* sdl = dynamic_cast<Engine::SdlRenderer*>(own);
+        return sdl ? sdl->GetStats() : Engine::SdlRenderer::Stats{};
+    }
+
     Floor MeasureFloor(int rounds) {
         Floor f;
         auto* sdl = dynamic_cast<Engine::SdlRenderer*>(own);

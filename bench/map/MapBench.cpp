@@ -63,6 +63,7 @@ void BM_MapFrame(benchmark::State& state) {
         return;
     }
     screen.app.Keeper().keep = false;
+    const Engine::SdlRenderer::Stats before = screen.app.RendererStats();
     double totalMs = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -74,6 +75,12 @@ void BM_MapFrame(benchmark::State& state) {
     screen.app.Keeper().keep = true;
     screen.app.Frame();
     if (state.range(0) != 0) {
+        const ScreenApp::CacheCounts cache = screen.app.FrameCacheSince(before, frames);
+        state.counters["restored_share"] = cache.restoredShare;
+        state.counters["hidden_cmds"] = cache.hiddenPerFrame;
+        state.counters["drawn_cmds"] = cache.drawnPerFrame;
+        state.counters["unchanged_start"] = cache.unchangedStart;
+        state.counters["first_drawn"] = cache.firstDrawn;
         const ScreenApp::Floor floor = screen.app.MeasureFloor(static_cast<int>(frames));
         state.counters["screens"] = floor.screens;
         state.counters["floor_ms"] = floor.ms;

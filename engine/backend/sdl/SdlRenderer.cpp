@@ -36,9 +36,6 @@ constexpr long long TextMaxPixels = 8LL * 1024 * 1024;
 constexpr long long SizedMaxCopyPixels = 2048LL * 2048;
 // Copies never built (sizes asked for once) are forgotten after this many frames.
 constexpr std::uint64_t PendingFrames = 120;
-// Translucent fills kept as textures, and the most pixels they hold together.
-constexpr std::size_t FillMaxEntries = 32;
-constexpr long long FillMaxPixels = 8LL * 1024 * 1024;
 
 enum Variant : std::uint8_t { Normal = 0, Grey = 1, White = 2, VariantCount = 3 };
 
@@ -135,15 +132,6 @@ struct FloorBlit {
     SDL_Rect dst{0, 0, 0, 0};
 };
 
-// A plain colour at one size, as a texture: SDL blends a texture over the target several times faster than it
-// blends a filled rectangle.
-struct FillEntry {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    std::uint32_t color = 0;
-    std::uint64_t lastUsed = 0;
-};
-
 // What one draw reads from.
 struct Source {
     SDL_Texture* tex = nullptr;
@@ -187,8 +175,9 @@ struct SdlRenderer::Impl {
     DrawList last;
 
     std::vector<FloorBlit> floor;
-    std::vector<FillEntry> fills;
-    long long fillPixels = 0;
+    // The RGBA32 surface the software renderer draws into, when its owner lets translucent fills be blended
+    // into it directly.
+    SDL_Surface* target = nullptr;
 
     // Per-frame scratch, kept to avoid allocations.
     std::vector<SDL_Vertex> verts;
@@ -664,50 +653,40 @@ struct SdlRenderer::Impl {
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
         // An opaque fill replaces what is under it.
         if (mode == SDL_BLENDMODE_BLEND && c.a == 255) mode = SDL_BLENDMODE_NONE;
-        if (mode == SDL_BLENDMODE_BLEND && software) {
-            if (SDL_Texture* t = FillTexture(r.w, r.h, c)) {
-                SDL_RenderCopy(sdl, t, nullptr, &r);
-                return;
-            }
+        if (mode == SDL_BLENDMODE_BLEND && target) {
+            BlendFill(r, c);
+            return;
         }
         SDL_SetRenderDrawBlendMode(sdl, mode);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(sdl, &r);
     }
 
-    // A texture of one translucent colour at w x h, kept for the next frames (the least recently used go first).
-    SDL_Texture* FillTexture(int w, int h, SDL_Color c) {
-        const std::uint32_t packed = static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
-                                     static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
-        for (FillEntry& e : fills) {
-            if (e.w == w && e.h == h && e.color == packed) {
-                e.lastUsed = frame;
-                return e.tex;
+    // A translucent fill blended straight into the target surface, with SDL's own arithmetic for blended fills
+    // (each channel d * (255 - a) / 255 + c * a / 255, alpha d * (255 - a) / 255 + a, divisions rounded down), so
+    // the pixels are the same as SDL's; SDL's generic per-pixel path for this format is several times slower.
+    void BlendFill(SDL_Rect r, SDL_Color c) {
+        SDL_Rect bounds{0, 0, target->w, target->h};
+        if (clipOn) SDL_IntersectRect(&bounds, &clip, &bounds);
+        if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+        SDL_RenderFlush(sdl); // what SDL still has queued lands first
+        // Two channels at a time in 16-bit lanes; (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down for x < 65536.
+        const Uint32 keep = 255u - c.a;
+        const Uint32 rb = static_cast<Uint32>(c.r * c.a / 255u) | static_cast<Uint32>(c.b * c.a / 255u) << 16;
+        const Uint32 ga = static_cast<Uint32>(c.g * c.a / 255u) | static_cast<Uint32>(c.a) << 16;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                                    static_cast<std::ptrdiff_t>(y) * target->pitch) +
+                          r.x;
+            for (int x = 0; x < r.w; ++x) {
+                const Uint32 d = row[x];
+                Uint32 lo = (d & 0x00FF00FFu) * keep;
+                Uint32 hi = ((d >> 8) & 0x00FF00FFu) * keep;
+                lo = ((lo + 0x00010001u + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                hi = ((hi + 0x00010001u + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+                row[x] = (lo + rb) | (hi + ga) << 8;
             }
         }
-        const long long pixels = static_cast<long long>(w) * h;
-        if (pixels > FillMaxPixels) return nullptr;
-        while (!fills.empty() && (fills.size() >= FillMaxEntries || fillPixels + pixels > FillMaxPixels)) {
-            auto oldest = std::min_element(fills.begin(), fills.end(),
-                                           [](const FillEntry& a, const FillEntry& b) { return a.lastUsed < b.lastUsed; });
-            SDL_DestroyTexture(oldest->tex);
-            fillPixels -= static_cast<long long>(oldest->w) * oldest->h;
-            fills.erase(oldest);
-        }
-        SDL_Texture* t = SDL_CreateTexture(sdl, textureFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!t) return nullptr;
-        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textureFormat);
-        if (!src) {
-            SDL_DestroyTexture(t);
-            return nullptr;
-        }
-        SDL_FillRect(src, nullptr, SDL_MapRGBA(src->format, c.r, c.g, c.b, c.a));
-        SDL_UpdateTexture(t, nullptr, src->pixels, src->pitch);
-        SDL_FreeSurface(src);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        fills.push_back({t, w, h, packed, frame});
-        fillPixels += pixels;
-        return t;
     }
 
     // The image region a sprite command reads, or none for a plain colour quad.
@@ -990,6 +969,13 @@ struct SdlRenderer::Impl {
 
     // ---- the frame cache ----
 
+    // The rectangle an axis-aligned quad is filled or blitted into (its corners rounded, as DrawPlain and
+    // DrawTextured do).
+    static PixelRect RoundedRect(SDL_FPoint a, SDL_FPoint b) {
+        return {static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+                static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))};
+    }
+
     // Rounded outward and widened by two pixels (text is drawn at its own size, a pixel off its box).
     static PixelRect OuterBounds(float x0, float y0, float x1, float y1) {
         return {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
@@ -1009,6 +995,11 @@ struct SdlRenderer::Impl {
     PixelRect BoundsOf(const DrawCmd& cmd, int ow, int oh) const {
         if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return {};
         if (labels && cmd.kind == DrawKind::Sprite && !cmd.text.empty()) return ClipAndScreen(cmd, {0, 0, ow, oh}, ow, oh);
+        if (cmd.kind == DrawKind::Sprite && AxisAligned(cmd.quad)) {
+            // Blitted or filled at exactly its rounded rectangle.
+            SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
+            return ClipAndScreen(cmd, RoundedRect(bl, tr), ow, oh);
+        }
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool first = true;
         auto add = [&](Vec2 p) {
@@ -1044,9 +1035,7 @@ struct SdlRenderer::Impl {
             if (!src.tex || std::lround(src.w) <= 0 || std::lround(src.h) <= 0) return {};
         }
         SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
-        PixelRect r{static_cast<int>(std::lround(std::min(bl.x, tr.x))), static_cast<int>(std::lround(std::min(bl.y, tr.y))),
-                    static_cast<int>(std::lround(std::max(bl.x, tr.x))), static_cast<int>(std::lround(std::max(bl.y, tr.y)))};
-        return ClipAndScreen(cmd, r, ow, oh);
+        return ClipAndScreen(cmd, RoundedRect(bl, tr), ow, oh);
     }
 
     FrameCache::Plan BeginCached(const DrawList& list, int ow, int oh) {
@@ -1112,10 +1101,6 @@ struct SdlRenderer::Impl {
     void ReleaseTextures() {
         cache.Invalidate();
         cache.Release();
-        for (FillEntry& e : fills)
-            SDL_DestroyTexture(e.tex);
-        fills.clear();
-        fillPixels = 0;
         for (auto& [k, e] : sized) {
             if (e.tex) SDL_DestroyTexture(e.tex);
         }
@@ -1160,6 +1145,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
     impl->ReleaseTextures();
     impl->sdl = renderer;
+    impl->target = nullptr;
     if (!renderer) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
@@ -1173,6 +1159,10 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
 
 SDL_Renderer* SdlRenderer::Sdl() const {
     return impl->sdl;
+}
+
+void SdlRenderer::SetTargetSurface(SDL_Surface* surface) {
+    impl->target = surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 ? surface : nullptr;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {

@@ -30,6 +30,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -120,6 +121,9 @@ protected:
     void Attach(SDL_Renderer* renderer, std::uint32_t textureFormat = 0);
     void Draw(const DrawList& list);
     SDL_Renderer* Sdl() const;
+    // The RGBA32 surface a software renderer draws into (null: none): translucent fills are then blended into it
+    // directly, with SDL's arithmetic but faster. Set after Attach, which forgets it.
+    void SetTargetSurface(SDL_Surface* surface);
     std::unique_ptr<Impl> impl;
 };
 
