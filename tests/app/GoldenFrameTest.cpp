@@ -5,15 +5,14 @@
 // committing them). Both pictures are taken after many steady frames, so they show what the renderer's caches of
 // earlier frames draw, not only a first frame.
 #include "tests/app/BoardScreenSession.h"
+#include "tests/app/GoldenPicture.h"
 
-#include "engine/backend/sdl/ImageFiles.h"
 #include "map/MergeMapMgr.h"
 #include "ui/UIMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -23,29 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int Tolerance = 1;
-
-struct Diff {
-    int differing = 0; // pixels with a channel off by more than the tolerance
-    int worst = 0;
-    int firstX = -1, firstY = -1; // the first such pixel, top row first
-};
-
-Diff Compare(const Engine::RasterImage& a, const Engine::RasterImage& b) {
-    Diff d;
-    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
-        int off = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            int ca = static_cast<int>((a.rgba[i] >> shift) & 0xFF), cb = static_cast<int>((b.rgba[i] >> shift) & 0xFF);
-            off = std::max(off, std::abs(ca - cb));
-        }
-        d.worst = std::max(d.worst, off);
-        if (off > Tolerance && d.differing++ == 0) {
-            d.firstX = static_cast<int>(i % static_cast<std::size_t>(a.width));
-            d.firstY = static_cast<int>(i / static_cast<std::size_t>(a.width));
-        }
-    }
-    return d;
-}
 
 class GoldenFrameTest : public ::testing::Test {
 protected:
@@ -64,17 +40,9 @@ protected:
         const fs::path shotPath = data / (name + ".png");
         ASSERT_TRUE(game.Shot(shotPath));
         Engine::RasterImage shot, golden;
-        ASSERT_TRUE(Engine::LoadImageFile(shotPath.string(), shot));
-        const std::string goldenPath = std::string(source) + "/tests/app/golden/" + name + ".png";
-        const char* update = std::getenv("UPDATE_GOLDENS");
-        if (update && std::strcmp(update, "1") == 0) {
-            ASSERT_TRUE(Engine::SavePngFile(shot, goldenPath));
-            GTEST_SKIP() << "wrote " << goldenPath;
-        }
-        ASSERT_TRUE(Engine::LoadImageFile(goldenPath, golden)) << "no golden picture; run with UPDATE_GOLDENS=1";
-        ASSERT_EQ(shot.width, golden.width);
-        ASSERT_EQ(shot.height, golden.height);
-        const Diff d = Compare(shot, golden);
+        ASSERT_NO_FATAL_FAILURE(LoadGolden(shotPath.string(), name, shot, golden));
+        if (IsSkipped()) return;
+        const PictureDiff d = ComparePictures(shot, golden, Tolerance);
         EXPECT_EQ(d.differing, 0) << name << ": worst channel difference " << d.worst << ", first at (" << d.firstX
                                   << ", " << d.firstY << ") from the top left; the picture is " << shotPath;
         if (d.differing > 0) data.clear(); // keep the folder with the picture to look at
