@@ -14,6 +14,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -670,21 +674,41 @@ struct SdlRenderer::Impl {
         if (clipOn) SDL_IntersectRect(&bounds, &clip, &bounds);
         if (!SDL_IntersectRect(&r, &bounds, &r)) return;
         SDL_RenderFlush(sdl); // what SDL still has queued lands first
-        // Two channels at a time in 16-bit lanes; (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down for x < 65536.
         const Uint32 keep = 255u - c.a;
-        const Uint32 rb = static_cast<Uint32>(c.r * c.a / 255u) | static_cast<Uint32>(c.b * c.a / 255u) << 16;
-        const Uint32 ga = static_cast<Uint32>(c.g * c.a / 255u) | static_cast<Uint32>(c.a) << 16;
+        const Uint8 add[4] = {static_cast<Uint8>(c.r * c.a / 255u), static_cast<Uint8>(c.g * c.a / 255u),
+                              static_cast<Uint8>(c.b * c.a / 255u), c.a};
         for (int y = r.y; y < r.y + r.h; ++y) {
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
-                                                    static_cast<std::ptrdiff_t>(y) * target->pitch) +
-                          r.x;
-            for (int x = 0; x < r.w; ++x) {
-                const Uint32 d = row[x];
-                Uint32 lo = (d & 0x00FF00FFu) * keep;
-                Uint32 hi = ((d >> 8) & 0x00FF00FFu) * keep;
-                lo = ((lo + 0x00010001u + ((lo >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                hi = ((hi + 0x00010001u + ((hi >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-                row[x] = (lo + rb) | (hi + ga) << 8;
+            Uint8* p = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch +
+                       static_cast<std::ptrdiff_t>(r.x) * 4;
+            BlendRow(p, r.w, keep, add);
+        }
+    }
+
+    // d * keep / 255 + add on each byte of w pixels; (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down for
+    // x < 65536, and the sum never passes 255.
+    static void BlendRow(Uint8* p, int w, Uint32 keep, const Uint8 (&add)[4]) {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+        const __m128i one = _mm_set1_epi16(1);
+        Uint32 packedAdd = 0;
+        std::memcpy(&packedAdd, add, 4);
+        const __m128i plus = _mm_set1_epi32(static_cast<int>(packedAdd));
+        for (; x + 4 <= w; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x * 4));
+            __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k);
+            __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k);
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x * 4), _mm_add_epi8(_mm_packus_epi16(lo, hi), plus));
+        }
+#endif
+        for (; x < w; ++x) {
+            Uint8* q = p + x * 4;
+            for (int i = 0; i < 4; ++i) {
+                const Uint32 v = q[i] * keep;
+                q[i] = static_cast<Uint8>(((v + 1 + (v >> 8)) >> 8) + add[i]);
             }
         }
     }
