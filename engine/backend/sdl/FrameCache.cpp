@@ -161,9 +161,11 @@ void FrameCache::Capture(SDL_Renderer* renderer) {
     if (!snap) {
         snap = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!snap) {
-            Log::Warn("FrameCache: cannot make a {}x{} snapshot: {}", w, h, SDL_GetError());
+            if (!snapFailed) Log::Warn("FrameCache: cannot make a {}x{} snapshot: {}", w, h, SDL_GetError());
+            snapFailed = true;
             return;
         }
+        snapFailed = false;
         SDL_SetTextureBlendMode(snap, SDL_BLENDMODE_NONE);
         snapW = w;
         snapH = h;

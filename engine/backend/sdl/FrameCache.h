@@ -115,6 +115,7 @@ private:
     int snapW = 0, snapH = 0;
     std::uint32_t snapFormat = 0;
     std::size_t snapLen = 0; // commands the snapshot holds; 0: none
+    bool snapFailed = false; // the last snapshot texture could not be made (said once)
     std::size_t pendingCapture = 0;
     std::size_t unsettled = SIZE_MAX;
     Stats stats;
