@@ -1,7 +1,9 @@
 // The board screen's frame: the whole game started on a fresh data folder, the board screen open over the main
 // board with every cell filled, measured three ways against the 16.7 ms budget of 60 frames a second:
 // - BM_BoardScreenFrame/software:0 — headless, logic and layout (the draw list is built, never drawn);
-// - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280;
+// - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280, then its blit
+//   floor in the same run (`screens` the last frame draws, `floor_ms` blitting that many screens of its sprites at
+//   their own size, `ratio` the frame over the floor);
 // - BM_BlitDrawList — the last draw list of the drawn frame, submitted to the same renderer with no game step.
 #include "bench/common/ScreenApp.h"
 #include "board/MergeCell.h"
@@ -64,6 +66,7 @@ void BM_BoardScreenFrame(benchmark::State& state) {
         return;
     }
     screen.Keeper().keep = false;
+    const Engine::SdlRenderer::Stats before = screen.RendererStats();
     double totalMs = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -74,6 +77,18 @@ void BM_BoardScreenFrame(benchmark::State& state) {
     }
     screen.Keeper().keep = true;
     screen.Frame();
+    if (state.range(0) != 0) {
+        const ScreenApp::CacheCounts cache = screen.FrameCacheSince(before, frames);
+        state.counters["restored_share"] = cache.restoredShare;
+        state.counters["hidden_cmds"] = cache.hiddenPerFrame;
+        state.counters["drawn_cmds"] = cache.drawnPerFrame;
+        state.counters["unchanged_start"] = cache.unchangedStart;
+        state.counters["first_drawn"] = cache.firstDrawn;
+        const ScreenApp::Floor floor = screen.MeasureFloor(static_cast<int>(frames));
+        state.counters["screens"] = floor.screens;
+        state.counters["floor_ms"] = floor.ms;
+        state.counters["ratio"] = floor.ms > 0 ? totalMs / static_cast<double>(frames) / floor.ms : 0;
+    }
     Report(state, board, totalMs, frames);
 }
 

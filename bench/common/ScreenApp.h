@@ -17,6 +17,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/NullPlatform.h"
 #include "engine/backend/sdl/SdlHeadlessBackend.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 #include "map/MergeMapMgr.h"
@@ -24,6 +25,7 @@
 #include "systems/services/NativeBridges.h"
 #include "ui/UIMgr.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -107,6 +109,56 @@ public:
     }
     KeepingRenderer& Keeper() { return *keeper; }
     Engine::IRenderer* Own() const { return own; }
+
+    // The blit floor of the last kept draw list (SdlRenderer::PrepareFloor): the screens it draws, and the mean
+    // time of blitting that many screens of its sprites at their own size, over this many rounds.
+    struct Floor {
+        double screens = 0;
+        double ms = 0;
+    };
+    // What the software renderer's frame cache did over the frames since the last call: frames that started from
+    // the snapshot, commands hidden and drawn per frame, and the last frame's unchanged start and first drawn
+    // command.
+    struct CacheCounts {
+        double restoredShare = 0;
+        double hiddenPerFrame = 0;
+        double drawnPerFrame = 0;
+        double unchangedStart = 0;
+        double firstDrawn = 0;
+    };
+    CacheCounts FrameCacheSince(const Engine::SdlRenderer::Stats& before, std::int64_t frames) const {
+        CacheCounts c;
+        auto* sdl = dynamic_cast<Engine::SdlRenderer*>(own);
+        if (!sdl || frames <= 0) return c;
+        const Engine::SdlRenderer::Stats& now = sdl->GetStats();
+        const double n = static_cast<double>(frames);
+        c.restoredShare = static_cast<double>(now.restoredFrames - before.restoredFrames) / n;
+        c.hiddenPerFrame = static_cast<double>(now.hiddenCommands - before.hiddenCommands) / n;
+        c.drawnPerFrame = static_cast<double>(now.drawnCommands - before.drawnCommands) / n;
+        c.unchangedStart = static_cast<double>(now.unchangedStart);
+        c.firstDrawn = static_cast<double>(now.firstDrawn);
+        return c;
+    }
+    Engine::SdlRenderer::Stats RendererStats() const {
+        auto* sdl = dynamic_cast<Engine::SdlRenderer*>(own);
+        return sdl ? sdl->GetStats() : Engine::SdlRenderer::Stats{};
+    }
+
+    Floor MeasureFloor(int rounds) {
+        Floor f;
+        auto* sdl = dynamic_cast<Engine::SdlRenderer*>(own);
+        if (!sdl || rounds <= 0) return f;
+        f.screens = sdl->PrepareFloor(keeper->last);
+        sdl->DrawFloor();
+        double total = 0;
+        for (int i = 0; i < rounds; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            sdl->DrawFloor();
+            total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        f.ms = total / rounds;
+        return f;
+    }
 
 private:
     std::unique_ptr<KeepingRenderer> keeper;

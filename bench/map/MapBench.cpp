@@ -3,7 +3,8 @@
 // as the map screen closes it, and the map switched on with every building, decoration and hud shown, zoomed out to
 // its smallest scale at 720 x 1280.
 // - BM_MapFrame/software:0 — headless, logic and layout (the draw list is built, never drawn);
-// - BM_MapFrame/software:1 — the same frame drawn by the software renderer;
+// - BM_MapFrame/software:1 — the same frame drawn by the software renderer, and its blit floor (`screens`,
+//   `floor_ms`, `ratio`, as in screen_bench);
 // - BM_BuildMap — the map built from its tables (MergeMapMgr::Init: the template, 24 tiles, 9 buildings, 6
 //   decorations, 9 huds and the fog), the previous one destroyed first; the frame that frees it is not timed.
 #include "bench/common/ScreenApp.h"
@@ -62,6 +63,7 @@ void BM_MapFrame(benchmark::State& state) {
         return;
     }
     screen.app.Keeper().keep = false;
+    const Engine::SdlRenderer::Stats before = screen.app.RendererStats();
     double totalMs = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -72,6 +74,18 @@ void BM_MapFrame(benchmark::State& state) {
     }
     screen.app.Keeper().keep = true;
     screen.app.Frame();
+    if (state.range(0) != 0) {
+        const ScreenApp::CacheCounts cache = screen.app.FrameCacheSince(before, frames);
+        state.counters["restored_share"] = cache.restoredShare;
+        state.counters["hidden_cmds"] = cache.hiddenPerFrame;
+        state.counters["drawn_cmds"] = cache.drawnPerFrame;
+        state.counters["unchanged_start"] = cache.unchangedStart;
+        state.counters["first_drawn"] = cache.firstDrawn;
+        const ScreenApp::Floor floor = screen.app.MeasureFloor(static_cast<int>(frames));
+        state.counters["screens"] = floor.screens;
+        state.counters["floor_ms"] = floor.ms;
+        state.counters["ratio"] = floor.ms > 0 ? totalMs / static_cast<double>(frames) / floor.ms : 0;
+    }
     Report(state, screen, totalMs, frames);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/art/ArtTable.h"
 #include "engine/art/Composer.h"
 #include "engine/backend/sdl/AssetSource.h"
+#include "engine/backend/sdl/BlitFloor.h"
+#include "engine/backend/sdl/FrameCache.h"
 #include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/PlaceholderArt.h"
 #include "engine/backend/sdl/RegionDraw.h"
@@ -12,6 +14,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +114,9 @@ struct Region {
     float x = 0, y = 0, w = 0, h = 0;
     // Image pixels per record pixel (a picture composed at another size than its record's).
     float unitX = 1, unitY = 1;
+    // No pixel of the rectangle (and of the one beyond its edges) is transparent: drawn at full alpha, it
+    // hides what is under it.
+    bool opaque = false;
 };
 
 struct TextEntry {
@@ -121,6 +130,13 @@ struct TextEntry {
     std::uint64_t lastUsed = 0;
 };
 
+// One blit of the floor: a picture at its own size.
+struct FloorBlit {
+    SDL_Texture* tex = nullptr;
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_Rect dst{0, 0, 0, 0};
+};
+
 // What one draw reads from.
 struct Source {
     SDL_Texture* tex = nullptr;
@@ -128,6 +144,7 @@ struct Source {
     std::uint8_t variant = Normal;
     float x = 0, y = 0, w = 0, h = 0; // source rectangle in texture pixels
     int texW = 0, texH = 0;
+    bool opaque = false;
 };
 
 } // namespace
@@ -165,12 +182,24 @@ struct SdlRenderer::Impl {
     RegionDraw region;
     bool changesOnly = false;
 
+    std::vector<FloorBlit> floor;
+    // The RGBA32 surface the software renderer draws into, when its owner lets translucent fills be blended
+    // into it directly.
+    SDL_Surface* target = nullptr;
+
     // Per-frame scratch, kept to avoid allocations.
     std::vector<SDL_Vertex> verts;
     RasterImage raster;
 
     bool clipOn = false;
     SDL_Rect clip{0, 0, 0, 0};
+
+    // Hidden commands and the snapshot of the frame's unchanged start (software renderers).
+    FrameCache cache;
+    bool frameCache = false;
+    bool dry = false; // Touch: pictures looked up and made, nothing drawn
+    bool caching = false;    // this frame goes through the cache
+    std::size_t drawing = 0; // the command being drawn
 
     void WarnOnce(const std::string& key, const std::string& message) {
         if (warned.insert(key).second) Log::Warn("{}", message);
@@ -309,6 +338,26 @@ struct SdlRenderer::Impl {
         return reg;
     }
 
+    // Whether a region and the pixels just beyond its edges are all opaque (a blit rounds its source rectangle).
+    bool RegionOpaque(const Region& reg) const {
+        if (reg.image < 0) return false;
+        const SDL_Surface* surf = images[static_cast<std::size_t>(reg.image)].surface[Normal];
+        if (!surf || surf->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+        int x0 = std::max(0, static_cast<int>(std::floor(reg.x)) - 1);
+        int y0 = std::max(0, static_cast<int>(std::floor(reg.y)) - 1);
+        int x1 = std::min(surf->w, static_cast<int>(std::ceil(reg.x + reg.w)) + 1);
+        int y1 = std::min(surf->h, static_cast<int>(std::ceil(reg.y + reg.h)) + 1);
+        if (x1 <= x0 || y1 <= y0) return false;
+        for (int y = y0; y < y1; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surf->pixels) +
+                                                              static_cast<std::ptrdiff_t>(y) * surf->pitch);
+            for (int x = x0; x < x1; ++x) {
+                if ((row[x] >> 24) != 0xFF) return false;
+            }
+        }
+        return true;
+    }
+
     Region WholeImage(int image) {
         Region r;
         r.image = image;
@@ -366,6 +415,7 @@ struct SdlRenderer::Impl {
                 reg = Placeholder(PlaceholderArt::MakeTexture(t, labels));
             }
         }
+        reg.opaque = RegionOpaque(reg);
         return textureRegions.emplace(id, reg).first->second;
     }
 
@@ -396,12 +446,22 @@ struct SdlRenderer::Impl {
                 reg = Placeholder(PlaceholderArt::MakeSprite(s, labels));
             }
         }
+        reg.opaque = RegionOpaque(reg);
         return spriteRegions.emplace(id, reg).first->second;
     }
 
     // ---- coordinates ----
 
     SDL_FPoint ToSdl(Vec2 p) const { return {p.x * scaleX, outH - p.y * scaleY}; }
+
+    // A command's clip rectangle in output pixels.
+    SDL_Rect ClipRect(const DrawCmd& cmd) const {
+        int x0 = static_cast<int>(std::floor(cmd.clip.x * scaleX));
+        int x1 = static_cast<int>(std::ceil((cmd.clip.x + cmd.clip.w) * scaleX));
+        int y0 = static_cast<int>(std::floor(outH - (cmd.clip.y + cmd.clip.h) * scaleY));
+        int y1 = static_cast<int>(std::ceil(outH - cmd.clip.y * scaleY));
+        return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
 
     // area: the rectangle of the target this pass draws in (null: all of it).
     void ApplyClip(const DrawCmd& cmd, const SDL_Rect* area = nullptr) {
@@ -414,11 +474,7 @@ struct SdlRenderer::Impl {
         }
         SDL_Rect r = area ? *area : SDL_Rect{};
         if (cmd.clipped) {
-            int x0 = static_cast<int>(std::floor(cmd.clip.x * scaleX));
-            int x1 = static_cast<int>(std::ceil((cmd.clip.x + cmd.clip.w) * scaleX));
-            int y0 = static_cast<int>(std::floor(outH - (cmd.clip.y + cmd.clip.h) * scaleY));
-            int y1 = static_cast<int>(std::ceil(outH - cmd.clip.y * scaleY));
-            SDL_Rect own{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            const SDL_Rect own = ClipRect(cmd);
             if (!area) {
                 r = own;
             } else if (!SDL_IntersectRect(&own, area, &r)) {
@@ -535,7 +591,10 @@ struct SdlRenderer::Impl {
         std::uint32_t packed = static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
                                static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
         bool plain = packed == 0xFFFFFFFFu;
+        // An opaque picture at full alpha replaces what is under it: copied, not blended.
+        if (mode == SDL_BLENDMODE_BLEND && src.opaque && c.a == 255) mode = SDL_BLENDMODE_NONE;
         if (dw == s.w && dh == s.h && !flipX && !flipY && (plain || !sizedCache)) {
+            if (dry) return;
             SetMods(src.tex, c, mode);
             SDL_RenderCopy(sdl, src.tex, &s, &d);
             return;
@@ -551,6 +610,7 @@ struct SdlRenderer::Impl {
             SizedEntry& e = it->second;
             if (inserted) e.firstSeen = frame;
             e.lastUsed = frame;
+            if (!e.tex && e.firstSeen == frame && caching && !dry) cache.Unsettled(drawing);
             if (!e.tex && e.firstSeen < frame) {
                 e.tex = BuildSized(src, k);
                 if (e.tex) {
@@ -561,11 +621,13 @@ struct SdlRenderer::Impl {
                 ++stats.sizedHits;
             }
             if (e.tex) {
+                if (dry) return;
                 SetMods(e.tex, {255, 255, 255, 255}, mode);
                 SDL_RenderCopy(sdl, e.tex, nullptr, &d);
                 return;
             }
         }
+        if (dry) return;
         ++stats.sizedDirect;
         SetMods(src.tex, c, mode);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -577,6 +639,7 @@ struct SdlRenderer::Impl {
     }
 
     void DrawQuadGeometry(const DrawCmd& cmd, const Source& src, SDL_Color c, SDL_BlendMode mode) {
+        if (dry) return;
         float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
         if (src.tex && src.texW > 0 && src.texH > 0) {
             u0 = src.x / static_cast<float>(src.texW);
@@ -598,6 +661,7 @@ struct SdlRenderer::Impl {
     }
 
     void DrawPlain(const DrawCmd& cmd, SDL_Color c, SDL_BlendMode mode) {
+        if (dry) return;
         if (c.a == 0) return;
         if (!AxisAligned(cmd.quad)) {
             DrawQuadGeometry(cmd, Source{}, c, mode);
@@ -610,9 +674,62 @@ struct SdlRenderer::Impl {
         int y1 = static_cast<int>(std::lround(std::max(bl.y, tr.y)));
         if (x1 <= x0 || y1 <= y0) return;
         SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        // An opaque fill replaces what is under it.
+        if (mode == SDL_BLENDMODE_BLEND && c.a == 255) mode = SDL_BLENDMODE_NONE;
+        if (mode == SDL_BLENDMODE_BLEND && target) {
+            BlendFill(r, c);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(sdl, mode);
         SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(sdl, &r);
+    }
+
+    // A translucent fill blended straight into the target surface, with SDL's own arithmetic for blended fills
+    // (each channel d * (255 - a) / 255 + c * a / 255, alpha d * (255 - a) / 255 + a, divisions rounded down), so
+    // the pixels are the same as SDL's; SDL's generic per-pixel path for this format is several times slower.
+    void BlendFill(SDL_Rect r, SDL_Color c) {
+        SDL_Rect bounds{0, 0, target->w, target->h};
+        if (clipOn) SDL_IntersectRect(&bounds, &clip, &bounds);
+        if (!SDL_IntersectRect(&r, &bounds, &r)) return;
+        SDL_RenderFlush(sdl); // what SDL still has queued lands first
+        const Uint32 keep = 255u - c.a;
+        const Uint8 add[4] = {static_cast<Uint8>(c.r * c.a / 255u), static_cast<Uint8>(c.g * c.a / 255u),
+                              static_cast<Uint8>(c.b * c.a / 255u), c.a};
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint8* p = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(y) * target->pitch +
+                       static_cast<std::ptrdiff_t>(r.x) * 4;
+            BlendRow(p, r.w, keep, add);
+        }
+    }
+
+    // d * keep / 255 + add on each byte of w pixels; (x + 1 + (x >> 8)) >> 8 is x / 255 rounded down for
+    // x < 65536, and the sum never passes 255.
+    static void BlendRow(Uint8* p, int w, Uint32 keep, const Uint8 (&add)[4]) {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+        const __m128i one = _mm_set1_epi16(1);
+        Uint32 packedAdd = 0;
+        std::memcpy(&packedAdd, add, 4);
+        const __m128i plus = _mm_set1_epi32(static_cast<int>(packedAdd));
+        for (; x + 4 <= w; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x * 4));
+            __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k);
+            __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k);
+            lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, one), _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, one), _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x * 4), _mm_add_epi8(_mm_packus_epi16(lo, hi), plus));
+        }
+#endif
+        for (; x < w; ++x) {
+            Uint8* q = p + x * 4;
+            for (int i = 0; i < 4; ++i) {
+                const Uint32 v = q[i] * keep;
+                q[i] = static_cast<Uint8>(((v + 1 + (v >> 8)) >> 8) + add[i]);
+            }
+        }
     }
 
     // The image region a sprite command reads, or none for a plain colour quad.
@@ -637,6 +754,7 @@ struct SdlRenderer::Impl {
         s.y = reg.y + uv.y * reg.h;
         s.w = uv.w * reg.w;
         s.h = uv.h * reg.h;
+        s.opaque = reg.opaque;
         return s;
     }
 
@@ -656,7 +774,7 @@ struct SdlRenderer::Impl {
             DrawTextured(cmd, SourceFor(*reg, cmd.uv, White), {255, 255, 255, ToByte(cmd.color.a * flash)},
                          SDL_BLENDMODE_ADD, false);
         }
-        if (labels && !cmd.text.empty()) DrawCaption(cmd);
+        if (labels && !cmd.text.empty() && !dry) DrawCaption(cmd);
     }
 
     // The caption of a sprite, centred along the bottom of the quad's bounding box.
@@ -687,6 +805,7 @@ struct SdlRenderer::Impl {
     }
 
     void DrawGeometry(const DrawCmd& cmd) {
+        if (dry) return;
         if (cmd.vertices.size() < 3) return;
         Source src;
         if (const Region* reg = ResolveRegion(cmd)) {
@@ -795,46 +914,222 @@ struct SdlRenderer::Impl {
         scaleY = list.screenSize.y > 0 ? outH / list.screenSize.y : 1.f;
         SDL_RenderSetClipRect(sdl, nullptr);
         clipOn = false;
-        // Without a clearing camera the frame still starts black: the previous one is not kept.
-        SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
-        SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
         const bool inRegions = changes && changes->Count() > 0;
-        if (inRegions) {
-            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRects(sdl, changes->AllPixels(), changes->Count());
-        } else {
-            SDL_RenderClear(sdl);
-        }
-        const int passes = inRegions ? changes->Count() : 1;
-        for (const DrawCmd& cmd : list.cmds) {
-            if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) continue;
-            const Rect bounds = changes ? DrawDiff::Bounds(cmd) : Rect{};
-            for (int pass = 0; pass < passes; ++pass) {
-                if (inRegions && !changes->Touches(bounds, pass)) continue;
-                ApplyClip(cmd, inRegions ? &changes->Pixels(pass) : nullptr);
-                if (clipOn && (clip.w == 0 || clip.h == 0)) continue;
-                ++stats.commandsDrawn;
-                // Scaled by SDL while its copy at this size is not made yet: drawn from the copy next time.
-                const long long direct = stats.sizedDirect;
-                switch (cmd.kind) {
-                case DrawKind::Sprite:
-                    DrawSprite(cmd);
-                    break;
-                case DrawKind::Geometry:
-                    DrawGeometry(cmd);
-                    break;
-                case DrawKind::Text:
-                    DrawText(cmd);
-                    break;
-                }
-                if (changes && sizedCache && stats.sizedDirect != direct) changes->NoteUnsettled(bounds);
+        // A frame drawn in part leaves the target unlike anything the frame cache remembers.
+        caching = frameCache && software && !inRegions;
+        if (inRegions) cache.Invalidate();
+        const FrameCache::Plan plan = caching ? BeginCached(list, ow, oh) : FrameCache::Plan{};
+        if (plan.clear) {
+            // Without a clearing camera the frame still starts black: the previous one is not kept.
+            SDL_Color c = list.clear ? ToSdlColor(list.clearColor) : SDL_Color{0, 0, 0, 255};
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+            if (inRegions) {
+                SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRects(sdl, changes->AllPixels(), changes->Count());
+            } else {
+                SDL_RenderClear(sdl);
             }
         }
+        const int passes = inRegions ? changes->Count() : 1;
+        for (std::size_t i = plan.first; i < list.cmds.size(); ++i) {
+            const DrawCmd& cmd = list.cmds[i];
+            if (caching && cache.Hidden(i)) {
+                Touch(cmd);
+            } else {
+                const Rect bounds = changes ? DrawDiff::Bounds(cmd) : Rect{};
+                for (int pass = 0; pass < passes; ++pass) {
+                    if (inRegions && !changes->Touches(bounds, pass)) continue;
+                    // Scaled by SDL while its copy at this size is not made yet: drawn from the copy next time.
+                    const long long direct = stats.sizedDirect;
+                    if (DrawCommand(cmd, i, inRegions ? &changes->Pixels(pass) : nullptr)) ++stats.commandsDrawn;
+                    if (changes && sizedCache && stats.sizedDirect != direct) changes->NoteUnsettled(bounds);
+                }
+            }
+            if (i + 1 == plan.capture) {
+                SDL_RenderSetClipRect(sdl, nullptr);
+                clipOn = false;
+                cache.Capture(sdl);
+            }
+        }
+        if (caching) cache.End(list);
         SDL_RenderSetClipRect(sdl, nullptr);
         clipOn = false;
         Trim();
         stats.sizedEntries = static_cast<int>(sized.size());
         stats.textEntries = static_cast<int>(texts.size());
+        const FrameCache::Stats& fc = cache.GetStats();
+        stats.restoredFrames = fc.restored;
+        stats.snapshots = fc.captures;
+        stats.hiddenCommands = fc.hidden;
+        stats.drawnCommands = fc.drawn;
+        stats.unchangedStart = static_cast<long long>(fc.prefix);
+        stats.firstDrawn = static_cast<long long>(fc.start);
+    }
+
+    double PrepareFloor(const DrawList& list) {
+        floor.clear();
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(sdl, &ow, &oh);
+        if (ow <= 0 || oh <= 0) return 0;
+        std::vector<FloorBlit> sprites;
+        for (const DrawCmd& cmd : list.cmds) {
+            Source src;
+            if (cmd.kind == DrawKind::Sprite) {
+                if (const Region* reg = ResolveRegion(cmd)) src = SourceFor(*reg, cmd.uv, Normal);
+            } else if (cmd.kind == DrawKind::Text && !cmd.text.empty() && cmd.pixelSize > 0) {
+                TextEntry* e = TextFor(cmd, false);
+                if (e->image >= 0) src = SourceFor(WholeImage(e->image), Rect{0, 0, 1, 1}, Normal);
+            }
+            if (!src.tex || !Finite(cmd.quad[0]) || !Finite(cmd.quad[2])) continue;
+            FloorBlit b;
+            b.tex = src.tex;
+            b.src = {static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                     std::min(ow, static_cast<int>(std::lround(src.w))), std::min(oh, static_cast<int>(std::lround(src.h)))};
+            if (b.src.w <= 0 || b.src.h <= 0) continue;
+            SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
+            int x = static_cast<int>(std::lround(std::min(bl.x, tr.x)));
+            int y = static_cast<int>(std::lround(std::min(bl.y, tr.y)));
+            b.dst = {Clamp(x, 0, ow - b.src.w), Clamp(y, 0, oh - b.src.h), b.src.w, b.src.h};
+            sprites.push_back(b);
+        }
+        const double screens = DrawnScreens(list);
+        const double target = screens * ow * oh;
+        double area = 0;
+        while (area < target && !sprites.empty()) {
+            for (const FloorBlit& b : sprites) {
+                if (area >= target) break;
+                floor.push_back(b);
+                area += static_cast<double>(b.dst.w) * b.dst.h;
+            }
+        }
+        return screens;
+    }
+
+    void DrawFloor() {
+        SDL_RenderSetClipRect(sdl, nullptr);
+        clipOn = false;
+        for (const FloorBlit& b : floor) {
+            SetMods(b.tex, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(sdl, b.tex, &b.src, &b.dst);
+        }
+        SDL_RenderFlush(sdl);
+    }
+
+    // A hidden command asks for its pictures as a drawn one would, drawing nothing: the copies made at a drawn size
+    // then do not depend on what hid a command, and it shows from its copy as soon as it is uncovered.
+    void Touch(const DrawCmd& cmd) {
+        if (cmd.kind != DrawKind::Sprite && cmd.kind != DrawKind::Text) return;
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return;
+        dry = true;
+        if (cmd.kind == DrawKind::Sprite) {
+            DrawSprite(cmd);
+        } else {
+            DrawText(cmd);
+        }
+        dry = false;
+    }
+
+    // area: the part of the target being drawn (null: all of it). False when nothing was drawn.
+    bool DrawCommand(const DrawCmd& cmd, std::size_t index, const SDL_Rect* area = nullptr) {
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return false;
+        ApplyClip(cmd, area);
+        if (clipOn && (clip.w == 0 || clip.h == 0)) return false;
+        drawing = index;
+        if (caching) cache.CountDrawn();
+        switch (cmd.kind) {
+        case DrawKind::Sprite:
+            DrawSprite(cmd);
+            break;
+        case DrawKind::Geometry:
+            DrawGeometry(cmd);
+            break;
+        case DrawKind::Text:
+            DrawText(cmd);
+            break;
+        }
+        return true;
+    }
+
+    // ---- the frame cache ----
+
+    // The rectangle an axis-aligned quad is filled or blitted into (its corners rounded, as DrawPlain and
+    // DrawTextured do).
+    static PixelRect RoundedRect(SDL_FPoint a, SDL_FPoint b) {
+        return {static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+                static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))};
+    }
+
+    // Rounded outward and widened by two pixels (text is drawn at its own size, a pixel off its box).
+    static PixelRect OuterBounds(float x0, float y0, float x1, float y1) {
+        return {static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                static_cast<int>(std::ceil(x1)) + 2, static_cast<int>(std::ceil(y1)) + 2};
+    }
+
+    PixelRect ClipAndScreen(const DrawCmd& cmd, PixelRect r, int ow, int oh) const {
+        r = r.Intersect(PixelRect{0, 0, ow, oh});
+        if (cmd.clipped) {
+            SDL_Rect c = ClipRect(cmd);
+            r = r.Intersect(PixelRect{c.x, c.y, c.x + c.w, c.y + c.h});
+        }
+        return r.Empty() ? PixelRect{} : r;
+    }
+
+    // Every pixel a command may touch, in output pixels.
+    PixelRect BoundsOf(const DrawCmd& cmd, int ow, int oh) const {
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return {};
+        if (labels && cmd.kind == DrawKind::Sprite && !cmd.text.empty()) return ClipAndScreen(cmd, {0, 0, ow, oh}, ow, oh);
+        if (cmd.kind == DrawKind::Sprite && AxisAligned(cmd.quad)) {
+            // Blitted or filled at exactly its rounded rectangle.
+            SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
+            return ClipAndScreen(cmd, RoundedRect(bl, tr), ow, oh);
+        }
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool first = true;
+        auto add = [&](Vec2 p) {
+            if (!Finite(p)) return;
+            SDL_FPoint q = ToSdl(p);
+            x0 = first ? q.x : std::min(x0, q.x);
+            x1 = first ? q.x : std::max(x1, q.x);
+            y0 = first ? q.y : std::min(y0, q.y);
+            y1 = first ? q.y : std::max(y1, q.y);
+            first = false;
+        };
+        if (cmd.kind == DrawKind::Geometry) {
+            if (cmd.vertices.size() < 3) return {};
+            for (const DrawVertex& v : cmd.vertices)
+                add(v.pos);
+        } else {
+            for (const Vec2& p : cmd.quad)
+                add(p);
+        }
+        if (first) return {};
+        return ClipAndScreen(cmd, OuterBounds(x0, y0, x1, y1), ow, oh);
+    }
+
+    // The pixels a command surely replaces with opaque ones (empty when it may let anything under it show).
+    PixelRect CoverOf(const DrawCmd& cmd, int ow, int oh) {
+        if (cmd.kind != DrawKind::Sprite || cmd.blend != BlendMode::Alpha || ToByte(cmd.color.a) != 255) return {};
+        if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return {};
+        if (!AxisAligned(cmd.quad)) return {};
+        const Region* reg = ResolveRegion(cmd);
+        if (reg) {
+            if (!reg->opaque) return {};
+            Source src = SourceFor(*reg, cmd.uv, cmd.effect == DrawEffect::Grey ? Grey : Normal);
+            if (!src.tex || std::lround(src.w) <= 0 || std::lround(src.h) <= 0) return {};
+        }
+        SDL_FPoint bl = ToSdl(cmd.quad[0]), tr = ToSdl(cmd.quad[2]);
+        return ClipAndScreen(cmd, RoundedRect(bl, tr), ow, oh);
+    }
+
+    FrameCache::Plan BeginCached(const DrawList& list, int ow, int oh) {
+        const std::size_t n = list.cmds.size();
+        cache.bounds.resize(n);
+        cache.covers.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            cache.bounds[i] = BoundsOf(list.cmds[i], ow, oh);
+            cache.covers[i] = CoverOf(list.cmds[i], ow, oh);
+        }
+        return cache.Begin(sdl, list, ow, oh, textureFormat);
     }
 
     // Frees the least recently used copies and text textures beyond the budgets, and forgets sizes
@@ -887,6 +1182,8 @@ struct SdlRenderer::Impl {
     }
 
     void ReleaseTextures() {
+        cache.Invalidate();
+        cache.Release();
         for (auto& [k, e] : sized) {
             if (e.tex) SDL_DestroyTexture(e.tex);
         }
@@ -932,6 +1229,7 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
     impl->ReleaseTextures();
     impl->sdl = renderer;
+    impl->target = nullptr;
     if (!renderer) return;
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
@@ -940,10 +1238,15 @@ void SdlRenderer::Attach(SDL_Renderer* renderer, std::uint32_t textureFormat) {
     }
     if (textureFormat != 0) impl->textureFormat = textureFormat;
     impl->sizedCache = impl->software;
+    impl->frameCache = impl->software;
 }
 
 SDL_Renderer* SdlRenderer::Sdl() const {
     return impl->sdl;
+}
+
+void SdlRenderer::SetTargetSurface(SDL_Surface* surface) {
+    impl->target = surface && surface->format->format == SDL_PIXELFORMAT_RGBA32 ? surface : nullptr;
 }
 
 void SdlRenderer::Draw(const DrawList& list) {
@@ -1064,8 +1367,21 @@ void SdlRenderer::SetArtLabels(bool on) {
 void SdlRenderer::ClearCaches() {
     impl->ReleaseTextures();
 }
+void SdlRenderer::SetFrameCache(bool on) {
+    impl->frameCache = on;
+    impl->cache.Invalidate();
+}
+void SdlRenderer::InvalidateCaches() {
+    impl->cache.Invalidate();
+}
 const SdlRenderer::Stats& SdlRenderer::GetStats() const {
     return impl->stats;
+}
+double SdlRenderer::PrepareFloor(const DrawList& list) {
+    return impl->sdl ? impl->PrepareFloor(list) : 0;
+}
+void SdlRenderer::DrawFloor() {
+    if (impl->sdl) impl->DrawFloor();
 }
 
 } // namespace Engine

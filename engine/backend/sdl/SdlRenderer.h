@@ -14,6 +14,11 @@
 // bounded caches that free the least recently used first. Colour and alpha are baked into such copies
 // too, since SDL's software blits with colour modulation are several times slower than plain ones.
 //
+// A software renderer also keeps what its frames have in common (FrameCache.h): commands hidden under later opaque
+// ones are not drawn, and the commands a frame starts with, when they are the same as the previous frame's, are
+// restored from a snapshot of the target instead of drawn again. Opaque fills and opaque pictures at full alpha are
+// copied rather than blended.
+//
 // With art labels on (a development option), placeholders and composed pictures carry their name, and a
 // Sprite command with text gets that text as a caption along its bottom edge, in the small built-in
 // placeholder font (skeleton placeholders name their animation this way). Off, neither is drawn.
@@ -25,6 +30,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace Engine {
 
@@ -82,6 +88,12 @@ public:
     // The next frame is drawn whole (the window was exposed, resized or restored).
     void RedrawAll();
 
+    // The snapshot of the frame's unchanged start and the hidden commands (on by default for software renderers).
+    void SetFrameCache(bool on);
+    // Forgets the snapshot and the previous frame, so that the next frame is drawn whole. Call it after drawing
+    // into the target by other means than Submit (a frame drawn only in part, under a clip rectangle of one's own).
+    void InvalidateCaches();
+
     struct Stats {
         long long sizedBuilds = 0; // copies made at a drawn size
         long long sizedHits = 0;   // draws that used such a copy
@@ -97,8 +109,22 @@ public:
         long long framesRegions = 0; // frames drawn only where they changed
         long long framesSkipped = 0; // frames that drew what the last one drew: nothing drawn or presented
         long long commandsDrawn = 0; // draw commands drawn (once for each rectangle of a frame they reach into)
+
+        long long restoredFrames = 0; // frames that started from the snapshot
+        long long snapshots = 0;      // snapshots taken
+        long long hiddenCommands = 0; // commands not drawn, being under opaque ones
+        long long drawnCommands = 0;  // commands drawn through the frame cache
+        long long unchangedStart = 0; // the last frame's commands equal to the previous frame's, from the first
+        long long firstDrawn = 0;     // the last frame's first drawn command
     };
     const Stats& GetStats() const;
+
+    // The blit floor of a drawn list (benchmarks, see BlitFloor.h). PrepareFloor picks, for each sprite and text
+    // run of the list, the picture this renderer holds for it (the list must have been drawn), placed where the
+    // command draws it and kept inside the screen, and repeats them until they cover as many screens as the list
+    // draws; it returns that many screens. DrawFloor blits them at their own size, unmodulated, alpha blended.
+    double PrepareFloor(const DrawList& list);
+    void DrawFloor();
 
 protected:
     struct Impl;
@@ -112,6 +138,9 @@ protected:
     // drawn (the frame is the last one again).
     bool DrawChanges(const DrawList& list);
     SDL_Renderer* Sdl() const;
+    // The RGBA32 surface a software renderer draws into (null: none): translucent fills are then blended into it
+    // directly, with SDL's arithmetic but faster. Set after Attach, which forgets it.
+    void SetTargetSurface(SDL_Surface* surface);
     std::unique_ptr<Impl> impl;
 };
 

@@ -37,6 +37,7 @@ bool SurfaceRenderer::Create(int width, int height) {
     surface = s;
     software = r;
     Attach(software, SDL_PIXELFORMAT_RGBA32);
+    SetTargetSurface(directFills ? surface : nullptr);
     return true;
 }
 
@@ -46,6 +47,11 @@ void SurfaceRenderer::Destroy() {
     if (surface) SDL_FreeSurface(surface);
     software = nullptr;
     surface = nullptr;
+}
+
+void SurfaceRenderer::SetDirectFills(bool on) {
+    directFills = on;
+    SetTargetSurface(on ? surface : nullptr);
 }
 
 int SurfaceRenderer::Width() const {

@@ -20,6 +20,9 @@ public:
 
     // Draws the list; the surface follows the list's screen size.
     void Submit(const DrawList& list) override;
+    // Translucent fills blended into the surface by this renderer, the same pixels as SDL's but faster (on by
+    // default); off, SDL blends them.
+    void SetDirectFills(bool on);
     bool SaveScreenshot(const std::string& path) override;
 
     // The screen is opaque: reads and screenshots give alpha 255 (SDL's fast blend paths leave the
@@ -34,6 +37,7 @@ private:
     void Destroy();
     SDL_Surface* surface = nullptr;
     SDL_Renderer* software = nullptr;
+    bool directFills = true;
 };
 
 } // namespace Engine
