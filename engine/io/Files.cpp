@@ -69,16 +69,17 @@ bool ProcessAlive(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// Temporary files left in the folder by processes that died before they could finish their write. The first
-// write into a folder looks for them, later writes in this process do not: only a process that has died leaves
-// such a file, and one that dies later is found by the next start (a folder scan per write cost more than the
+// Temporary files left for this target by processes that died before they could finish their write. The first
+// write of a target in this process looks for them, later ones do not: only a process that has died leaves such a
+// file, and one that dies later is found by the next start (a folder scan at every write cost more than the
 // write itself).
-void RemoveStaleTemps(const fs::path& dir) {
+void RemoveStaleTemps(const fs::path& dir, std::string_view targetName) {
     static std::mutex mutex;
     static std::set<std::string> scanned;
     {
+        std::error_code absEc;
         std::lock_guard lock(mutex);
-        if (!scanned.insert(fs::absolute(dir).lexically_normal().string()).second) return;
+        if (!scanned.insert((fs::absolute(dir, absEc) / targetName).lexically_normal().string()).second) return;
     }
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
@@ -86,7 +87,7 @@ void RemoveStaleTemps(const fs::path& dir) {
         std::string name = it->path().filename().string();
         std::string_view target;
         long pid = 0;
-        if (!ParseTempName(name, target, pid) || ProcessAlive(pid)) continue;
+        if (!ParseTempName(name, target, pid) || target != targetName || ProcessAlive(pid)) continue;
         std::error_code removeEc;
         if (fs::remove(it->path(), removeEc)) {
             Log::Info("Files: removed {}, left by an unfinished write", it->path().string());
@@ -113,7 +114,7 @@ bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t
     ENG_FAIL_IF_V(!target.has_filename() || target.filename() == "." || target.filename() == "..", false,
                   "Files: cannot write {}: the path names a folder", path);
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    RemoveStaleTemps(dir);
+    RemoveStaleTemps(dir, target.filename().string());
 
     std::string temp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -618,9 +618,12 @@ void PrefStore::WriteText(std::string& out) const {
 bool PrefStore::Flush(Files::Sync files, bool wait) {
     ENG_FAIL_IF_V(path.empty(), false, "PrefStore: Flush with no file (Configure or Open was not called)");
     beforeFlush->Emit();
-    bool ok = Collect();
+    const bool waits = wait || !HasWriter();
+    // A failure of the writer since the last flush is this flush's failure; the next one tries again (one that
+    // waits tries at once).
+    if (!Collect() && !waits) return false;
     const bool finish = files == Files::Sync::Now && HasUnsyncedFiles();
-    if (!HasUnsavedChanges() && !finish) return ok;
+    if (!HasUnsavedChanges() && !finish) return true;
     if (blocked) return Fail("the unreadable file there could not be kept aside, so nothing is saved");
     if (dirty) {
         WriteText(text);
@@ -637,11 +640,9 @@ bool PrefStore::Flush(Files::Sync files, bool wait) {
     }
     changes.clear();
     writer->Hand(std::move(set), number, files == Files::Sync::Now);
-    if (wait || !HasWriter()) {
-        writer->WaitIdle();
-        ok = Collect() && ok;
-    }
-    return ok;
+    if (!waits) return true;
+    writer->WaitIdle();
+    return Collect();
 }
 
 } // namespace Engine
