@@ -306,7 +306,8 @@ public:
         return out;
     }
     void Int(std::string_view name, std::int64_t v) { W::Int(Key(name), v); }
-    void Float(std::string_view name, float v) { W::Float(Key(name), v); }
+    // The reader parses numbers as doubles: a float is written as its exact double, which narrows back to it.
+    void Float(std::string_view name, float v) { W::Double(Key(name), static_cast<double>(v)); }
     void Double(std::string_view name, double v) { W::Double(Key(name), v); }
     void Bool(std::string_view name, bool v) { W::Bool(Key(name), v); }
 

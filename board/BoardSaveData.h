@@ -178,7 +178,8 @@ public:
     static nlohmann::ordered_json ToJson(const MergeCellData& data);
     static nlohmann::ordered_json ToJson(const MergeGridData& data);
     // The board file's text: the JSON of ToJson, written straight into `out` (emptied first, its capacity kept)
-    // without building the document. Floats are written as the shortest text that reads back as the same float.
+    // without building the document. A float is written as its value as a double (as the document does), a number
+    // JSON cannot hold (infinite, not a number) as 0.
     static void WriteText(const MergeGridData& data, std::string& out);
     static std::string ToText(const MergeGridData& data);
 

@@ -1,9 +1,13 @@
 #pragma once
 // A small writer of JSON values appended to a kept std::string: for the files written often (the preferences,
 // the boards), where building a JSON document first costs far more than the text. The text reads back through
-// JsonRead.h as the same values: numbers in their shortest form that reads back as the same number (a float as
-// a float, a double as a double; whole floats with ".0", so that they stay floats), non-finite numbers as null,
-// texts escaped as JSON requires (UTF-8 passes through; the caller checks it).
+// JsonRead.h as the same values: numbers in their shortest form that reads back as the same number (whole ones
+// with ".0", so that they stay floating point), texts escaped as JSON requires (UTF-8 passes through; the caller
+// checks it). JSON has no infinities nor not-a-number: they are written as 0, which every reader takes as a
+// number (null would make a record with a number there unreadable).
+// Float writes the shortest text that reads back as the same float when parsed straight into a float; a reader
+// that parses into a double and then narrows (nlohmann's default json) may round some of those to a neighbour:
+// write Double(f) for it, the float's exact value as a double.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -63,7 +67,7 @@ inline void Int(std::string& out, std::int64_t value) {
 namespace Detail {
 template <class T> void Number(std::string& out, T value) {
     if (!std::isfinite(value)) {
-        out += "null";
+        out += "0.0";
         return;
     }
     char buffer[40];
