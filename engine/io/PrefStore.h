@@ -13,6 +13,12 @@
 // the destructor) waits for the thread to finish everything handed over; a failure of the thread is reported
 // by the next flush (the log, the failure hook, false) and its changes stay in memory for the next try. Apart
 // from the writer's own thread, the store is used from one thread.
+// The fsyncs of a commit, and why each: the journal's contents before its rename (its name never stands for an
+// incomplete journal once the files it replaces are written) and its folder after the rename (the journal is on
+// the device before any of its files is replaced: a power loss finds the old files, or the journal that makes
+// them new). The files themselves are replaced without a sync; they are synced once each, with their folders,
+// by the next Flush(Sync::Now) (the app's every SyncSeconds, pause and quit), after which the journal goes. A
+// commit of a single file without a journal in place is that file's own atomic replace, synced with its folder.
 // A file that cannot be understood is moved aside as prefs.json.bad (or prefs.json.bad.2, ... when older copies
 // exist) before anything is written over it, and the store starts empty.
 #include "engine/app/AppConfig.h"
