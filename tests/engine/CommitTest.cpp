@@ -357,6 +357,24 @@ TEST_F(StateCommitTest, AFolderOfTheOldLayoutLoadsAsItIsAndLeftoversAreIgnored) 
               (std::vector<std::string>{"prefs.json", "save/know_entity.save", "save/main", "save/orders.save"}));
 }
 
+// A file written again with the bytes the store already holds for it (waiting, or committed and not synced yet)
+// is no change: nothing is committed for it.
+TEST_F(StateCommitTest, TheSameBytesAgainAreNoChange) {
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Prefs()));
+    Change(prefs, before);
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    FailWritesOf("");
+    Change(prefs, before);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_TRUE(written.empty());
+    ASSERT_TRUE(prefs.WriteFile(Main(), Bytes(after.main)));
+    ASSERT_TRUE(prefs.WriteFile(Orders(), Bytes(before.orders)));
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_EQ(written, (std::vector<std::string>{"commit.journal", "save/main"}));
+}
+
 // The writer thread: a frame hands its change set over while the previous one is still being committed. The sets
 // land in order, and a kill at any of the writer's renames finds one whole state.
 TEST_F(StateCommitTest, SetsHandedToABusyWriterLandInOrderAndWhole) {
