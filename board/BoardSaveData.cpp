@@ -329,7 +329,8 @@ void WriteFormulas(std::string& out, const FormulaList& list) {
 }
 
 // The member `name`: null without a record, else the object that `fill` writes.
-template <class T, class Fill> void Component(ObjectWriter& o, std::string_view name, const BoardRecord<T>& record, Fill fill) {
+template <class T, class Fill>
+void Component(ObjectWriter& o, std::string_view name, const BoardRecord<T>& record, Fill fill) {
     std::string& out = o.Key(name);
     if (!record) {
         out += "null";
@@ -369,9 +370,8 @@ void WriteEntity(std::string& out, const MergeEntityData* d) {
         c.Float("Cd", m.Cd);
         c.Int("State", m.State);
     });
-    Component(o, "MergeDeform", d->MergeDeform, [](ObjectWriter& c, const MergeDeformComponentData& m) {
-        WriteFormulas(c.Key("Formulas"), m.Formulas);
-    });
+    Component(o, "MergeDeform", d->MergeDeform,
+              [](ObjectWriter& c, const MergeDeformComponentData& m) { WriteFormulas(c.Key("Formulas"), m.Formulas); });
     Component(o, "MergeResource", d->MergeResource, none);
     Component(o, "MergeBooster", d->MergeBooster,
               [](ObjectWriter& c, const MergeBoosterComponentData& m) { c.Int("UseTime", m.UseTime); });

@@ -3,7 +3,6 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonRead.h"
-
 #include "engine/io/JsonWrite.h"
 
 #include <cmath>
@@ -62,7 +61,6 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-
 using ChangePtr = std::shared_ptr<const FileChange>;
 using ChangeSet = std::map<std::string, ChangePtr, std::less<>>;
 
@@ -86,7 +84,8 @@ template <class Layer> const typename Layer::mapped_type* Find(const Layer& laye
 
 // Adds a change to a layer. A removal drops what the layer holds below it, so that whatever lies below a removal
 // in the (sorted) layer came after it: applied in order, the layer gives the latest state.
-template <class Layer> void StageInto(Layer& layer, const std::string& path, bool remove, typename Layer::mapped_type entry) {
+template <class Layer>
+void StageInto(Layer& layer, const std::string& path, bool remove, typename Layer::mapped_type entry) {
     if (remove) {
         const std::string below = path + "/";
         std::erase_if(layer, [&](const auto& e) { return e.first.starts_with(below); });
@@ -251,7 +250,7 @@ private:
         // Committed: the files follow (a file that failed an earlier time is tried again).
         for (auto it = unapplied.begin(); it != unapplied.end();)
             it = CommitJournal::Apply(folder, *journaled.at(*it), Files::Sync::Later) ? unapplied.erase(it)
-                                                                                       : std::next(it);
+                                                                                      : std::next(it);
         if (!unapplied.empty()) {
             failure = fmt::format("{} file(s) of the commit are not written yet", unapplied.size());
             return true;
