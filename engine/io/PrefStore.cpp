@@ -311,6 +311,8 @@ bool PrefStore::Configure(const AppConfig& cfg) {
 }
 
 bool PrefStore::Open(std::string filePath) {
+    // What was handed over is committed first; only what could not be is dropped.
+    writer->WaitIdle();
     if (HasUnsavedChanges())
         Log::Warn("PrefStore: opening {} drops the changes to {} that were not flushed", filePath, path);
     path = std::move(filePath);
