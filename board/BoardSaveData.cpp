@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/SaveMgr.h"
 #include "core/SaveRecords.h"
+#include "engine/io/JsonWrite.h"
 
 #include <fmt/format.h>
 
@@ -283,8 +284,149 @@ json BoardSaveData::ToJson(const MergeGridData& d) {
                 {"LastUpdateTime", d.LastUpdateTime}};
 }
 
+// --- the text written straight (the same JSON as ToJson's, without building the document) ---
+
+namespace {
+
+namespace W = Engine::JsonWrite;
+
+// Members of one object: `Key("Name")` writes the separator and the quoted name.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(std::string& o) : out(o) { out += '{'; }
+    ~ObjectWriter() { out += '}'; }
+    ObjectWriter(const ObjectWriter&) = delete;
+    ObjectWriter& operator=(const ObjectWriter&) = delete;
+    std::string& Key(std::string_view name) {
+        if (!first) out += ',';
+        first = false;
+        out += '"';
+        out += name;
+        out += "\":";
+        return out;
+    }
+    void Int(std::string_view name, std::int64_t v) { W::Int(Key(name), v); }
+    // The reader parses numbers as doubles: a float is written as its exact double, which narrows back to it.
+    void Float(std::string_view name, float v) { W::Double(Key(name), static_cast<double>(v)); }
+    void Double(std::string_view name, double v) { W::Double(Key(name), v); }
+    void Bool(std::string_view name, bool v) { W::Bool(Key(name), v); }
+
+private:
+    std::string& out;
+    bool first = true;
+};
+
+void WriteFormulas(std::string& out, const FormulaList& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += ',';
+        ObjectWriter o(out);
+        o.Int("Id", list[i].id());
+        o.Int("Lv", list[i].lv());
+        o.Int("Count", list[i].count());
+    }
+    out += ']';
+}
+
+// The member `name`: null without a record, else the object that `fill` writes.
+template <class T, class Fill>
+void Component(ObjectWriter& o, std::string_view name, const BoardRecord<T>& record, Fill fill) {
+    std::string& out = o.Key(name);
+    if (!record) {
+        out += "null";
+        return;
+    }
+    ObjectWriter c(out);
+    fill(c, *record);
+}
+
+void WriteEntity(std::string& out, const MergeEntityData* d) {
+    if (d == nullptr) {
+        out += "null";
+        return;
+    }
+    const auto none = [](ObjectWriter&, const auto&) {};
+    ObjectWriter o(out);
+    o.Int("EntityId", d->EntityId);
+    o.Int("EntityLv", d->EntityLv);
+    o.Bool("Disable", d->Disable);
+    o.Float("LockTime", d->LockTime);
+    o.Int("LockMax", d->LockMax);
+    W::String(o.Key("Guid"), d->Guid);
+    o.Double("SpawnTime", d->SpawnTime);
+    Component(o, "MergeDefault", d->MergeDefault, none);
+    Component(o, "MergeCreator", d->MergeCreator, [](ObjectWriter& c, const MergeCreatorComponentData& m) {
+        c.Int("Count", m.Count);
+        c.Float("CycleCd", m.CycleCd);
+        c.Float("SubCycleCd", m.SubCycleCd);
+        c.Float("SubCycleCdMax", m.SubCycleCdMax);
+        c.Int("PromiseCount", m.PromiseCount);
+        c.Int("SpawnInCycle", m.SpawnInCycle);
+        c.Int("SpawnInLifetime", m.SpawnInLifetime);
+        c.Int("BoosterCount", m.BoosterCount);
+        WriteFormulas(c.Key("Formulas"), m.Formulas);
+    });
+    Component(o, "MergeBox", d->MergeBox, [](ObjectWriter& c, const MergeBoxComponentData& m) {
+        c.Float("Cd", m.Cd);
+        c.Int("State", m.State);
+    });
+    Component(o, "MergeDeform", d->MergeDeform,
+              [](ObjectWriter& c, const MergeDeformComponentData& m) { WriteFormulas(c.Key("Formulas"), m.Formulas); });
+    Component(o, "MergeResource", d->MergeResource, none);
+    Component(o, "MergeBooster", d->MergeBooster,
+              [](ObjectWriter& c, const MergeBoosterComponentData& m) { c.Int("UseTime", m.UseTime); });
+    Component(o, "MergeBubble", d->MergeBubble,
+              [](ObjectWriter& c, const MergeBubbleComponentData& m) { c.Float("Time", m.Time); });
+    Component(o, "MergeDivide", d->MergeDivide,
+              [](ObjectWriter& c, const MergeDivideComponentData& m) { c.Int("UseTimes", m.UseTimes); });
+    Component(o, "MergeEtower", d->MergeEtower, none);
+    Component(o, "MergeTimer", d->MergeTimer,
+              [](ObjectWriter& c, const MergeTimerComponentData& m) { c.Float("Time", m.Time); });
+    Component(o, "MergeUpgrade", d->MergeUpgrade,
+              [](ObjectWriter& c, const MergeUpgradeComponentData& m) { c.Int("UseTimes", m.UseTimes); });
+}
+
+void WriteEntities(std::string& out, const std::vector<BoardRecord<MergeEntityData>>& list) {
+    out += '[';
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) out += ',';
+        WriteEntity(out, list[i].get());
+    }
+    out += ']';
+}
+
+} // namespace
+
+void BoardSaveData::WriteText(const MergeGridData& d, std::string& out) {
+    out.clear();
+    ObjectWriter o(out);
+    std::string& cells = o.Key("Cells");
+    cells += '[';
+    for (std::size_t i = 0; i < d.Cells.size(); ++i) {
+        if (i > 0) cells += ',';
+        const MergeCellData* cell = d.Cells[i].get();
+        if (cell == nullptr) {
+            cells += "null";
+            continue;
+        }
+        ObjectWriter c(cells);
+        c.Int("X", cell->X);
+        c.Int("Y", cell->Y);
+        c.Bool("Unlock", cell->Unlock);
+        WriteEntity(c.Key("Entity"), cell->Entity.get());
+    }
+    cells += ']';
+    WriteEntities(o.Key("Inventory"), d.Inventory);
+    WriteEntities(o.Key("PrivilegeInventory"), d.PrivilegeInventory);
+    WriteEntities(o.Key("Cache"), d.Cache);
+    o.Int("InventorySlots", d.InventorySlots);
+    o.Double("LastUpdateTime", d.LastUpdateTime);
+}
+
 std::string BoardSaveData::ToText(const MergeGridData& data) {
-    return ToJson(data).dump();
+    std::string text;
+    WriteText(data, text);
+    return text;
 }
 
 bool BoardSaveData::FromJson(const json& j, MergeEntityData& d, RecordReader& r) {
@@ -387,7 +529,10 @@ MergeGridData* BoardSaveData::ReadBoardFile(std::string_view name) {
 }
 
 bool BoardSaveData::WriteBoardFile(std::string_view name, const MergeGridData& data) {
-    return SaveMgr::WriteText(name, ToText(data));
+    // Kept between saves: a board is written on the main thread, often (the store copies the text it keeps).
+    static std::string text;
+    WriteText(data, text);
+    return SaveMgr::WriteText(name, text);
 }
 
 } // namespace Game

@@ -177,7 +177,10 @@ public:
     static nlohmann::ordered_json ToJson(const MergeEntityData& data);
     static nlohmann::ordered_json ToJson(const MergeCellData& data);
     static nlohmann::ordered_json ToJson(const MergeGridData& data);
-    // The board file's text.
+    // The board file's text: the JSON of ToJson, written straight into `out` (emptied first, its capacity kept)
+    // without building the document. A float is written as its value as a double (as the document does), a number
+    // JSON cannot hold (infinite, not a number) as 0.
+    static void WriteText(const MergeGridData& data, std::string& out);
     static std::string ToText(const MergeGridData& data);
 
     // Fills a fresh record from a JSON object (members as described above); false, with the first member of

@@ -11,7 +11,8 @@
 // the in-memory state and the next commit tries again. A record file that cannot be read is moved aside
 // as "<name>.bad" (".bad.2", ... when older copies exist) before its owner falls back to the default, so the
 // only copy of a player's data is never written over.
-// Everything runs on the main thread; all operations are static.
+// Everything here runs on the main thread (the engine's store commits on a writer thread of its own, from the
+// finished change set the frame hands it); all operations are static.
 #include "core/DateTime.h"
 #include "core/PlayerDataKey.h"
 

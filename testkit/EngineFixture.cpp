@@ -1,5 +1,7 @@
 #include "testkit/EngineFixture.h"
 
+#include "engine/io/PrefStore.h"
+
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/Clock.h"
@@ -72,6 +74,7 @@ void EngineFixture::SetUp() {
         app = std::make_unique<App>(config, std::move(b));
     }
     ASSERT_TRUE(app->Init()) << logs.Dump();
+    waitForCommit = app->onFrameEnd.Connect(LifetimeToken::Forever(), [this] { app->Ctx().prefs->WaitForWriter(); });
     scope = std::make_unique<ContextScope>(app->Ctx());
     if (beforeFirstFrame) beforeFirstFrame(app->Ctx());
 }

@@ -70,6 +70,8 @@ private:
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<App> app;
     std::unique_ptr<ContextScope> scope;
+    // Each frame's commit is on the disk when the frame returns (the store's writer thread is waited for).
+    Subscription waitForCommit;
 };
 
 } // namespace Engine::Testing

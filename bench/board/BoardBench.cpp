@@ -1,6 +1,7 @@
 // The board headless: one engine frame of a full 7 x 9 board of ticking items, one merge from the drop to the
-// board file written, and the heap allocations of a steady frame (the board's objects are pooled: a steady
-// frame should allocate nothing).
+// board file written (the main thread's part, until the save is handed to the store's writer thread, and the
+// time until the file is on the disk), and the heap allocations of a steady frame (the board's objects are
+// pooled: a steady frame should allocate nothing).
 //
 //   board_bench                      the benchmarks (google-benchmark options apply)
 //   board_bench --alloc-check [N] [--no-recording]
@@ -35,6 +36,8 @@
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerRouter.h"
+#include "engine/io/Files.h"
+#include "engine/io/PrefStore.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/NativeMessages.h"
 #include "engine/platform/Platform.h"
@@ -49,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -345,47 +349,79 @@ bool PlacePair(BoardApp& board) {
     return true;
 }
 
+// Waits until the save store has written everything handed over. A store that commits on the main thread (the
+// code before the writer thread, which this bench is also built against) has nothing to wait for.
+template <class Store> void WaitForDisk(Store& store) {
+    if constexpr (requires { store.WaitForWriter(); }) store.WaitForWriter();
+}
+// The fsyncs made so far, when the storage counts them.
+template <class F = Engine::Files> double SyncCount() {
+    if constexpr (requires { F::SyncCount(); })
+        return static_cast<double>(F::SyncCount());
+    else
+        return 0;
+}
+
+// The reported time is the main thread's, from the drop until the frame that saves has handed the save over
+// (manual time); `diskUs` is the time from the drop until the store's writer has the file on the disk.
 void BM_MergeToSavedFile(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     BoardApp board;
     if (!board.Ok()) {
         state.SkipWithError(board.Error().c_str());
         return;
     }
     MergeGameMgr& mgr = MergeGameMgr::Instance();
+    Engine::PrefStore& store = *board.App().Ctx().prefs;
     MergeGrid* grid = board.Grid();
     MergeCell* from = grid->GetCell(MergeFromX, MergeY);
     MergeCell* to = grid->GetCell(MergeToX, MergeY);
     std::int64_t frames = 0;
-    std::uint64_t allocations = 0;
+    std::uint64_t allocations = 0, mainAllocations = 0;
+    double syncs = 0, mainSeconds = 0, diskSeconds = 0;
     int failed = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const bool placed = PlacePair(board);
-        const std::uint64_t before = Bench::AllocationCount();
-        state.ResumeTiming();
+        WaitForDisk(store);
         if (!placed) {
             state.SkipWithError("the pair could not be placed");
             break;
         }
+        const std::uint64_t before = Bench::AllocationCount();
+        const double syncsBefore = SyncCount();
+        const Clock::time_point start = Clock::now();
         mgr.OnDragStarted(from);
         mgr.OnDragMoved(to->Position(), to);
         mgr.OnDragEnded(to);
-        // The merge marks the board dirty; the grid writes its file on its next tick.
+        // The merge marks the board dirty; the grid writes its file on its next tick, and the frame's end hands
+        // the change set to the store's writer.
         const bool dirty = grid->DirtyCount() > 0;
         while (grid->DirtyCount() > 0) {
             board.Frame();
             ++frames;
         }
-        state.PauseTiming();
+        const Clock::time_point handed = Clock::now();
+        mainAllocations += Bench::AllocationCount() - before;
+        WaitForDisk(store);
+        const Clock::time_point onDisk = Clock::now();
         allocations += Bench::AllocationCount() - before;
+        syncs += SyncCount() - syncsBefore;
+        const double main = std::chrono::duration<double>(handed - start).count();
+        mainSeconds += main;
+        diskSeconds += std::chrono::duration<double>(onDisk - start).count();
+        state.SetIterationTime(main);
         MergeEntity* merged = to->GetEntity();
         if (!dirty || from->GetEntity() != nullptr || merged == nullptr || merged->Id() != MergeId ||
             merged->Level() != 1)
             ++failed;
-        state.ResumeTiming();
     }
     if (failed > 0) state.SkipWithError("a drop did not merge the pair");
     state.counters["frames"] = PerIteration(static_cast<double>(frames));
+    state.counters["mainUs"] = PerIteration(mainSeconds * 1e6);
+    state.counters["diskUs"] = PerIteration(diskSeconds * 1e6);
+    state.counters["fsyncs"] = PerIteration(syncs);
+    // Allocations until the hand-over (the main thread's; the writer is idle until then) and until the disk.
+    state.counters["mainAllocs"] = PerIteration(static_cast<double>(mainAllocations));
     state.counters["allocs"] = PerIteration(static_cast<double>(allocations));
     ReportBoard(state, board);
 }
@@ -396,7 +432,7 @@ BENCHMARK(BM_FullBoardFrame)
     ->Arg(0)
     ->Iterations(FrameIterations)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MergeToSavedFile)->Iterations(MergeIterations)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeToSavedFile)->Iterations(MergeIterations)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The phases of one engine frame (the order of Engine::StepFrame, with exact 1/60 s steps), each with the
 // allocations it made added to `counts`.

@@ -39,6 +39,8 @@ App::~App() {
         ctx.scenes->FreeUnloaded();
         backend->Shutdown(ctx);
     }
+    // Everything handed to the save store's writer reaches the disk before the app is gone.
+    ctx.prefs->StopWriter();
 }
 
 bool App::Init() {
@@ -63,6 +65,8 @@ bool App::Init() {
     ctx.platform->Configure(cfg);
     ctx.files->Configure(cfg);
     ctx.prefs->Configure(cfg);
+    // The end-of-frame commits run on the store's writer thread (App::Commit).
+    ctx.prefs->StartWriter();
     ctx.project->Configure(cfg);
     ctx.assets->Configure(cfg);
     ctx.render->Configure(cfg);
@@ -104,10 +108,13 @@ void App::Commit(bool always) {
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (!always && commitFailedAt >= 0 && now - commitFailedAt < SyncSeconds) return;
     const bool sync = always || (unsyncedSince >= 0 && now - unsyncedSince >= SyncSeconds);
-    commitFailedAt = ctx.prefs->Flush(sync ? Files::Sync::Now : Files::Sync::Later) ? -1 : now;
+    // The frame hands its changes to the writer and goes on; a pause and the quit wait for the disk. A failure
+    // of the writer is reported by the flush after it.
+    commitFailedAt = ctx.prefs->Flush(sync ? Files::Sync::Now : Files::Sync::Later, always) ? -1 : now;
+    // A sync asked of the writer is done by a later frame: the next one is due SyncSeconds after this one.
     if (!ctx.prefs->HasUnsyncedFiles())
         unsyncedSince = -1;
-    else if (unsyncedSince < 0)
+    else if (unsyncedSince < 0 || sync)
         unsyncedSince = now;
 }
 

@@ -29,8 +29,10 @@ public:
     // (SIGINT, SIGTERM) ends the loop after the current frame as a quit does.
     int Run();
     // Every frame (Step, StepExact) ends with a commit of the preference store when anything changed, so the
-    // stored state follows play frame by frame. Those commits leave the files' own syncs for later
-    // (PrefStore::Flush); the files reach the device within SyncSeconds of real time, on pause and at quit.
+    // stored state follows play frame by frame. The frame only hands the change set to the store's writer
+    // thread (started by Init, drained by Run's end and the destructor); those commits leave the files' own syncs
+    // for later (PrefStore::Flush); the files reach the device within about SyncSeconds of real time, and on
+    // pause and at quit, which wait for the writer.
     // After a failed commit the next one is tried no sooner than SyncSeconds later (a pause and the quit always
     // try).
     static constexpr double SyncSeconds = 2.0;

@@ -4,14 +4,24 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace Engine {
 namespace {
 
+// Lines may come from more than one thread (the save store's writer logs too): a line is written whole under the
+// mutex, and the settings are atomic.
 struct LogState {
-    LogLevel level = LogLevel::Info;
-    int errors = 0;
-    bool console = true;
+    LogState() {
+        logger = std::make_shared<spdlog::logger>("merge", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+        logger->set_level(spdlog::level::trace);
+    }
+    std::atomic<LogLevel> level = LogLevel::Info;
+    std::atomic<int> errors = 0;
+    std::atomic<bool> console = true;
+    std::recursive_mutex mutex;
     std::vector<LogCapture*> captures;
     std::shared_ptr<spdlog::logger> logger;
     int writing = 0;
@@ -19,12 +29,6 @@ struct LogState {
 
 LogState& State() {
     static LogState state;
-    if (!state.logger) {
-        state.logger =
-            std::make_shared<spdlog::logger>("merge", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-        state.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-        state.logger->set_level(spdlog::level::trace);
-    }
     return state;
 }
 
@@ -52,6 +56,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (level < s.level || level == LogLevel::Off) return;
     if (level == LogLevel::Error) ++s.errors;
+    std::lock_guard lock(s.mutex);
     if (s.writing > 4) return; // a sink that logs while logging: refuse to recurse
     ++s.writing;
     for (LogCapture* c : s.captures)
@@ -87,9 +92,11 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
 }
 
 LogCapture::LogCapture() {
+    std::lock_guard lock(State().mutex);
     State().captures.push_back(this);
 }
 LogCapture::~LogCapture() {
+    std::lock_guard lock(State().mutex);
     auto& c = State().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }

@@ -49,6 +49,14 @@ bool ParseSize(std::string_view text, std::uint64_t& value) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+std::vector<const FileChange*> Pointers(std::span<const FileChange> changes) {
+    std::vector<const FileChange*> out;
+    out.reserve(changes.size());
+    for (const FileChange& c : changes)
+        out.push_back(&c);
+    return out;
+}
+
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> b) : bytes(b) {}
@@ -105,22 +113,44 @@ bool CommitJournal::IsSafePath(std::string_view path) {
 
 std::vector<std::uint8_t> CommitJournal::Encode(std::span<const FileChange> changes) {
     std::vector<std::uint8_t> out;
+    Encode(Pointers(changes), out);
+    return out;
+}
+
+void CommitJournal::Encode(std::span<const FileChange* const> changes, std::vector<std::uint8_t>& out) {
+    out.clear();
     std::size_t size = Header.size() + 64;
-    for (const FileChange& c : changes)
-        size += c.path.size() + c.bytes.size() + 32;
+    for (const FileChange* c : changes)
+        size += c->path.size() + c->bytes.size() + 32;
     out.reserve(size);
     Append(out, Header);
-    for (const FileChange& c : changes) {
-        if (c.remove) {
-            Append(out, "R " + c.path + "\n");
+    char number[24];
+    for (const FileChange* c : changes) {
+        if (c->remove) {
+            Append(out, "R ");
         } else {
-            Append(out, "W " + std::to_string(c.bytes.size()) + " " + c.path + "\n");
-            out.insert(out.end(), c.bytes.begin(), c.bytes.end());
-            out.push_back('\n');
+            Append(out, "W ");
+            const auto [end, ec] = std::to_chars(number, number + sizeof number, c->bytes.size());
+            Append(out, std::string_view(number, static_cast<std::size_t>(end - number)));
+            Append(out, " ");
+        }
+        Append(out, c->path);
+        Append(out, "\n");
+        if (!c->remove) {
+            Append(out, std::string_view(reinterpret_cast<const char*>(c->bytes.data()), c->bytes.size()));
+            Append(out, "\n");
         }
     }
-    Append(out, fmt::format("END {} {:016x}\n", changes.size(), Fnv1a(out)));
-    return out;
+    const std::uint64_t sum = Fnv1a(out);
+    Append(out, "END ");
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, changes.size());
+    Append(out, std::string_view(number, static_cast<std::size_t>(end - number)));
+    static constexpr char Hex[] = "0123456789abcdef";
+    char hex[18] = {' '};
+    for (int i = 0; i < 16; ++i)
+        hex[1 + i] = Hex[(sum >> (60 - 4 * i)) & 0xF];
+    hex[17] = '\n';
+    Append(out, std::string_view(hex, sizeof hex));
 }
 
 std::optional<std::vector<FileChange>> CommitJournal::Decode(std::span<const std::uint8_t> bytes, std::string& why) {
@@ -205,10 +235,20 @@ bool CommitJournal::Pending(const std::string& folder) {
 }
 
 bool CommitJournal::Write(const std::string& folder, std::span<const FileChange> changes) {
-    for (const FileChange& c : changes)
-        ENG_FAIL_IF_V(!IsSafePath(c.path), false, "CommitJournal: refusing the path \"{}\"; nothing committed", c.path);
+    std::vector<std::uint8_t> buffer;
+    return Write(folder, Pointers(changes), buffer);
+}
+
+bool CommitJournal::Write(const std::string& folder, std::span<const FileChange* const> changes,
+                          std::vector<std::uint8_t>& buffer) {
+    for (const FileChange* c : changes)
+        ENG_FAIL_IF_V(!IsSafePath(c->path), false, "CommitJournal: refusing the path \"{}\"; nothing committed",
+                      c->path);
+    // Synced (its contents, then its folder) before any file of the commit is replaced: after a power loss the
+    // journal is whole and in place whenever one of its files is, so the next start can finish the commit.
+    Encode(changes, buffer);
     if (Files::CreateDir(folder.empty() ? std::string(".") : folder) &&
-        Files::WriteBytes(Join(folder, FileName), Encode(changes)))
+        Files::WriteBytes(Join(folder, FileName), buffer))
         return true;
     Log::Error("CommitJournal: the commit of {} change(s) in {} could not be written; nothing changed", changes.size(),
                folder);
@@ -216,12 +256,18 @@ bool CommitJournal::Write(const std::string& folder, std::span<const FileChange>
 }
 
 bool CommitJournal::Finish(const std::string& folder, std::span<const FileChange> changes) {
+    return Finish(folder, Pointers(changes));
+}
+
+bool CommitJournal::Finish(const std::string& folder, std::span<const FileChange* const> changes) {
+    // Each replaced file and each folder that holds one is synced once here, for all the commits since the last
+    // Finish, instead of twice per file and commit; the journal goes only when they all are on the device.
     std::vector<std::string> folders;
     bool synced = true;
-    for (const FileChange& c : changes) {
-        const std::string full = Join(folder, c.path);
+    for (const FileChange* c : changes) {
+        const std::string full = Join(folder, c->path);
         // A file no longer in place (moved by hand) is written again from the journal's copy.
-        if (!c.remove) synced = (Files::SyncPath(full) || Apply(folder, c, Files::Sync::Now)) && synced;
+        if (!c->remove) synced = (Files::SyncPath(full) || Apply(folder, *c, Files::Sync::Now)) && synced;
         std::string parent = fs::path(full).parent_path().string();
         if (std::find(folders.begin(), folders.end(), parent) == folders.end()) folders.push_back(std::move(parent));
     }

@@ -43,18 +43,24 @@ public:
     static bool IsSafePath(std::string_view path);
 
     static std::vector<std::uint8_t> Encode(std::span<const FileChange> changes);
+    // The same into `out` (emptied first; its capacity is kept for the next journal).
+    static void Encode(std::span<const FileChange* const> changes, std::vector<std::uint8_t>& out);
     // The changes of a whole journal; nullopt with the reason when it is cut short, damaged or not a journal.
     static std::optional<std::vector<FileChange>> Decode(std::span<const std::uint8_t> bytes, std::string& why);
 
     // Writes the folder's journal (replacing one left by an earlier commit, which these changes must include):
     // once it returns true the changes are committed. False (logged) when nothing changed.
     static bool Write(const std::string& folder, std::span<const FileChange> changes);
+    // The same, encoding into `buffer` (kept by the caller between commits).
+    static bool Write(const std::string& folder, std::span<const FileChange* const> changes,
+                      std::vector<std::uint8_t>& buffer);
     // Applies one change to the folder: an atomic replace for a write (parent folders made on the way), a removal
     // for a removal. With Sync::Now the change reaches the device before it returns. False, logged, on failure.
     static bool Apply(const std::string& folder, const FileChange& change, Files::Sync sync = Files::Sync::Now);
     // Makes the applied changes reach the device (their files and folders synced), then removes the journal.
     // False (logged; the journal stays) when a sync fails.
     static bool Finish(const std::string& folder, std::span<const FileChange> changes);
+    static bool Finish(const std::string& folder, std::span<const FileChange* const> changes);
 
     // Finishes the journal of an interrupted commit, if the folder holds one, and removes it. Returns the
     // changes that could not be applied (the journal then stays); a journal that is not whole is kept aside

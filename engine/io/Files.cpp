@@ -3,12 +3,15 @@
 #include "engine/base/Fail.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -20,6 +23,13 @@ namespace fs = std::filesystem;
 namespace {
 
 Files::BeforeRenameHook beforeRename;
+std::atomic<std::uint64_t> syncCount{0};
+
+// Every fsync of the storage goes through here, so that a benchmark can count them.
+int CountedSync(int fd) {
+    syncCount.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd);
+}
 
 std::string ErrnoText(int e) {
     return std::error_code(e, std::generic_category()).message();
@@ -59,8 +69,18 @@ bool ProcessAlive(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-// Temporary files left for this target by processes that died before they could finish their write.
+// Temporary files left for this target by processes that died before they could finish their write. The first
+// write of a target in this process looks for them, later ones do not: only a process that has died leaves such a
+// file, and one that dies later is found by the next start (a folder scan at every write cost more than the
+// write itself).
 void RemoveStaleTemps(const fs::path& dir, std::string_view targetName) {
+    static std::mutex mutex;
+    static std::set<std::string> scanned;
+    {
+        std::error_code absEc;
+        std::lock_guard lock(mutex);
+        if (!scanned.insert((fs::absolute(dir, absEc) / targetName).lexically_normal().string()).second) return;
+    }
     std::error_code ec;
     fs::directory_iterator it(dir, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -108,7 +128,7 @@ bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t
     if (!WriteAll(fd, bytes, size)) {
         e = errno;
         step = "writing";
-    } else if (sync && ::fsync(fd) != 0) {
+    } else if (sync && CountedSync(fd) != 0) {
         e = errno;
         step = "syncing";
     }
@@ -134,9 +154,10 @@ bool AtomicWrite(const std::string& path, const std::uint8_t* bytes, std::size_t
         return false;
     }
     if (!sync) return true;
-    // Make the rename itself durable.
+    // The contents were synced before the rename, so that the new name never points at a file that a power loss
+    // could leave empty; the folder is synced now so that the rename itself is on the device when this returns.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0) {
+    if (dfd < 0 || CountedSync(dfd) != 0) {
         Log::Warn("Files: wrote {} but could not sync its folder: {}", path, ErrnoText(errno));
     }
     if (dfd >= 0) ::close(dfd);
@@ -257,7 +278,7 @@ bool Files::WriteBytes(const std::string& path, std::span<const std::uint8_t> by
 bool Files::SyncPath(const std::string& path) {
     ENG_FAIL_IF_V(path.empty(), false, "Files: cannot sync an empty path");
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
+    if (fd < 0 || CountedSync(fd) != 0) {
         int e = errno;
         if (fd >= 0) ::close(fd);
         Log::Error("Files: could not sync {}: {}", path, ErrnoText(e));
@@ -336,6 +357,10 @@ bool Files::IsSafeFileName(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     });
+}
+
+std::uint64_t Files::SyncCount() {
+    return syncCount.load(std::memory_order_relaxed);
 }
 
 void Files::SetBeforeRenameHook(BeforeRenameHook hook) {

@@ -48,6 +48,9 @@ public:
     static bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes, Sync sync = Sync::Now);
     // Makes a file's contents, or a folder's entries, reach the device. False (logged) on failure.
     static bool SyncPath(const std::string& path);
+    // The fsync calls made by this process so far (the writes with Sync::Now and SyncPath), for benchmarks.
+    // The functions of Files are safe to call from several threads at once (the hook below aside).
+    static std::uint64_t SyncCount();
     // Creates the folder and its parents. True when it exists afterwards.
     static bool CreateDir(const std::string& path);
     // Removes a folder: only when empty unless recursive. True when it is gone afterwards.
@@ -61,7 +64,8 @@ public:
     static bool IsSafeFileName(std::string_view name);
 
     // Test seam: called after the temporary file of a write is complete (and synced), before it is renamed over
-    // the target. Returning false makes the write fail there, as an interrupted write would. Empty: no hook.
+    // the target. Returning false makes the write fail there, as an interrupted write would. Empty: no hook. It
+    // runs on the thread that writes (the store's writer thread, when it has one); set it while nothing writes.
     using BeforeRenameHook = std::function<bool(const std::string& target)>;
     static void SetBeforeRenameHook(BeforeRenameHook hook);
 

@@ -3,12 +3,16 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonRead.h"
+#include "engine/io/JsonWrite.h"
 
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -57,13 +61,258 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
+using ChangePtr = std::shared_ptr<const FileChange>;
+using ChangeSet = std::map<std::string, ChangePtr, std::less<>>;
+
+const FileChange& Of(const FileChange& c) {
+    return c;
+}
+// An entry of the store's handed layer.
+template <class T> const FileChange& Of(const T& entry) {
+    return *entry.change;
+}
+
+// The entry that decides about the path in one layer of changes: its own, or the removal of a folder above it.
+template <class Layer> const typename Layer::mapped_type* Find(const Layer& layer, const std::string& relative) {
+    if (auto it = layer.find(relative); it != layer.end()) return &it->second;
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        auto it = layer.find(std::string_view(relative).substr(0, slash));
+        if (it != layer.end() && Of(it->second).remove) return &it->second;
+    }
+    return nullptr;
+}
+
+// Adds a change to a layer. A removal drops what the layer holds below it, so that whatever lies below a removal
+// in the (sorted) layer came after it: applied in order, the layer gives the latest state.
+template <class Layer>
+void StageInto(Layer& layer, const std::string& path, bool remove, typename Layer::mapped_type entry) {
+    if (remove) {
+        const std::string below = path + "/";
+        std::erase_if(layer, [&](const auto& e) { return e.first.starts_with(below); });
+    }
+    layer.insert_or_assign(path, std::move(entry));
+}
+
 } // namespace
+
+// Commits change sets for a store: on a thread of its own once started, else on the caller's thread. Every member
+// below the mutex belongs to whichever thread commits; the mutex guards the hand-over and the news.
+class PrefStore::Writer {
+public:
+    ~Writer() { Stop(); }
+
+    // Only while idle (Open).
+    void Reset(std::string folder_) {
+        WaitIdle();
+        std::lock_guard lock(mutex);
+        folder = std::move(folder_);
+        queued.clear();
+        queuedSet = 0;
+        failures.clear();
+        journaled.clear();
+        unapplied.clear();
+        syncedSet = committedSet = 0;
+        holding = false;
+    }
+
+    void Start() {
+        std::lock_guard lock(mutex);
+        if (thread.joinable()) return;
+        stopping = false;
+        thread = std::thread([this] { Loop(); });
+    }
+    void Stop() {
+        {
+            std::unique_lock lock(mutex);
+            if (!thread.joinable()) return;
+            idle.wait(lock, [this] { return !pending && !busy; });
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+        thread = std::thread();
+    }
+    bool Running() const {
+        std::lock_guard lock(mutex);
+        return thread.joinable();
+    }
+
+    // Queues a change set (merged with one still waiting, newer over older); `finish` asks for the files to reach
+    // the device after the commit. Runs the commit at once without the thread.
+    void Hand(ChangeSet set, std::uint64_t number, bool finish) {
+        std::unique_lock lock(mutex);
+        for (auto& [path, change] : set) {
+            const bool remove = change->remove;
+            StageInto(queued, path, remove, std::move(change));
+        }
+        if (!set.empty()) queuedSet = number;
+        finishAsked = finishAsked || finish;
+        pending = true;
+        if (thread.joinable()) {
+            lock.unlock();
+            wake.notify_one();
+            return;
+        }
+        RunOnce(lock);
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !pending && !busy; });
+    }
+
+    // Changes handed over and not committed yet, or committed with a file not written yet.
+    bool Holding() const {
+        std::lock_guard lock(mutex);
+        return pending || busy || holding;
+    }
+
+    // The failures since the last call, and the last set whose files all reached the device.
+    std::vector<std::string> TakeFailures(std::uint64_t& synced) {
+        std::lock_guard lock(mutex);
+        synced = syncedSet;
+        return std::exchange(failures, {});
+    }
+
+private:
+    void Loop() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return pending || stopping; });
+            if (pending) {
+                RunOnce(lock);
+                continue;
+            }
+            if (stopping) return;
+        }
+    }
+
+    // Takes what is queued, commits it without the lock, and records the outcome. A set that fails goes back
+    // under whatever came meanwhile, to be tried with the next hand-over.
+    void RunOnce(std::unique_lock<std::mutex>& lock) {
+        ChangeSet set = std::exchange(queued, {});
+        const std::uint64_t number = std::exchange(queuedSet, 0);
+        const bool finish = std::exchange(finishAsked, false);
+        pending = false;
+        busy = true;
+        lock.unlock();
+        std::string failure;
+        const bool committed = Commit(set, failure);
+        const bool finished = committed && (!finish || journaled.empty() || Finish(failure));
+        lock.lock();
+        busy = false;
+        if (!committed) {
+            for (auto& [path, change] : queued) {
+                const bool remove = change->remove;
+                StageInto(set, path, remove, std::move(change));
+            }
+            queued = std::move(set);
+            queuedSet = std::max(queuedSet, number);
+        } else {
+            committedSet = std::max(committedSet, number);
+        }
+        if (finished && journaled.empty() && unapplied.empty()) syncedSet = committedSet;
+        holding = !queued.empty() || !unapplied.empty();
+        if (!failure.empty()) failures.push_back(std::move(failure));
+        idle.notify_all();
+    }
+
+    // One commit: the files of the set, after the journal of everything since the files last reached the
+    // device. False, with the reason, when nothing of the set was committed; true once the journal is in place
+    // even when a file could not be written yet (it is retried by the next commit; the reason is set).
+    bool Commit(const ChangeSet& set, std::string& failure) {
+        if (set.size() == 1 && journaled.empty() && !set.begin()->second->remove && !CommitJournal::Pending(folder)) {
+            // One file's atomic replace is a commit of its own.
+            if (!CommitJournal::Apply(folder, *set.begin()->second, Files::Sync::Now)) {
+                failure = fmt::format("{} could not be written", set.begin()->first);
+                return false;
+            }
+            Log::Debug("PrefStore: committed 1 file in {}", folder);
+            return true;
+        }
+        if (!set.empty()) {
+            // The journal holds everything since the files last reached the device, so that they need no sync now.
+            ChangeSet next = journaled;
+            for (const auto& [path, change] : set)
+                StageInto(next, path, change->remove, change);
+            list.clear();
+            for (const auto& [path, change] : next)
+                list.push_back(change.get());
+            if (!CommitJournal::Write(folder, list, buffer)) {
+                failure = fmt::format("the commit of {} file(s) failed", set.size());
+                return false;
+            }
+            journaled = std::move(next);
+            std::erase_if(unapplied, [&](const std::string& p) { return !journaled.contains(p); });
+            for (const auto& [path, change] : set)
+                unapplied.insert(path);
+        }
+        // Committed: the files follow (a file that failed an earlier time is tried again).
+        for (auto it = unapplied.begin(); it != unapplied.end();)
+            it = CommitJournal::Apply(folder, *journaled.at(*it), Files::Sync::Later) ? unapplied.erase(it)
+                                                                                      : std::next(it);
+        if (!unapplied.empty()) {
+            failure = fmt::format("{} file(s) of the commit are not written yet", unapplied.size());
+            return true;
+        }
+        Log::Debug("PrefStore: committed {} file(s) in {}", set.size(), folder);
+        return true;
+    }
+
+    // The committed files reach the device and the journal goes.
+    bool Finish(std::string& failure) {
+        if (!unapplied.empty()) return false;
+        list.clear();
+        for (const auto& [path, change] : journaled)
+            list.push_back(change.get());
+        if (!CommitJournal::Finish(folder, list)) {
+            failure = "the committed files did not reach the device";
+            return false;
+        }
+        journaled.clear();
+        return true;
+    }
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::thread thread;
+    bool stopping = false;
+    ChangeSet queued;
+    std::uint64_t queuedSet = 0;
+    bool finishAsked = false;
+    // Something was handed over since the last commit began.
+    bool pending = false;
+    // A commit runs.
+    bool busy = false;
+    // A set that failed waits in `queued`, or a committed file is not written yet.
+    bool holding = false;
+    std::uint64_t committedSet = 0;
+    std::uint64_t syncedSet = 0;
+    std::vector<std::string> failures;
+
+    // The committing thread's own.
+    std::string folder;
+    // Committed since the files last reached the device: what the folder's journal holds.
+    ChangeSet journaled;
+    // Paths of `journaled` whose file could not be written yet.
+    std::set<std::string> unapplied;
+    std::vector<std::uint8_t> buffer;
+    std::vector<const FileChange*> list;
+};
+
+PrefStore::PrefStore() : writer(std::make_unique<Writer>()) {}
+PrefStore::~PrefStore() = default;
+PrefStore::PrefStore(PrefStore&&) noexcept = default;
+PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
 
 bool PrefStore::Configure(const AppConfig& cfg) {
     return Open(Files::ResolvePersistent(cfg) + "prefs.json");
 }
 
 bool PrefStore::Open(std::string filePath) {
+    // What was handed over is committed first; only what could not be is dropped.
+    writer->WaitIdle();
     if (HasUnsavedChanges())
         Log::Warn("PrefStore: opening {} drops the changes to {} that were not flushed", filePath, path);
     path = std::move(filePath);
@@ -71,9 +320,10 @@ bool PrefStore::Open(std::string filePath) {
     folder = p.parent_path().string();
     fileName = p.filename().string();
     changes.clear();
-    // What was committed but not synced is in the journal, which the recovery below finishes.
-    journaled.clear();
-    unapplied.clear();
+    // What was committed but not synced is in the journal, which the recovery below finishes (after the writer
+    // has done what it was handed).
+    writer->Reset(folder);
+    handed.clear();
     // A commit that a kill interrupted is finished before anything is read; what cannot be applied yet stays
     // waiting in memory, where reads find it, and goes into the next commit.
     for (FileChange& change : CommitJournal::Recover(folder))
@@ -247,38 +497,16 @@ std::string PrefStore::Relative(const std::string& filePath) const {
     return CommitJournal::IsSafePath(full) ? full : std::string();
 }
 
-namespace {
-
-// The entry that decides about the path in one layer of changes: its own, or the removal of a folder above it.
-const FileChange* Find(const std::map<std::string, FileChange, std::less<>>& layer, const std::string& relative) {
-    if (auto it = layer.find(relative); it != layer.end()) return &it->second;
-    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
-        auto it = layer.find(std::string_view(relative).substr(0, slash));
-        if (it != layer.end() && it->second.remove) return &it->second;
-    }
-    return nullptr;
-}
-
-// Adds a change to a layer. A removal drops what the layer holds below it, so that whatever lies below a removal
-// in the (sorted) layer came after it: applied in order, the layer gives the latest state.
-void StageInto(std::map<std::string, FileChange, std::less<>>& layer, FileChange change) {
-    if (change.remove) {
-        const std::string below = change.path + "/";
-        std::erase_if(layer, [&](const auto& entry) { return entry.first.starts_with(below); });
-    }
-    std::string key = change.path;
-    layer.insert_or_assign(std::move(key), std::move(change));
-}
-
-} // namespace
-
 const FileChange* PrefStore::ChangeFor(const std::string& relative) const {
-    const FileChange* change = Find(changes, relative);
-    return change ? change : Find(journaled, relative);
+    if (const FileChange* change = Find(changes, relative)) return change;
+    const Handed* entry = Find(handed, relative);
+    return entry ? entry->change.get() : nullptr;
 }
 
 void PrefStore::Stage(FileChange change) {
-    StageInto(changes, std::move(change));
+    const std::string key = change.path;
+    const bool remove = change.remove;
+    StageInto(changes, key, remove, std::move(change));
 }
 
 std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& filePath, bool* unreadable) const {
@@ -310,6 +538,9 @@ bool PrefStore::WriteFile(const std::string& filePath, std::vector<std::uint8_t>
     std::string relative = Relative(filePath);
     ENG_FAIL_IF_V(relative.empty() || relative == fileName, false,
                   "PrefStore: {} is not a file that can be committed with {}", filePath, path);
+    // The same bytes as the latest change held in memory: nothing to commit.
+    if (const FileChange* latest = ChangeFor(relative); latest && !latest->remove && latest->bytes == bytes)
+        return true;
     Stage({std::move(relative), false, std::move(bytes)});
     return true;
 }
@@ -328,68 +559,91 @@ bool PrefStore::Fail(const std::string& what) {
     return false;
 }
 
-bool PrefStore::Flush(Files::Sync files) {
+bool PrefStore::HasUnsavedChanges() const {
+    return dirty || !changes.empty() || writer->Holding();
+}
+
+void PrefStore::StartWriter() {
+    writer->Start();
+}
+
+void PrefStore::StopWriter() {
+    writer->Stop();
+}
+
+bool PrefStore::HasWriter() const {
+    return writer->Running();
+}
+
+void PrefStore::WaitForWriter() {
+    writer->WaitIdle();
+}
+
+bool PrefStore::Collect() {
+    std::uint64_t synced = 0;
+    const std::vector<std::string> failures = writer->TakeFailures(synced);
+    std::erase_if(handed, [&](const auto& entry) { return entry.second.set <= synced; });
+    for (const std::string& failure : failures)
+        Fail(failure);
+    return failures.empty();
+}
+
+void PrefStore::WriteText(std::string& out) const {
+    // {"values": {key: {"i"|"f"|"s": value}, ...}, "version": 1}, indented by two spaces a level.
+    out.clear();
+    out += "{\n  \"values\": {";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        JsonWrite::String(out, key);
+        out += ": {\n      ";
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            out += "\"i\": ";
+            JsonWrite::Int(out, *i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            out += "\"f\": ";
+            JsonWrite::Float(out, *f);
+        } else {
+            out += "\"s\": ";
+            JsonWrite::String(out, std::get<std::string>(value));
+        }
+        out += "\n    }";
+    }
+    out += first ? "}" : "\n  }";
+    out += ",\n  \"version\": ";
+    JsonWrite::Int(out, FormatVersion);
+    out += "\n}\n";
+}
+
+bool PrefStore::Flush(Files::Sync files, bool wait) {
     ENG_FAIL_IF_V(path.empty(), false, "PrefStore: Flush with no file (Configure or Open was not called)");
     beforeFlush->Emit();
-    const bool finish = files == Files::Sync::Now && !journaled.empty();
+    const bool waits = wait || !HasWriter();
+    // A failure of the writer since the last flush is this flush's failure; the next one tries again (one that
+    // waits tries at once).
+    if (!Collect() && !waits) return false;
+    const bool finish = files == Files::Sync::Now && HasUnsyncedFiles();
     if (!HasUnsavedChanges() && !finish) return true;
     if (blocked) return Fail("the unreadable file there could not be kept aside, so nothing is saved");
     if (dirty) {
-        PrefJson list = PrefJson::object();
-        for (const auto& [key, value] : values) {
-            if (const auto* i = std::get_if<std::int32_t>(&value)) {
-                list[key] = {{"i", *i}};
-            } else if (const auto* f = std::get_if<float>(&value)) {
-                list[key] = {{"f", *f}};
-            } else {
-                list[key] = {{"s", std::get<std::string>(value)}};
-            }
-        }
-        PrefJson doc = {{"version", FormatVersion}, {"values", std::move(list)}};
-        const std::string text = doc.dump(2) + "\n";
+        WriteText(text);
         Stage({fileName, false, std::vector<std::uint8_t>(text.begin(), text.end())});
         dirty = false;
     }
-    const std::size_t count = changes.size();
-    if (count == 1 && journaled.empty() && !changes.begin()->second.remove && !CommitJournal::Pending(folder)) {
-        // One file's atomic replace is a commit of its own.
-        if (!CommitJournal::Apply(folder, changes.begin()->second, Files::Sync::Now))
-            return Fail(fmt::format("{} could not be written", changes.begin()->first));
-        changes.clear();
-        Log::Debug("PrefStore: committed 1 file in {}", folder);
-        return true;
+    // The set handed over: from here on it is shared with the writer and never changed again.
+    ChangeSet set;
+    const std::uint64_t number = ++lastSet;
+    for (auto& [relative, change] : changes) {
+        auto shared = std::make_shared<const FileChange>(std::move(change));
+        StageInto(handed, relative, shared->remove, Handed{shared, number});
+        set.emplace(relative, std::move(shared));
     }
-    if (count > 0) {
-        // The journal holds everything since the files last reached the device, so that they need no sync now.
-        auto next = journaled;
-        for (const auto& [relative, change] : changes)
-            StageInto(next, change);
-        std::vector<FileChange> all;
-        all.reserve(next.size());
-        for (const auto& [relative, change] : next)
-            all.push_back(change);
-        if (!CommitJournal::Write(folder, all)) return Fail(fmt::format("the commit of {} file(s) failed", count));
-        journaled = std::move(next);
-        std::erase_if(unapplied, [&](const std::string& p) { return !journaled.contains(p); });
-        for (const auto& [relative, change] : changes)
-            unapplied.insert(relative);
-        changes.clear();
-    }
-    // Committed: the files follow (a file that failed an earlier time is tried again).
-    for (auto it = unapplied.begin(); it != unapplied.end();)
-        it = CommitJournal::Apply(folder, journaled.at(*it), Files::Sync::Later) ? unapplied.erase(it) : std::next(it);
-    if (!unapplied.empty())
-        return Fail(fmt::format("{} file(s) of the commit are not written yet", unapplied.size()));
-    if (files == Files::Sync::Now) {
-        std::vector<FileChange> all;
-        all.reserve(journaled.size());
-        for (const auto& [relative, change] : journaled)
-            all.push_back(change);
-        if (!CommitJournal::Finish(folder, all)) return Fail("the committed files did not reach the device");
-        journaled.clear();
-    }
-    Log::Debug("PrefStore: committed {} file(s) in {}", count, folder);
-    return true;
+    changes.clear();
+    writer->Hand(std::move(set), number, files == Files::Sync::Now);
+    if (!waits) return true;
+    writer->WaitIdle();
+    return Collect();
 }
 
 } // namespace Engine

@@ -6,6 +6,19 @@
 // (CommitJournal): a kill at any moment leaves the preferences and those files all as they were before the
 // flush or all as after it. The app flushes at the end of every frame that changed something, on pause and on
 // quit; Open finishes a commit that a kill interrupted before anything is read.
+// The writer thread (StartWriter, which the app runs): a flush then only hands the change set over, finished and
+// immutable (the files' bytes and the preferences' text), and the thread commits the sets in the order they came;
+// one handed over while it is busy waits, merged with any later one (the newest bytes win). Reads keep seeing
+// every change in memory until it is committed and on the device. A flush with Sync::Now (and Open, StopWriter,
+// the destructor) waits for the thread to finish everything handed over; a failure of the thread is reported
+// by the next flush (the log, the failure hook, false) and its changes stay in memory for the next try. Apart
+// from the writer's own thread, the store is used from one thread.
+// The fsyncs of a commit, and why each: the journal's contents before its rename (its name never stands for an
+// incomplete journal once the files it replaces are written) and its folder after the rename (the journal is on
+// the device before any of its files is replaced: a power loss finds the old files, or the journal that makes
+// them new). The files themselves are replaced without a sync; they are synced once each, with their folders,
+// by the next Flush(Sync::Now) (the app's every SyncSeconds, pause and quit), after which the journal goes. A
+// commit of a single file without a journal in place is that file's own atomic replace, synced with its folder.
 // A file that cannot be understood is moved aside as prefs.json.bad (or prefs.json.bad.2, ... when older copies
 // exist) before anything is written over it, and the store starts empty.
 #include "engine/app/AppConfig.h"
@@ -28,6 +41,11 @@ namespace Engine {
 
 class PrefStore {
 public:
+    PrefStore();
+    ~PrefStore();
+    PrefStore(PrefStore&&) noexcept;
+    PrefStore& operator=(PrefStore&&) noexcept;
+
     // Loads <persistent>/prefs.json (see Files::ResolvePersistent).
     bool Configure(const AppConfig& cfg);
     // Loads the given file instead; its folder holds the committed files. A commit that was interrupted there
@@ -80,12 +98,32 @@ public:
     // by a later Flush(Sync::Now), and until then each commit's journal carries them too (the app's
     // end-of-frame commits). False (logged, the failure hook called) when the commit could not be made or
     // finished: the changes stay in memory and the next Flush tries again.
-    bool Flush(Files::Sync files = Files::Sync::Now);
-    bool HasUnsavedChanges() const { return dirty || !changes.empty() || !unapplied.empty(); }
-    // Committed files that have not reached the device yet (Flush with Sync::Later).
-    bool HasUnsyncedFiles() const { return !journaled.empty(); }
+    // With the writer thread, `wait` false hands the set over and returns at once, even with Sync::Now (the
+    // thread then syncs after the commit); false then reports a failure of an earlier set.
+    bool Flush(Files::Sync files = Files::Sync::Now, bool wait = true);
+    // Changes not committed yet: staged, handed to the writer, or committed but a file not written.
+    bool HasUnsavedChanges() const;
+    // Handed-over files that have not reached the device yet (committed with Sync::Later, or still being
+    // committed), as the last Flush saw it.
+    bool HasUnsyncedFiles() const { return !handed.empty(); }
+
+    // --- the writer thread ---
+    // Commits run on a thread of the store's own from now on.
+    void StartWriter();
+    // Waits for everything handed over, then ends the thread: commits run on the caller's thread again.
+    void StopWriter();
+    bool HasWriter() const;
+    // Waits until the writer has finished everything handed over (returns at once without the thread). Its
+    // failures are reported by the next Flush.
+    void WaitForWriter();
 
 private:
+    class Writer;
+    // A change as handed to the writer: shared with it, never changed again.
+    struct Handed {
+        std::shared_ptr<const FileChange> change;
+        std::uint64_t set = 0; // the change set it came with
+    };
     using Value = std::variant<std::int32_t, float, std::string>;
     bool Load();
     bool KeepAside(const std::string& reason);
@@ -93,10 +131,15 @@ private:
     // The path relative to the folder, or empty when it is not below it.
     std::string Relative(const std::string& filePath) const;
     // The change held in memory that decides about the relative path (its own, or a removal of a folder above
-    // it): a waiting one first, else a committed one whose file has not been synced.
+    // it): a waiting one first, else one handed over whose file has not reached the device.
     const FileChange* ChangeFor(const std::string& relative) const;
     void Stage(FileChange change);
     bool Fail(const std::string& what);
+    // The preferences as the text of the file, into `text`.
+    void WriteText(std::string& text) const;
+    // Takes the writer's news: reports its failures (false when there were any) and forgets the handed changes
+    // that have reached the device.
+    bool Collect();
 
     std::string path;
     std::string folder;
@@ -107,10 +150,13 @@ private:
     bool blocked = false;
     // Changed files waiting for the next commit, by relative path (a folder sorts before what is below it).
     std::map<std::string, FileChange, std::less<>> changes;
-    // Committed since the files last reached the device: what the folder's journal holds.
-    std::map<std::string, FileChange, std::less<>> journaled;
-    // Paths of `journaled` whose file could not be written yet.
-    std::set<std::string> unapplied;
+    // Handed to the writer since the files last reached the device, latest first as in `changes`.
+    std::map<std::string, Handed, std::less<>> handed;
+    // The number of the last change set handed over.
+    std::uint64_t lastSet = 0;
+    // Kept between flushes: the preferences' text.
+    std::string text;
+    std::unique_ptr<Writer> writer;
     FailureHook failureHook;
     // Held apart so that the store stays movable.
     std::unique_ptr<Signal<>> beforeFlush = std::make_unique<Signal<>>();

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <limits>
 #include <string>
 
 namespace Game {
@@ -118,6 +120,49 @@ TEST(BoardSaveData, AFullBoardIsWrittenAndReadBackIdentically) {
     EXPECT_FALSE(back->Cells[1]->Entity);
     EXPECT_EQ(back->Cache[1]->EntityId, 1004);
     EXPECT_EQ(back->LastUpdateTime, 1767000123.5);
+}
+
+// The file is written straight, without the JSON document: it must be the document's JSON, and a file of the
+// document's own text (every save written before) must read as the same record.
+TEST(BoardSaveData, TheWrittenTextIsTheJsonFormAndOldFilesReadTheSame) {
+    auto board = FullBoard();
+    MergeEntityData& e = *board->Cells[0]->Entity;
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"every field set", [] {}},
+        {"a text to escape", [&] { e.Guid = "quote \" backslash \\ newline \n tab \t \x01 \x1f Grüße 你好"; }},
+        {"awkward numbers",
+         [&] {
+             e.LockTime = 7.038531e-26f; // its shortest text reads as another float through a double
+             e.MergeCreator->CycleCd = 0.1f;
+             e.MergeCreator->SubCycleCd = -0.0f;
+             e.MergeBox->Cd = 3.0f;
+             e.MergeCreator->SpawnInLifetime = std::numeric_limits<int>::min();
+             e.SpawnTime = 1767000000.123456789;
+             board->LastUpdateTime = 1e300;
+         }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        change();
+        const std::string text = BoardSaveData::ToText(*board);
+        // The same JSON (numbers compared as the floats and doubles the record holds).
+        auto back = Parse(text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(BoardSaveData::ToJson(*back), BoardSaveData::ToJson(*board));
+        const json parsed = json::parse(text);
+        EXPECT_EQ(parsed["Cells"][0]["Entity"]["Guid"], e.Guid);
+        EXPECT_TRUE(parsed["Cells"][0]["Entity"]["MergeBox"]["Cd"].is_number_float()) << "a whole float stays a float";
+        EXPECT_TRUE(parsed["Inventory"][0]["MergeBubble"].is_null());
+        // A file written by the document reads as the same record.
+        auto old = Parse(BoardSaveData::ToJson(*board).dump());
+        ASSERT_TRUE(old);
+        EXPECT_EQ(BoardSaveData::ToText(*old), text);
+    }
+    // A number the file cannot hold is written as 0, so that the file stays readable.
+    e.LockTime = std::numeric_limits<float>::quiet_NaN();
+    auto back = Parse(BoardSaveData::ToText(*board));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Cells[0]->Entity->LockTime, 0.0f);
 }
 
 TEST(BoardSaveData, KeysComeInFieldOrderAndEmptyRecordsAreNull) {

@@ -69,19 +69,24 @@ TEST(AppRunTest, EveryFrameThatChangedSomethingEndsWithACommit) {
         return again.ReadInt("Coins", -1);
     };
 
+    // The frame hands its commit to the store's writer thread; the disk is looked at once it is done.
+    const auto frame = [&] {
+        app.StepExact(1.0 / 60);
+        app.Ctx().prefs->WaitForWriter();
+    };
     app.Ctx().prefs->WriteInt("Coins", 1);
-    app.StepExact(1.0 / 60);
+    frame();
     EXPECT_EQ(writes, std::vector<std::string>{dir / "prefs.json"});
     EXPECT_EQ(stored(), 1);
     writes.clear();
-    app.StepExact(1.0 / 60);
+    frame();
     EXPECT_TRUE(writes.empty()) << "a frame without a change writes nothing";
 
     // A failing commit is not tried again at every frame, but the quit tries.
     failing = true;
     app.Ctx().prefs->WriteInt("Coins", 2);
     for (int i = 0; i < 5; ++i)
-        app.StepExact(1.0 / 60);
+        frame();
     EXPECT_EQ(writes.size(), 1u);
     failing = false;
     EXPECT_EQ(app.Run(), 0);

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 namespace Engine {
@@ -353,6 +355,130 @@ TEST_F(StateCommitTest, AFolderOfTheOldLayoutLoadsAsItIsAndLeftoversAreIgnored) 
         EXPECT_FALSE(dir.Has(left)) << left << " is removed by the commit that writes its file";
     EXPECT_EQ(Files::ListFiles(dir.Path(), true),
               (std::vector<std::string>{"prefs.json", "save/know_entity.save", "save/main", "save/orders.save"}));
+}
+
+// A file written again with the bytes the store already holds for it (waiting, or committed and not synced yet)
+// is no change: nothing is committed for it.
+TEST_F(StateCommitTest, TheSameBytesAgainAreNoChange) {
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Prefs()));
+    Change(prefs, before);
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    FailWritesOf("");
+    Change(prefs, before);
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_TRUE(written.empty());
+    ASSERT_TRUE(prefs.WriteFile(Main(), Bytes(after.main)));
+    ASSERT_TRUE(prefs.WriteFile(Orders(), Bytes(before.orders)));
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later));
+    EXPECT_EQ(written, (std::vector<std::string>{"commit.journal", "save/main"}));
+}
+
+// The writer thread: a frame hands its change set over while the previous one is still being committed. The sets
+// land in order, and a kill at any of the writer's renames finds one whole state.
+TEST_F(StateCommitTest, SetsHandedToABusyWriterLandInOrderAndWhole) {
+    const State third{"C", "board C", "orders C"};
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Prefs()));
+    Change(prefs, before);
+    ASSERT_TRUE(prefs.Flush());
+    prefs.StartWriter();
+
+    // Before each rename of the writer: what a kill there would leave (a copy of the folder opened as the next
+    // start opens it). The first journal's rename waits until the test lets it go.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false, reached = false;
+    std::vector<State> kills;
+    IoTestDir copies;
+    Files::SetBeforeRenameHook([&](const std::string&) {
+        const std::string copy = copies / std::to_string(kills.size());
+        std::filesystem::copy(dir.Path(), copy, std::filesystem::copy_options::recursive);
+        PrefStore atKill;
+        EXPECT_TRUE(atKill.Open(copy + "/prefs.json"));
+        State s{atKill.ReadString("Generation", "<missing>"), Text(atKill.ReadFile(copy + "/save/main")),
+                Text(atKill.ReadFile(copy + "/save/orders.save"))};
+        std::unique_lock lock(mutex);
+        kills.push_back(s);
+        reached = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return release; });
+        return true;
+    });
+
+    Change(prefs, after);
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later, false));
+    {
+        std::unique_lock lock(mutex);
+        cv.wait(lock, [&] { return reached; });
+    }
+    // The writer is busy with the first set; the next frame changes more and hands it over too.
+    Change(prefs, third);
+    prefs.WriteInt("Coins", 3);
+    ASSERT_TRUE(prefs.Flush(Files::Sync::Later, false));
+    EXPECT_EQ(Read(prefs), third) << "reads see the latest change at once";
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    prefs.StopWriter();
+    Files::SetBeforeRenameHook({});
+
+    EXPECT_FALSE(prefs.HasUnsavedChanges());
+    EXPECT_EQ(ReadAgain(), third);
+    PrefStore again;
+    ASSERT_TRUE(again.Open(Prefs()));
+    EXPECT_EQ(again.ReadInt("Coins"), 3);
+    // Two commits of a journal and three files each: every kill found the state before, after the first set or
+    // after the second, in that order, and the first set was on the device on its own before the second came.
+    ASSERT_EQ(kills.size(), 8u);
+    std::size_t at = 0;
+    for (const State& expected : {before, after, third}) {
+        const std::size_t from = at;
+        while (at < kills.size() && kills[at] == expected)
+            ++at;
+        EXPECT_GT(at, from) << "no kill found " << expected;
+    }
+    EXPECT_EQ(at, kills.size()) << "a kill found a state out of order or half of one";
+}
+
+// A commit that fails on the writer thread is reported by the next flush, as a failing flush is: the log, the
+// failure hook and false; the changes stay readable in memory and the flush after that commits them.
+TEST_F(StateCommitTest, AFailureOfTheWriterReachesTheNextFlush) {
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Prefs()));
+    Change(prefs, before);
+    ASSERT_TRUE(prefs.Flush());
+    int failures = 0;
+    prefs.SetFailureHook([&](const std::string&) { ++failures; });
+    prefs.StartWriter();
+
+    for (const char* step : {"commit.journal", "save/orders.save"}) {
+        SCOPED_TRACE(step);
+        Change(prefs, after);
+        FailWritesOf(step);
+        EXPECT_TRUE(prefs.Flush(Files::Sync::Later, false)) << "handed over";
+        prefs.WaitForWriter();
+        Files::SetBeforeRenameHook({});
+        EXPECT_EQ(failures, 0) << "the hook runs on the main thread, in a flush";
+        logs.Clear();
+        EXPECT_FALSE(prefs.Flush(Files::Sync::Later, false));
+        EXPECT_EQ(failures, 1);
+        EXPECT_TRUE(logs.Contains("could not save the preferences", LogLevel::Error)) << logs.Dump();
+        EXPECT_EQ(Read(prefs), after);
+        EXPECT_TRUE(prefs.HasUnsavedChanges());
+
+        ASSERT_TRUE(prefs.Flush()) << logs.Dump();
+        EXPECT_FALSE(prefs.HasUnsavedChanges());
+        EXPECT_EQ(ReadAgain(), after);
+        EXPECT_FALSE(CommitJournal::Pending(dir.Path()));
+        failures = 0;
+        Change(prefs, before);
+        ASSERT_TRUE(prefs.Flush());
+    }
 }
 
 } // namespace
