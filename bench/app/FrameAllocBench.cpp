@@ -8,8 +8,13 @@
 // Ours are the calls of the global operator new (bench/common/AllocCounter); SDL's are its SDL_malloc, SDL_calloc
 // and SDL_realloc, counted through its memory functions installed before SDL makes anything.
 //
-//   alloc_bench [--frames N] [--check]
-//     N counted frames of each kind (300 by default); --check exits 1 when one of our steady frames allocated.
+// The commit of the stored state that ends every frame (the preferences and the files changed with them) is counted
+// apart from the frame's own work: the game writes the time into the preferences once a second, and the commit that
+// follows allocates.
+//
+//   alloc_bench [--frames N] [--check] [--check-commit]
+//     N counted frames of each kind (300 by default); --check exits 1 when the work of one of our steady frames
+//     allocated, --check-commit when the commit at its end did.
 //   A debugger finds where an allocation comes from: break on AllocBenchCounting, then on operator new.
 #include "bench/common/AllocCounter.h"
 #include "bench/common/ScreenApp.h"
@@ -17,6 +22,7 @@
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "engine/input/Input.h"
+#include "engine/io/PrefStore.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
 
@@ -48,10 +54,14 @@ extern "C" [[gnu::noinline]] void AllocBenchCounted() {
 struct Counts {
     const char* name = "";
     int frames = 0;
-    std::uint64_t ours = 0, sdl = 0;
-    std::uint64_t worstOurs = 0, worstSdl = 0;
-    int oursFrames = 0; // frames in which we allocated
+    // Ours in the frame's own work, ours in the commit of the stored state that ends each frame, SDL's.
+    std::uint64_t ours = 0, commit = 0, sdl = 0;
+    std::uint64_t worstOurs = 0, worstCommit = 0, worstSdl = 0;
+    int oursFrames = 0; // frames whose own work allocated
 };
+
+// Our count when the stored state's last commit began (the app commits once at the end of every frame).
+std::uint64_t commitStart = 0;
 
 // Runs `frames` frames, each after `beforeFrame` (not counted), and counts their allocations.
 Counts Measure(const char* name, ScreenApp& app, int frames, const std::function<void(int)>& beforeFrame) {
@@ -62,12 +72,16 @@ Counts Measure(const char* name, ScreenApp& app, int frames, const std::function
         if (beforeFrame) beforeFrame(i);
         AllocBenchCounting();
         const std::uint64_t ours = ::Bench::AllocationCount(), sdl = ::Bench::SdlAllocationCount();
+        commitStart = ours;
         app.Frame();
-        const std::uint64_t o = ::Bench::AllocationCount() - ours, s = ::Bench::SdlAllocationCount() - sdl;
+        const std::uint64_t end = ::Bench::AllocationCount(), s = ::Bench::SdlAllocationCount() - sdl;
         AllocBenchCounted();
+        const std::uint64_t o = commitStart - ours, commit = end - commitStart;
         c.ours += o;
+        c.commit += commit;
         c.sdl += s;
         c.worstOurs = std::max(c.worstOurs, o);
+        c.worstCommit = std::max(c.worstCommit, commit);
         c.worstSdl = std::max(c.worstSdl, s);
         if (o > 0) ++c.oursFrames;
     }
@@ -76,10 +90,12 @@ Counts Measure(const char* name, ScreenApp& app, int frames, const std::function
 
 void Print(const Counts& c) {
     const double n = c.frames > 0 ? c.frames : 1;
-    std::printf("%-12s %5d frames  ours %7.2f per frame (worst %3llu, %3d frames allocated)  SDL %7.2f per frame "
+    auto perFrame = [n](std::uint64_t v) { return static_cast<double>(v) / n; };
+    auto worst = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::printf("%-10s %4d frames | ours %6.2f (worst %3llu, %3d frames) | commit %6.2f (worst %3llu) | SDL %6.2f "
                 "(worst %3llu)\n",
-                c.name, c.frames, static_cast<double>(c.ours) / n, static_cast<unsigned long long>(c.worstOurs),
-                c.oursFrames, static_cast<double>(c.sdl) / n, static_cast<unsigned long long>(c.worstSdl));
+                c.name, c.frames, perFrame(c.ours), worst(c.worstOurs), c.oursFrames, perFrame(c.commit),
+                worst(c.worstCommit), perFrame(c.sdl), worst(c.worstSdl));
 }
 
 // Ordinary items of mixed chains and levels in every empty open cell (pairs, so that the merge hint plays).
@@ -126,7 +142,7 @@ void ShowEverything(MergeMapMgr& map) {
     map.SetHudsShown(true, false);
 }
 
-int Run(int frames, bool check) {
+int Run(int frames, bool check, bool checkCommit) {
     GameOptions options;
     options.guide = false;
     ScreenApp app(true, options);
@@ -135,6 +151,8 @@ int Run(int frames, bool check) {
         return 2;
     }
     app.Keeper().keep = false;
+    Engine::Subscription commits = Engine::Ctx().prefs->OnBeforeFlush().Connect(
+        Engine::LifetimeToken::Forever(), [] { commitStart = ::Bench::AllocationCount(); });
     MergeGrid* grid = ScreenApp::Grid();
     Fill(grid);
     app.WarmUp();
@@ -189,19 +207,26 @@ int Run(int frames, bool check) {
     app.WarmUp();
     results.push_back(Measure("town map", app, frames, {}));
 
-    std::printf("heap allocations per steady frame, software renderer at 720 x 1280, after %d warm-up frames\n",
+    std::printf("heap allocations per steady frame, software renderer at 720 x 1280, after %d warm-up frames:\n"
+                "ours in the frame's work (frames that allocated), ours in the commit of the stored state at its end, "
+                "SDL's\n",
                 Bench::WarmUpFrames);
-    bool clean = true;
+    bool clean = true, committedClean = true;
     for (const Counts& c : results) {
         Print(c);
         clean = clean && c.ours == 0;
+        committedClean = committedClean && c.commit == 0;
     }
     if (app.Logs().Errors() > 0) {
         std::fprintf(stderr, "alloc_bench: errors were logged\n%s\n", app.Logs().Dump().c_str());
         return 2;
     }
     if (check && !clean) {
-        std::printf("alloc_bench: a steady frame allocated in our code\n");
+        std::printf("alloc_bench: the work of a steady frame allocated in our code\n");
+        return 1;
+    }
+    if (checkCommit && !committedClean) {
+        std::printf("alloc_bench: the commit at the end of a steady frame allocated in our code\n");
         return 1;
     }
     return 0;
@@ -214,16 +239,18 @@ int main(int argc, char** argv) {
     // Before SDL makes anything.
     if (!Bench::InstallSdlAllocCounter()) std::fprintf(stderr, "alloc_bench: SDL's allocations are not counted\n");
     int frames = Game::DefaultFrames;
-    bool check = false;
+    bool check = false, checkCommit = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--check") == 0) {
             check = true;
+        } else if (std::strcmp(argv[i], "--check-commit") == 0) {
+            checkCommit = true;
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             frames = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: alloc_bench [--frames N] [--check]\n");
+            std::fprintf(stderr, "usage: alloc_bench [--frames N] [--check] [--check-commit]\n");
             return 2;
         }
     }
-    return Game::Run(frames, check);
+    return Game::Run(frames, check, checkCommit);
 }
