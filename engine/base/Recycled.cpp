@@ -1,4 +1,4 @@
-#include "engine/anim/TweenTrack.h"
+#include "engine/base/Recycled.h"
 
 #include <mutex>
 #include <new>
@@ -12,18 +12,17 @@
 #define MERGE_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-namespace Engine::detail {
+namespace Engine::Recycled {
 
 namespace {
-// Sizes are rounded up to a granule; a list per size up to the largest track, larger ones (none so far) go to the
-// heap as usual. The lists are never emptied: they hold at most the most tracks that lived at once.
+// Sizes are rounded up to a granule, with a list of free blocks per rounded size.
 constexpr std::size_t Granule = 16;
-constexpr std::size_t SizeClasses = 16;
+constexpr std::size_t SizeClasses = MaxSize / Granule;
 
 struct FreeBlock {
     FreeBlock* next;
 };
-// Constant-initialised and never destroyed, so a track dropped while the process ends is still taken back.
+// Constant-initialised and never destroyed, so a block dropped while the process ends is still taken back.
 constinit std::mutex freeMutex;
 constinit FreeBlock* freeLists[SizeClasses] = {};
 
@@ -32,7 +31,7 @@ std::size_t SizeClass(std::size_t size) {
 }
 } // namespace
 
-void* TweenTrack::operator new(std::size_t size) {
+void* Allocate(std::size_t size) {
     const std::size_t c = SizeClass(size);
     if (c == 0 || c > SizeClasses) return ::operator new(size);
     {
@@ -46,7 +45,7 @@ void* TweenTrack::operator new(std::size_t size) {
     return ::operator new(c * Granule);
 }
 
-void TweenTrack::operator delete(void* p, std::size_t size) noexcept {
+void Free(void* p, std::size_t size) noexcept {
     if (!p) return;
     const std::size_t c = SizeClass(size);
     if (c == 0 || c > SizeClasses) {
@@ -57,8 +56,8 @@ void TweenTrack::operator delete(void* p, std::size_t size) noexcept {
     auto* block = static_cast<FreeBlock*>(p);
     block->next = freeLists[c - 1];
     freeLists[c - 1] = block;
-    // A track used after its tween dropped it is still caught by the address sanitizer.
+    // An object used after it was dropped is still caught by the address sanitizer.
     MERGE_POISON(block, c * Granule);
 }
 
-} // namespace Engine::detail
+} // namespace Engine::Recycled
