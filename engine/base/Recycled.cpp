@@ -3,16 +3,18 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define MERGE_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define MERGE_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define MERGE_POISON(p, n) ((void)(p), (void)(n))
-#define MERGE_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace Engine::Recycled {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer every block comes from the heap and goes back to it, so that a use after the end and
+// a block never given back are still found.
+void* Allocate(std::size_t size) {
+    return ::operator new(size);
+}
+void Free(void* p, std::size_t) noexcept {
+    ::operator delete(p);
+}
+#else
 
 namespace {
 // Sizes are rounded up to a granule, with a list of free blocks per rounded size.
@@ -37,7 +39,6 @@ void* Allocate(std::size_t size) {
     {
         const std::lock_guard lock(freeMutex);
         if (FreeBlock* block = freeLists[c - 1]) {
-            MERGE_UNPOISON(block, c * Granule);
             freeLists[c - 1] = block->next;
             return block;
         }
@@ -56,8 +57,7 @@ void Free(void* p, std::size_t size) noexcept {
     auto* block = static_cast<FreeBlock*>(p);
     block->next = freeLists[c - 1];
     freeLists[c - 1] = block;
-    // An object used after it was dropped is still caught by the address sanitizer.
-    MERGE_POISON(block, c * Granule);
 }
+#endif
 
 } // namespace Engine::Recycled
