@@ -55,7 +55,8 @@ public:
 // The game as `merge-game --headless --fast` runs it, with a fake wall clock moved 1/60 s a frame.
 class ScreenApp : public ::Bench::HeadlessApp {
 public:
-    explicit ScreenApp(bool software)
+    // options: how the game starts (the guide on, as for a new player, by default).
+    explicit ScreenApp(bool software, const GameOptions& options = {})
         : HeadlessApp("merge-screen-bench-", Engine::LogLevel::Warn,
                       [software](const Engine::AppConfig& cfg) -> std::unique_ptr<Engine::IBackend> {
                           if (!software) return std::make_unique<Engine::HeadlessBackend>();
@@ -66,7 +67,7 @@ public:
         ResetGame();
         Engine::Context& ctx = App().Ctx();
         RegisterComponents(*ctx.components);
-        if (!StartGame(ctx)) {
+        if (!StartGame(ctx, options)) {
             Fail("the game did not start");
             return;
         }

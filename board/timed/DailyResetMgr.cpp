@@ -130,9 +130,9 @@ void DailyResetMgr::Check() {
     const DateTime now = GameClock::Now();
     const double elapsed = now.SecondsSince(last);
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!GameUtil::PassedDailyTime(last, now, entries[i].hour, entries[i].minute, entries[i].second)) continue;
         // Copied: an action may add entries.
         const ResetEntry entry = entries[i];
-        if (!GameUtil::PassedDailyTime(last, now, entry.hour, entry.minute, entry.second)) continue;
         Engine::SafeCall("DailyResetMgr.entry", entry.action, elapsed);
     }
     SaveMgr::SetDateTime(Key::TimeResetCheckTime, now);

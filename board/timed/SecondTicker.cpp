@@ -62,12 +62,16 @@ void SecondTicker::OnTick() {
     lastTime = now;
     std::erase_if(features, [](const Member& m) { return !m.life.Alive(); });
     // A member may add or remove members while it steps: walk a copy, and skip one removed or ended meanwhile.
-    const std::vector<Member> members = features;
+    // The copy reuses the buffer of the last second's.
+    std::vector<Member> members = std::move(stepping);
+    members.assign(features.begin(), features.end());
     for (const Member& m : members) {
         if (!m.member || !Listed(m.member)) continue;
         SecondTickable* member = m.member;
         Engine::SafeCall("SecondTicker.OnSecond", [member] { member->OnSecond(); });
     }
+    members.clear();
+    stepping = std::move(members);
 }
 
 } // namespace Game

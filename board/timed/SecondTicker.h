@@ -42,6 +42,7 @@ private:
     bool Listed(const SecondTickable* member) const;
 
     std::vector<Member> features;
+    std::vector<Member> stepping; // the copy of features that OnTick walks, kept for its capacity
     double lastTime = 0;
 };
 

@@ -38,8 +38,10 @@
 #include "engine/anim/HandlePool.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Lifetime.h"
+#include "engine/base/Recycled.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +73,10 @@ public:
 
     struct promise_type {
         detail::RoutineTask* task = nullptr;
+        // A routine's frame takes the memory of one that ended (routines started every few seconds, children
+        // awaited in loops).
+        static void* operator new(std::size_t size) { return Recycled::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { Recycled::Free(p, size); }
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }

@@ -3,8 +3,10 @@
 // eased fraction after. Property tracks cover float, Vec2, Vec3 and Color values.
 #include "engine/base/Fail.h"
 #include "engine/base/Math.h"
+#include "engine/base/Recycled.h"
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -79,6 +81,11 @@ inline bool ConvertStart(const StartValue& s, Color, Color& out) {
 class TweenTrack {
 public:
     virtual ~TweenTrack() = default;
+    // Every tween makes a track and drops it when it ends: the memory of a dropped track waits for the next one
+    // of its size, so that a game that keeps starting tweens stops allocating once it has made the most it runs
+    // at once.
+    static void* operator new(std::size_t size) { return Recycled::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Recycled::Free(p, size); }
     // Reads the start value (unless one was given); byOffset: the target is relative to it.
     virtual void Capture(bool byOffset) = 0;
     // Writes the value at eased fraction k; exactly 0 writes the start, exactly 1 the end.

@@ -54,11 +54,15 @@ std::size_t Count(std::string_view s) {
     return n;
 }
 
-std::string Prefix(std::string_view s, std::size_t n) {
+std::string_view PrefixView(std::string_view s, std::size_t n) {
     std::size_t pos = 0;
     for (std::size_t i = 0; i < n && pos < s.size(); ++i)
         Next(s, pos);
-    return std::string(s.substr(0, pos));
+    return s.substr(0, pos);
+}
+
+std::string Prefix(std::string_view s, std::size_t n) {
+    return std::string(PrefixView(s, n));
 }
 
 std::vector<char32_t> Decode(std::string_view s) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/base/Log.h"
+#include "engine/base/Sort.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/CanvasWalk.h"
 #include "engine/canvas/LayoutGroup.h"
@@ -124,7 +125,7 @@ void CanvasSystem::CollectHits(Vec2 point, std::vector<PointerHit>& out) {
         if (!c->IsDestroyed() && c->WantsDraw()) scratch.push_back(c);
     }
     // Within one draw key, farther canvases draw first, then scene order.
-    std::stable_sort(scratch.begin(), scratch.end(), [](const Canvas* a, const Canvas* b) {
+    StableSort(scratch.begin(), scratch.end(), [](const Canvas* a, const Canvas* b) {
         float za = a->GetNode()->WorldPosition().z, zb = b->GetNode()->WorldPosition().z;
         if (za != zb) return za > zb;
         return PreOrderLess(a->GetNode(), b->GetNode());
@@ -160,7 +161,7 @@ void CanvasSystem::CollectHits(Vec2 point, std::vector<PointerHit>& out) {
         };
         CanvasWalk::Visit(c->GetNode(), CanvasWalk::Place::Start, view, state, test);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const PointerHit& a, const PointerHit& b) {
+    StableSort(hits.begin(), hits.end(), [](const PointerHit& a, const PointerHit& b) {
         if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
         if (a.sortLayer != b.sortLayer) return a.sortLayer > b.sortLayer;
         if (a.sortOrder != b.sortOrder) return a.sortOrder > b.sortOrder;

@@ -7,7 +7,7 @@ namespace Engine {
 
 void Label::SetText(std::string_view text) {
     if (settings.text == text) return;
-    settings.text = std::string(text);
+    settings.text.assign(text);
     dirty = true;
 }
 

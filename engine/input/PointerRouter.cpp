@@ -2,6 +2,7 @@
 
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
+#include "engine/base/Sort.h"
 #include "engine/canvas/CanvasSystem.h"
 #include "engine/input/HitBox.h"
 #include "engine/input/Input.h"
@@ -119,7 +120,7 @@ void PointerRouter::CollectHits(Vec2 screen, std::vector<PointerHit>& out) {
     --collecting;
     Prune();
     std::erase_if(out, [](const PointerHit& h) { return !Usable(h.node); });
-    std::stable_sort(out.begin(), out.end(), Above);
+    StableSort(out.begin(), out.end(), Above);
     // One entry per node: the topmost.
     for (std::size_t i = 1; i < out.size();) {
         bool seen = false;

@@ -7,7 +7,7 @@ namespace Engine {
 namespace {
 // Back to defaults, keeping the capacity of the strings and the vertex buffer. Field by field:
 // cheaper than assigning a fresh command. The size check catches a field added to DrawCmd.
-static_assert(sizeof(void*) != 8 || sizeof(DrawCmd) == 232, "DrawCmd changed: update ResetCmd");
+static_assert(sizeof(void*) != 8 || sizeof(DrawCmd) == 208, "DrawCmd changed: update ResetCmd");
 void ResetCmd(DrawCmd& c) {
     c.kind = DrawKind::Sprite;
     c.sprite = -1;
@@ -56,8 +56,10 @@ DrawCmd& DrawList::Push(DrawKind kind) {
 
 void DrawList::Recycle() {
     pool.busiest = std::max(pool.busiest, cmds.size());
-    for (DrawCmd& c : cmds)
-        (c.vertices.capacity() > 0 ? pool.geometry : pool.plain).push_back(std::move(c));
+    // Last first, so that pushes take them back in this frame's order: a frame like the last one gets each
+    // command where it was, and so a text that fitted its string last frame fits it again.
+    for (auto it = cmds.rbegin(); it != cmds.rend(); ++it)
+        (it->vertices.capacity() > 0 ? pool.geometry : pool.plain).push_back(std::move(*it));
     cmds.clear();
     // Pushes take from the pool before they make a command, so only commands appended by hand can take the
     // pool past the busiest frame; without this they would pile up frame after frame.

@@ -2,6 +2,7 @@
 // What the frame draws: a flat list of commands in screen pixels (origin bottom-left, y up).
 // Built by the render system, consumed by a renderer (recording, software PNG or SDL window).
 #include "engine/base/Math.h"
+#include "engine/base/Name.h"
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ struct DrawCmd {
     DrawKind kind = DrawKind::Sprite;
     int sprite = -1;   // AssetLists sprite id, or -1
     int texture = -1;  // AssetLists texture id, or -1 (used when sprite is -1)
-    std::string asset; // sprite, texture or font name (tests, placeholders, logs)
+    Name asset;        // sprite, texture or font name (tests, placeholders, logs)
     // Corners in screen px: where the bottom-left, bottom-right, top-right and top-left corners of
     // the uv rectangle land. A renderer maps uv onto the corners as given (a negative node scale
     // gives a mirrored corner order, a rotated node a rotated quad).

@@ -245,7 +245,10 @@ void ParticleEmitter::Draw(DrawEmitter& out) {
     cmd.blend = blend;
     ApplyMaterial(cmd);
     auto& v = cmd.vertices;
-    v.reserve(particles.size() * (sp ? 6 : DotSegments * 3));
+    // The command's buffer is last frame's: grown with room to spare, a count that rises a little does not
+    // reallocate it every frame.
+    const std::size_t needed = particles.size() * (sp ? 6 : DotSegments * 3);
+    if (v.capacity() < needed) v.reserve(needed + needed / 2);
     const UnitCircle& circle = Circle();
     bool sized = !sizeOverLife.keys.empty();
     for (const Particle& p : particles) {

@@ -84,8 +84,10 @@ void EmitText(const TextLayout& layout, const Mat4& boxToWorld, const ToScreen& 
             }
             continue;
         }
-        std::string text =
-            visible == run.glyphCount ? run.text : Utf8::Prefix(run.text, static_cast<std::size_t>(visible));
+        // Assigned into the commands' own strings, which keep their capacity from frame to frame.
+        const std::string_view text = visible == run.glyphCount
+                                          ? std::string_view(run.text)
+                                          : Utf8::PrefixView(run.text, static_cast<std::size_t>(visible));
         const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.size) * pxPerUnit)));
         const float outlineWidth = style.hasOutline ? style.outlineWidth : p.outlineWidth;
         if (outlineWidth > 0) {
@@ -93,7 +95,7 @@ void EmitText(const TextLayout& layout, const Mat4& boxToWorld, const ToScreen& 
             oc.a *= p.alpha;
             DrawCmd& cmd = push(DrawKind::Text, run.x - outlineWidth, bottom - outlineWidth,
                                 run.x + width + outlineWidth, run.top + outlineWidth, oc);
-            cmd.text = text;
+            cmd.text.assign(text);
             cmd.face = run.face;
             cmd.asset = fonts.FaceName(run.face);
             cmd.pixelSize = pixelSize;
@@ -102,7 +104,7 @@ void EmitText(const TextLayout& layout, const Mat4& boxToWorld, const ToScreen& 
             cmd.outlinePx = outlineWidth * pxPerUnit;
         }
         DrawCmd& cmd = push(DrawKind::Text, run.x, bottom, run.x + width, run.top, fill);
-        cmd.text = std::move(text);
+        cmd.text.assign(text);
         cmd.face = run.face;
         cmd.asset = fonts.FaceName(run.face);
         cmd.pixelSize = pixelSize;

@@ -34,6 +34,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,23 @@ struct UIGameInfoPanel::State {
     Engine::Ref<Engine::Image> cdCurrency, bubbleCurrency;
     Engine::Ref<Engine::Button> infoBtn, sellBtn, cdBtn, cdAdBtn, bubbleBtn, adBtn, skipBubbleBtn, boxBtn, unlockBtn,
         undoSellBtn;
+
+    // What the name and the description show: a frame formats them again only when it changes (RefreshTexts
+    // forgets both after a change of language). seconds: the running time the description shows, or -1.
+    struct TextKey {
+        int id = -1;
+        int level = -1;
+        bool bubble = false;
+        std::int64_t seconds = -1;
+        bool operator==(const TextKey&) const = default;
+    };
+    std::optional<TextKey> nameShown, descShown;
+    // Whether the label shows the text of `key`; remembers key as what it shows.
+    static bool Shows(std::optional<TextKey>& shown, const TextKey& key) {
+        if (shown == key) return true;
+        shown = key;
+        return false;
+    }
 
     // Ends the button handlers with the panel.
     Engine::Lifetime life;
@@ -348,6 +368,8 @@ void UIGameInfoPanel::CaptureVisibility() {
 
 void UIGameInfoPanel::RefreshTexts() {
     State& s = *state;
+    s.nameShown.reset();
+    s.descShown.reset();
     UIText::SetText(s.Get(s.useTimesDesc, Paths::UseTimesDesc), "UseTimesDesc");
     UIText::SetText(s.Get(s.useTimeDesc, Paths::UseTimeDesc), "UseTimeDesc");
     UIText::SetText(s.Get(s.boosterTimeDesc, Paths::BoosterTimeDesc), "UseTimeDesc");
@@ -393,12 +415,14 @@ void UIGameInfoPanel::RefreshInfoPanel(bool reset) {
     const float descX = descScrollRect ? descScrollRect->AnchorPos().x : 0.0f;
 
     // Name and level.
-    ConfigMgr& configs = ConfigMgr::Instance();
-    std::string name = configs.GetItemName(item->Id(), item->Level());
-    if (item->InBubble()) name = FormatText(UIText::Localise("BubbleNameSubfix"), name);
-    const std::string levelText = FormatText(UIText::Localise("EntityLevelDesc"), item->Level() + 1);
     Engine::Label* nameTxt = s.Get(s.nameTxt, Paths::Name);
-    SetRaw(nameTxt, fmt::format(NameFormat, name, levelText));
+    if (nameTxt && !State::Shows(s.nameShown, {item->Id(), item->Level(), item->InBubble(), -1})) {
+        ConfigMgr& configs = ConfigMgr::Instance();
+        std::string name = configs.GetItemName(item->Id(), item->Level());
+        if (item->InBubble()) name = FormatText(UIText::Localise("BubbleNameSubfix"), name);
+        const std::string levelText = FormatText(UIText::Localise("EntityLevelDesc"), item->Level() + 1);
+        SetRaw(nameTxt, fmt::format(NameFormat, name, levelText));
+    }
 
     // The parts, placed from the right edge.
     float used = EdgeGap;
@@ -558,8 +582,12 @@ bool UIGameInfoPanel::RefreshCooldownText(bool relayout) {
     }
     // The running time while a speed-up is offered, else the item's own text (never the last item's).
     if (speedUpShown && showsCooldown && remaining > 0) {
-        SetRaw(desc, fmt::format("{0}:{1}", UIText::Localise("SpeedUpAndTime"), GameUtil::FormatDuration(remaining)));
-    } else {
+        // FormatDuration shows whole seconds.
+        const auto seconds = static_cast<std::int64_t>(std::floor(std::min(static_cast<double>(remaining), 9.2e18)));
+        if (desc && !State::Shows(s.descShown, {-1, -1, false, seconds}))
+            SetRaw(desc,
+                   fmt::format("{0}:{1}", UIText::Localise("SpeedUpAndTime"), GameUtil::FormatDuration(remaining)));
+    } else if (desc && !State::Shows(s.descShown, {item->Id(), item->Level(), item->InBubble(), -1})) {
         SetRaw(desc, item->InBubble() ? UIText::Localise("BubbleDesc")
                                       : ConfigMgr::Instance().GetItemDesc(item->Id(), item->Level()));
     }

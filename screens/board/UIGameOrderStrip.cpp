@@ -129,12 +129,10 @@ std::vector<UIGameOrderNodeWidget*> UIGameOrderStrip::OrderNodes() const {
     return nodes;
 }
 
-std::vector<Engine::UiRect*> UIGameOrderStrip::OrderNodeRects() const {
-    std::vector<Engine::UiRect*> rects;
-    rects.reserve(state->orderNodes.size());
+void UIGameOrderStrip::ForEachOrderNodeRect(const std::function<void(Engine::UiRect&)>& visit) const {
     for (const auto& node : state->orderNodes)
-        if (UIGameOrderNodeWidget* alive = node.Get()) rects.push_back(alive->Rect());
-    return rects;
+        if (UIGameOrderNodeWidget* alive = node.Get())
+            if (Engine::UiRect* rect = alive->Rect()) visit(*rect);
 }
 
 bool UIGameOrderStrip::ClaimRunning() const {

@@ -46,8 +46,9 @@ public:
     void RefreshTexts();
 
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
-    // The rectangles of the nodes of OrderNodes, in the same order (the screen lays them out in the top strip).
-    std::vector<Engine::UiRect*> OrderNodeRects() const;
+    // Calls `visit` with the rectangle of each node of OrderNodes, in the same order (the screen lays them out in
+    // the top strip every frame: nothing is copied).
+    void ForEachOrderNodeRect(const std::function<void(Engine::UiRect&)>& visit) const;
     bool ClaimRunning() const;
 
     // The order the guide points at now (it sorts first); unset or 0: none.

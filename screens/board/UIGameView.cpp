@@ -540,14 +540,14 @@ void UIGameView::RefreshOrders() {
 void UIGameView::LayoutTopStrip() {
     if (topLayoutFrozen) return;
     float x = 0;
-    for (Engine::UiRect* rect : orderStrip ? orderStrip->OrderNodeRects() : std::vector<Engine::UiRect*>{}) {
-        if (!rect) continue;
-        // Left to right from the holder's left edge, whatever anchors the node's template has.
-        rect->SetAnchors({0, 0.5f}, {0, 0.5f});
-        rect->SetPivot({0, 0.5f});
-        rect->SetAnchorPos({x, 0});
-        x += rect->Size().x * rect->GetNode()->LocalScale().x + OrderNodeGap;
-    }
+    if (orderStrip)
+        orderStrip->ForEachOrderNodeRect([&x](Engine::UiRect& rect) {
+            // Left to right from the holder's left edge, whatever anchors the node's template has.
+            rect.SetAnchors({0, 0.5f}, {0, 0.5f});
+            rect.SetPivot({0, 0.5f});
+            rect.SetAnchorPos({x, 0});
+            x += rect.Size().x * rect.GetNode()->LocalScale().x + OrderNodeGap;
+        });
     if (Engine::UiRect* orders = OrdersRect()) orders->SetWidth(x);
     x = TopStripStart;
     for (const auto& item : topContentItems) {

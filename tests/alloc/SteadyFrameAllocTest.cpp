@@ -1,0 +1,188 @@
+// The steady frames of the board screen allocate nothing in our code: the whole game headless, the board screen
+// open over the main board with an item selected (its info panel refreshes every frame), idle and then while an
+// item is dragged across the board every frame through the input script. The draw lists are built every frame
+// and handed to a renderer that keeps nothing (the recording renderer copies them for tests).
+//
+// This executable alone replaces the global operator new with the counter of the benchmarks. The frame is run
+// phase by phase, so that a failure names the phase. The updates phase runs the once-a-second services, which
+// store the clock's time in the preferences (a string made and copied by the save store): a few frames a second
+// allocate there, and every other frame of it must not.
+#include "bench/common/AllocCounter.h"
+#include "board/MergeEntity.h"
+#include "engine/anim/Routine.h"
+#include "engine/anim/Timers.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/canvas/CanvasSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerRouter.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/NativeMessages.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRunner.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Fonts.h"
+#include "tests/app/BoardScreenSession.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace Game::Testing {
+namespace {
+
+class DiscardRenderer : public Engine::IRenderer {
+public:
+    void Submit(const Engine::DrawList&) override {}
+    bool SaveScreenshot(const std::string&) override { return false; }
+};
+
+constexpr const char* PhaseNames[] = {"clock",  "input", "scene loads", "pointer", "starts", "updates",
+                                      "routines", "timers", "tweens",   "animations", "late", "layout",
+                                      "draw",   "audio", "end of frame"};
+constexpr std::size_t PhaseCount = std::size(PhaseNames);
+constexpr std::size_t UpdatesPhase = 5;
+
+struct Counts {
+    std::array<std::uint64_t, PhaseCount> allocations{};
+    int framesAllocatingInUpdates = 0;
+};
+
+// One frame in the order of Engine::StepFrame (1/60 s exactly), the allocations of each phase added to counts.
+void CountedFrame(Engine::Context& ctx, Counts& counts) {
+    std::size_t phase = 0;
+    std::uint64_t mark = Bench::AllocationCount();
+    std::uint64_t updates = 0;
+    auto next = [&] {
+        const std::uint64_t now = Bench::AllocationCount();
+        counts.allocations[phase] += now - mark;
+        if (phase == UpdatesPhase) updates = now - mark;
+        ++phase;
+        mark = Bench::AllocationCount();
+    };
+    ctx.clock->AdvanceExact(1.0 / 60);
+    next();
+    ctx.input->BeginFrame();
+    ctx.platform->Pump(*ctx.input);
+    ctx.input->Process();
+    ctx.messages->Deliver();
+    next();
+    ctx.scenes->AdvanceLoads();
+    next();
+    ctx.pointer->Dispatch();
+    next();
+    ctx.runner->RunStarts();
+    next();
+    ctx.runner->RunUpdates();
+    next();
+    ctx.routines->Resume();
+    next();
+    ctx.timers->Advance();
+    next();
+    ctx.tweens->Advance();
+    next();
+    ctx.runner->RunAnimations();
+    next();
+    ctx.runner->RunLateUpdates();
+    next();
+    ctx.canvases->Layout();
+    next();
+    ctx.render->Draw(ctx.renderer);
+    next();
+    ctx.audio->Refresh();
+    next();
+    ctx.runner->Flush();
+    ctx.scenes->FreeUnloaded();
+    ctx.fonts->EndFrame();
+    next();
+    if (updates > 0) ++counts.framesAllocatingInUpdates;
+}
+
+std::string Describe(const Counts& c) {
+    std::string out;
+    for (std::size_t p = 0; p < PhaseCount; ++p)
+        if (c.allocations[p] > 0) out += std::string(PhaseNames[p]) + " " + std::to_string(c.allocations[p]) + "; ";
+    return out + std::to_string(c.framesAllocatingInUpdates) + " frames allocated in the updates";
+}
+
+// The phases must not allocate at all, but for a few frames a second of the updates.
+void ExpectSteady(const Counts& c, int frames, const char* what) {
+    for (std::size_t p = 0; p < PhaseCount; ++p) {
+        if (p == UpdatesPhase) continue;
+        EXPECT_EQ(c.allocations[p], 0u) << what << ": " << PhaseNames[p] << "; " << Describe(c);
+    }
+    EXPECT_LE(c.framesAllocatingInUpdates, frames / 60 * 8) << what << ": " << Describe(c);
+}
+
+// The first open cell with an item that may be dragged.
+MergeCell* DraggableCell(MergeGrid* grid) {
+    MergeCell* found = nullptr;
+    grid->ForEachCell([&found](MergeCell* cell) {
+        const MergeEntity* item = cell->GetEntity();
+        if (!found && cell->IsOpen() && item && !item->IsDisabled() && item->Config() && !item->Config()->nomove())
+            found = cell;
+    });
+    return found;
+}
+
+TEST(SteadyFrameAllocTest, TheBoardScreenIdleAndDuringADragAllocatesNothing) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "merge-steady-frame-alloc";
+    std::filesystem::remove_all(data);
+    {
+        BoardScreenSession session({.data = data});
+        ASSERT_TRUE(session.Ready());
+        Engine::Context& ctx = session.Ctx();
+        DiscardRenderer discard;
+        Engine::IRenderer* own = ctx.renderer;
+        ctx.renderer = &discard;
+        MergeGrid* grid = BoardScreenSession::Grid();
+        MergeCell* from = DraggableCell(grid);
+        ASSERT_NE(from, nullptr);
+        // The item selected: its info panel is refreshed every frame.
+        session.Tap(BoardScreenSession::CellPoint(from));
+        // Long enough for the pooled memory of what runs every few seconds (routines, tween sequences) to exist.
+        session.Frames(900);
+
+        constexpr int Frames = 240;
+        Counts idle;
+        for (int i = 0; i < Frames; ++i)
+            CountedFrame(ctx, idle);
+        ExpectSteady(idle, Frames, "idle");
+
+        // The drag: the open cells row by row, three frames from one to the next, one lap before the count.
+        std::vector<Engine::Vec2> path;
+        grid->ForEachCell([&path](MergeCell* cell) {
+            if (cell->IsOpen()) path.push_back(BoardScreenSession::CellPoint(cell));
+        });
+        ASSERT_GE(path.size(), 2u);
+        Engine::InputScript& script = ctx.input->Script();
+        auto move = [&](int frame) {
+            const std::size_t at = static_cast<std::size_t>(frame / 3) % path.size();
+            script.Move(Engine::Lerp(path[at], path[(at + 1) % path.size()], static_cast<float>(frame % 3) / 3));
+        };
+        script.Press(BoardScreenSession::CellPoint(from));
+        session.Frames(1);
+        const int lap = static_cast<int>(path.size()) * 3;
+        for (int i = 0; i < lap; ++i) {
+            move(i);
+            session.Frames(1);
+        }
+        ASSERT_NE(MergeGameMgr::Instance().DraggedEntity(), nullptr);
+        Counts drag;
+        for (int i = 0; i < Frames; ++i) {
+            move(lap + i); // queued before the count: the script's own queue is test input, not the frame
+            CountedFrame(ctx, drag);
+        }
+        EXPECT_NE(MergeGameMgr::Instance().DraggedEntity(), nullptr);
+        ExpectSteady(drag, Frames, "drag");
+        script.Release(BoardScreenSession::CellPoint(from));
+        session.Frames(30);
+        ctx.renderer = own;
+    }
+    std::filesystem::remove_all(data);
+}
+
+} // namespace
+} // namespace Game::Testing
