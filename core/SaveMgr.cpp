@@ -9,6 +9,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
 
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -225,11 +226,14 @@ void SaveMgr::SetString(PlayerDataKey key, std::string_view value) {
 }
 
 DateTime SaveMgr::GetDateTime(PlayerDataKey key) {
-    return DateTime::FromTickText(GetString(key));
+    return DateTime::FromTickText(Prefs().ReadStringView(KeyName(key)));
 }
 
 void SaveMgr::SetDateTime(PlayerDataKey key, DateTime value) {
-    SetString(key, value.ToTickText());
+    // Stored a few times a second by the timed services: formatted on the stack, not in a new string.
+    char text[24]; // the longest 64-bit number and its sign fit
+    const char* end = std::to_chars(std::begin(text), std::end(text), value.Ticks()).ptr;
+    SetString(key, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void SaveMgr::LoadIntList(std::vector<std::int32_t>& list, PlayerDataKey key, char separator) {

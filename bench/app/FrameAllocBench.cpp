@@ -55,7 +55,8 @@ struct Counts {
     const char* name = "";
     int frames = 0;
     // Ours in the frame's own work, ours in the commit of the stored state that ends each frame, SDL's.
-    std::uint64_t ours = 0, commit = 0, sdl = 0;
+    // The main thread's only; the save store's writer thread is counted apart (`writer`).
+    std::uint64_t ours = 0, commit = 0, sdl = 0, writer = 0;
     std::uint64_t worstOurs = 0, worstCommit = 0, worstSdl = 0;
     int oursFrames = 0; // frames whose own work allocated
 };
@@ -71,12 +72,15 @@ Counts Measure(const char* name, ScreenApp& app, int frames, const std::function
     for (int i = 0; i < frames; ++i) {
         if (beforeFrame) beforeFrame(i);
         AllocBenchCounting();
-        const std::uint64_t ours = ::Bench::AllocationCount(), sdl = ::Bench::SdlAllocationCount();
+        const std::uint64_t ours = ::Bench::ThreadAllocationCount(), sdl = ::Bench::SdlAllocationCount();
+        const std::uint64_t all = ::Bench::AllocationCount();
         commitStart = ours;
         app.Frame();
-        const std::uint64_t end = ::Bench::AllocationCount(), s = ::Bench::SdlAllocationCount() - sdl;
+        const std::uint64_t end = ::Bench::ThreadAllocationCount(), s = ::Bench::SdlAllocationCount() - sdl;
+        const std::uint64_t others = ::Bench::AllocationCount() - all - (end - ours);
         AllocBenchCounted();
         const std::uint64_t o = commitStart - ours, commit = end - commitStart;
+        c.writer += others;
         c.ours += o;
         c.commit += commit;
         c.sdl += s;
@@ -93,9 +97,9 @@ void Print(const Counts& c) {
     auto perFrame = [n](std::uint64_t v) { return static_cast<double>(v) / n; };
     auto worst = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
     std::printf("%-10s %4d frames | ours %6.2f (worst %3llu, %3d frames) | commit %6.2f (worst %3llu) | SDL %6.2f "
-                "(worst %3llu)\n",
+                "(worst %3llu) | writer thread %6.2f\n",
                 c.name, c.frames, perFrame(c.ours), worst(c.worstOurs), c.oursFrames, perFrame(c.commit),
-                worst(c.worstCommit), perFrame(c.sdl), worst(c.worstSdl));
+                worst(c.worstCommit), perFrame(c.sdl), worst(c.worstSdl), perFrame(c.writer));
 }
 
 // Ordinary items of mixed chains and levels in every empty open cell (pairs, so that the merge hint plays).
@@ -152,7 +156,7 @@ int Run(int frames, bool check, bool checkCommit) {
     }
     app.Keeper().keep = false;
     Engine::Subscription commits = Engine::Ctx().prefs->OnBeforeFlush().Connect(
-        Engine::LifetimeToken::Forever(), [] { commitStart = ::Bench::AllocationCount(); });
+        Engine::LifetimeToken::Forever(), [] { commitStart = ::Bench::ThreadAllocationCount(); });
     MergeGrid* grid = ScreenApp::Grid();
     Fill(grid);
     app.WarmUp();

@@ -7,8 +7,11 @@
 namespace {
 std::atomic<std::uint64_t> allocations{0};
 std::atomic<std::uint64_t> bytes{0};
+// The calling thread's own (the save store's writer thread allocates apart from the frame).
+thread_local std::uint64_t threadAllocations = 0;
 
 void* Allocate(std::size_t size) {
+    ++threadAllocations;
     allocations.fetch_add(1, std::memory_order_relaxed);
     bytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -16,6 +19,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    ++threadAllocations;
     allocations.fetch_add(1, std::memory_order_relaxed);
     bytes.fetch_add(size, std::memory_order_relaxed);
     const std::size_t a = static_cast<std::size_t>(align);
@@ -28,6 +32,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 namespace Bench {
 std::uint64_t AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
+}
+std::uint64_t ThreadAllocationCount() {
+    return threadAllocations;
 }
 std::uint64_t AllocatedBytes() {
     return bytes.load(std::memory_order_relaxed);
@@ -47,11 +54,13 @@ void* operator new[](std::size_t size, std::align_val_t align) {
     return AllocateAligned(size, align);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++threadAllocations;
     allocations.fetch_add(1, std::memory_order_relaxed);
     bytes.fetch_add(size, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    ++threadAllocations;
     allocations.fetch_add(1, std::memory_order_relaxed);
     bytes.fetch_add(size, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);

@@ -6,6 +6,8 @@
 namespace Bench {
 
 std::uint64_t AllocationCount();
+// The calling thread's allocations only.
+std::uint64_t ThreadAllocationCount();
 std::uint64_t AllocatedBytes();
 
 } // namespace Bench

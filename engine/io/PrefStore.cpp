@@ -431,10 +431,14 @@ float PrefStore::ReadFloat(std::string_view key, float def) const {
 }
 
 std::string PrefStore::ReadString(std::string_view key, std::string_view def) const {
+    return std::string(ReadStringView(key, def));
+}
+
+std::string_view PrefStore::ReadStringView(std::string_view key, std::string_view def) const {
     auto it = values.find(key);
-    if (it == values.end()) return std::string(def);
+    if (it == values.end()) return def;
     const auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(def);
+    return v ? std::string_view(*v) : def;
 }
 
 void PrefStore::WriteInt(std::string_view key, std::int32_t value) {
@@ -451,6 +455,16 @@ void PrefStore::WriteFloat(std::string_view key, float value) {
 void PrefStore::WriteString(std::string_view key, std::string_view value) {
     ENG_FAIL_IF(!IsUtf8(key), "PrefStore: the key \"{}\" is not UTF-8; not stored", key);
     ENG_FAIL_IF(!IsUtf8(value), "PrefStore: the text for \"{}\" is not UTF-8; the old value stays", key);
+    // A text written over a text goes into the stored string, which keeps its room (no allocation once it fits).
+    auto it = values.find(key);
+    if (it != values.end()) {
+        if (auto* old = std::get_if<std::string>(&it->second)) {
+            if (*old == value) return;
+            old->assign(value);
+            dirty = true;
+            return;
+        }
+    }
     Set(key, std::string(value));
 }
 
@@ -462,7 +476,11 @@ void PrefStore::Set(std::string_view key, Value value) {
         const bool same = f ? std::memcmp(f, std::get_if<float>(&it->second), sizeof *f) == 0 : it->second == value;
         if (same) return;
     }
-    values.insert_or_assign(std::string(key), std::move(value));
+    if (it != values.end()) {
+        it->second = std::move(value);
+    } else {
+        values.emplace(std::string(key), std::move(value));
+    }
     dirty = true;
 }
 

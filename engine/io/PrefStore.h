@@ -60,6 +60,8 @@ public:
     std::int32_t ReadInt(std::string_view key, std::int32_t def = 0) const;
     float ReadFloat(std::string_view key, float def = 0) const;
     std::string ReadString(std::string_view key, std::string_view def = {}) const;
+    // The same without a copy: valid until the key is next written or removed.
+    std::string_view ReadStringView(std::string_view key, std::string_view def = {}) const;
     void WriteInt(std::string_view key, std::int32_t value);
     // Not-a-number and infinities cannot be stored: logged, the old value stays.
     void WriteFloat(std::string_view key, float value);

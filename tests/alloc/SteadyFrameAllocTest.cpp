@@ -53,14 +53,14 @@ struct Counts {
 // One frame in the order of Engine::StepFrame (1/60 s exactly), the allocations of each phase added to counts.
 void CountedFrame(Engine::Context& ctx, Counts& counts) {
     std::size_t phase = 0;
-    std::uint64_t mark = Bench::AllocationCount();
+    std::uint64_t mark = Bench::ThreadAllocationCount();
     std::uint64_t updates = 0;
     auto next = [&] {
-        const std::uint64_t now = Bench::AllocationCount();
+        const std::uint64_t now = Bench::ThreadAllocationCount();
         counts.allocations[phase] += now - mark;
         if (phase == UpdatesPhase) updates = now - mark;
         ++phase;
-        mark = Bench::AllocationCount();
+        mark = Bench::ThreadAllocationCount();
     };
     ctx.clock->AdvanceExact(1.0 / 60);
     next();

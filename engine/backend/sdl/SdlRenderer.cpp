@@ -41,6 +41,8 @@ constexpr long long TextMaxPixels = 8LL * 1024 * 1024;
 constexpr long long SizedMaxCopyPixels = 2048LL * 2048;
 // Copies never built (sizes asked for once) are forgotten after this many frames.
 constexpr std::uint64_t PendingFrames = 120;
+// Forgotten size entries kept for reuse.
+constexpr std::size_t SpareSizedMax = 256;
 
 enum Variant : std::uint8_t { Normal = 0, Grey = 1, White = 2, VariantCount = 3 };
 
@@ -171,7 +173,11 @@ struct SdlRenderer::Impl {
     std::vector<int> freeImages;
     std::unordered_map<int, Region> spriteRegions;
     std::unordered_map<int, Region> textureRegions;
-    std::unordered_map<SizedKey, SizedEntry, SizedKeyHash> sized;
+    using SizedMap = std::unordered_map<SizedKey, SizedEntry, SizedKeyHash>;
+    SizedMap sized;
+    // Entries of sizes that were asked for once and forgotten, kept for the next new size: a size that changes
+    // every frame (a pulse) then takes no heap memory.
+    std::vector<SizedMap::node_type> spareSized;
     long long sizedPixels = 0;
     std::unordered_map<std::uint64_t, TextEntry> texts;
     long long textPixels = 0;
@@ -606,7 +612,19 @@ struct SdlRenderer::Impl {
                        s.x,       s.y,         s.w,
                        s.h,       dw,          dh,
                        packed};
-            auto [it, inserted] = sized.try_emplace(k);
+            auto it = sized.find(k);
+            const bool inserted = it == sized.end();
+            if (inserted) {
+                if (!spareSized.empty()) {
+                    SizedMap::node_type node = std::move(spareSized.back());
+                    spareSized.pop_back();
+                    node.key() = k;
+                    node.mapped() = SizedEntry{};
+                    it = sized.insert(std::move(node)).position;
+                } else {
+                    it = sized.try_emplace(k).first;
+                }
+            }
             SizedEntry& e = it->second;
             if (inserted) e.firstSeen = frame;
             e.lastUsed = frame;
@@ -1136,9 +1154,16 @@ struct SdlRenderer::Impl {
     // that were asked for once long ago.
     void Trim() {
         if (frame % PendingFrames == 0) {
+            spareSized.reserve(SpareSizedMax);
             for (auto it = sized.begin(); it != sized.end();) {
                 if (!it->second.tex && frame - it->second.lastUsed > PendingFrames) {
-                    it = sized.erase(it);
+                    auto next = std::next(it);
+                    if (spareSized.size() < SpareSizedMax) {
+                        spareSized.push_back(sized.extract(it));
+                    } else {
+                        sized.erase(it);
+                    }
+                    it = next;
                 } else {
                     ++it;
                 }
