@@ -323,6 +323,10 @@ private:
     };
     static std::vector<OpenDemand>
     CopyDemands(const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>& demands);
+    // The same into a kept list (the order nodes ask for their progress every second).
+    static void CopyDemands(const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>& demands,
+                            std::vector<OpenDemand>& open);
+    std::vector<OpenDemand> progressDemands;
     void MatchUsableItems(std::vector<OpenDemand>& open, bool withInventories, std::vector<MergeEntity*>* chosen) const;
     static bool AllMet(const std::vector<OpenDemand>& open);
     void SendOrderFinishEvent(int orderId);

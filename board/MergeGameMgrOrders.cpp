@@ -74,10 +74,16 @@ const MergeProto::MergeOrderConfig* MergeGameMgr::FindOrderConfig(int id) const 
 std::vector<MergeGameMgr::OpenDemand>
 MergeGameMgr::CopyDemands(const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>& demands) {
     std::vector<OpenDemand> open;
+    CopyDemands(demands, open);
+    return open;
+}
+
+void MergeGameMgr::CopyDemands(const google::protobuf::RepeatedPtrField<MergeProto::MergeOrderEntity>& demands,
+                               std::vector<OpenDemand>& open) {
+    open.clear();
     open.reserve(static_cast<std::size_t>(demands.size()));
     for (const auto& demand : demands)
         open.push_back({demand.id(), demand.lv(), demand.count()});
-    return open;
 }
 
 void MergeGameMgr::MatchUsableItems(std::vector<OpenDemand>& open, bool withInventories,
@@ -215,7 +221,8 @@ int MergeGameMgr::PickPortrait(std::string_view board) {
 void MergeGameMgr::GetOrderProgress(int id, std::vector<int>* counts) {
     const MergeProto::MergeOrderConfig* config = FindOrderConfig(id);
     if (!config || !counts || !grid) return;
-    std::vector<OpenDemand> open = CopyDemands(config->demands());
+    std::vector<OpenDemand>& open = progressDemands;
+    CopyDemands(config->demands(), open);
     MatchUsableItems(open, false, nullptr);
     counts->clear();
     for (int i = 0; i < config->demands_size(); ++i)

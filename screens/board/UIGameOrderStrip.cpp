@@ -10,6 +10,7 @@
 #include "core/SoundMgr.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Lifetime.h"
+#include "engine/base/Sort.h"
 #include "engine/canvas/Canvas.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/ScrollView.h"
@@ -81,6 +82,7 @@ void PlaceAt(Engine::Node* node, Engine::Vec2 pos) {
 struct UIGameOrderStrip::State {
     Engine::Lifetime life;
     std::vector<Engine::Ref<UIGameOrderNodeWidget>> orderNodes;
+    std::vector<Engine::Ref<UIGameOrderNodeWidget>> unsortedNodes; // RefreshOrders' scratch
     std::deque<Engine::Ref<UIGameOrderNodeWidget>> orderNodePool;
     std::vector<int> orderIdBuffer;
     std::vector<MergeGameMgr::OrderMarkRecord> orderStateSnapshot;
@@ -259,8 +261,9 @@ void UIGameOrderStrip::RefreshOrders() {
         ref.Get()->RefreshState();
 
     const int guideOrder = GuideOrderId();
-    const std::vector<Engine::Ref<UIGameOrderNodeWidget>> unsorted = nodes;
-    std::stable_sort(nodes.begin(), nodes.end(), [guideOrder](const auto& a, const auto& b) {
+    auto& unsorted = state->unsortedNodes;
+    unsorted.assign(nodes.begin(), nodes.end());
+    Engine::StableSort(nodes.begin(), nodes.end(), [guideOrder](const auto& a, const auto& b) {
         const UIGameOrderNodeWidget* left = a.Get();
         const UIGameOrderNodeWidget* right = b.Get();
         const int ka = SortKey(left, guideOrder);
