@@ -11,6 +11,7 @@
 //                                    recording renderer copies every frame's list for tests)
 #include "bench/common/AllocCounter.h"
 #include "bench/common/HeadlessApp.h"
+#include "bench/common/PhasedFrame.h"
 #include "board/BadgeBehaviours.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -434,56 +435,14 @@ BENCHMARK(BM_FullBoardFrame)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MergeToSavedFile)->Iterations(MergeIterations)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The phases of one engine frame (the order of Engine::StepFrame, with exact 1/60 s steps), each with the
-// allocations it made added to `counts`.
-constexpr const char* PhaseNames[] = {"clock",   "input",    "scene loads", "pointer", "starts",
-                                      "updates", "routines", "timers",      "tweens",  "animations",
-                                      "late",    "layout",   "draw",        "audio",   "end of frame"};
-constexpr std::size_t PhaseCount = std::size(PhaseNames);
-
-void PhasedFrame(Engine::Context& ctx, std::uint64_t (&counts)[PhaseCount]) {
-    std::size_t phase = 0;
+// One engine frame phase by phase, the allocations of each added to `counts`.
+void PhasedFrame(Engine::Context& ctx, std::uint64_t (&counts)[Bench::FramePhaseCount]) {
     std::uint64_t mark = Bench::AllocationCount();
-    auto next = [&] {
+    Bench::PhasedFrame(ctx, [&](std::size_t phase) {
         const std::uint64_t now = Bench::AllocationCount();
-        counts[phase++] += now - mark;
+        counts[phase] += now - mark;
         mark = Bench::AllocationCount();
-    };
-    ctx.clock->AdvanceExact(1.0 / 60);
-    next();
-    ctx.input->BeginFrame();
-    ctx.platform->Pump(*ctx.input);
-    ctx.input->Process();
-    ctx.messages->Deliver();
-    next();
-    ctx.scenes->AdvanceLoads();
-    next();
-    ctx.pointer->Dispatch();
-    next();
-    ctx.runner->RunStarts();
-    next();
-    ctx.runner->RunUpdates();
-    next();
-    ctx.routines->Resume();
-    next();
-    ctx.timers->Advance();
-    next();
-    ctx.tweens->Advance();
-    next();
-    ctx.runner->RunAnimations();
-    next();
-    ctx.runner->RunLateUpdates();
-    next();
-    ctx.canvases->Layout();
-    next();
-    ctx.render->Draw(ctx.renderer);
-    next();
-    ctx.audio->Refresh();
-    next();
-    ctx.runner->Flush();
-    ctx.scenes->FreeUnloaded();
-    ctx.fonts->EndFrame();
-    next();
+    });
 }
 
 // Called once the steady frames begin: a debugger breaks here to watch the allocations that follow
@@ -537,7 +496,7 @@ int AllocCheck(int frames, bool recording) {
         tickAllocations += Bench::AllocationCount() - a;
     }
     // Where a frame allocates: the same frames phase by phase.
-    std::uint64_t phases[PhaseCount] = {};
+    std::uint64_t phases[Bench::FramePhaseCount] = {};
     for (int i = 0; i < frames; ++i) {
         board.AdvanceWall();
         PhasedFrame(board.App().Ctx(), phases);
@@ -562,8 +521,8 @@ int AllocCheck(int frames, bool recording) {
                 static_cast<unsigned long long>(most), allocating);
     std::printf("the board's tick alone: %.2f allocations per tick\n", static_cast<double>(tickAllocations) / frames);
     std::printf("allocations per frame by phase:");
-    for (std::size_t p = 0; p < PhaseCount; ++p)
-        if (phases[p] > 0) std::printf(" %s %.2f;", PhaseNames[p], static_cast<double>(phases[p]) / frames);
+    for (std::size_t p = 0; p < Bench::FramePhaseCount; ++p)
+        if (phases[p] > 0) std::printf(" %s %.2f;", Bench::FramePhaseNames[p], static_cast<double>(phases[p]) / frames);
     std::printf("\n");
     std::printf("one save of the board: %llu allocations\n", static_cast<unsigned long long>(saveAllocations));
     std::printf("log lines during the frames: %zu\n", logLines);

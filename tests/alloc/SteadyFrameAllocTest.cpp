@@ -8,21 +8,8 @@
 // store the clock's time in the preferences (a string made and copied by the save store): a few frames a second
 // allocate there, and every other frame of it must not.
 #include "bench/common/AllocCounter.h"
+#include "bench/common/PhasedFrame.h"
 #include "board/MergeEntity.h"
-#include "engine/anim/Routine.h"
-#include "engine/anim/Timers.h"
-#include "engine/anim/Tween.h"
-#include "engine/audio/Audio.h"
-#include "engine/canvas/CanvasSystem.h"
-#include "engine/input/Input.h"
-#include "engine/input/PointerRouter.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/NativeMessages.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/scene/ComponentRunner.h"
-#include "engine/scene/Scene.h"
-#include "engine/text/Fonts.h"
 #include "tests/app/BoardScreenSession.h"
 
 #include <gtest/gtest.h>
@@ -39,79 +26,41 @@ public:
     bool SaveScreenshot(const std::string&) override { return false; }
 };
 
-constexpr const char* PhaseNames[] = {"clock",  "input", "scene loads", "pointer", "starts", "updates",
-                                      "routines", "timers", "tweens",   "animations", "late", "layout",
-                                      "draw",   "audio", "end of frame"};
-constexpr std::size_t PhaseCount = std::size(PhaseNames);
-constexpr std::size_t UpdatesPhase = 5;
+using Bench::FramePhaseCount;
+using Bench::FramePhaseNames;
+using Bench::UpdatesPhase;
 
 struct Counts {
-    std::array<std::uint64_t, PhaseCount> allocations{};
+    std::array<std::uint64_t, FramePhaseCount> allocations{};
     int framesAllocatingInUpdates = 0;
 };
 
 // One frame in the order of Engine::StepFrame (1/60 s exactly), the allocations of each phase added to counts.
 void CountedFrame(Engine::Context& ctx, Counts& counts) {
-    std::size_t phase = 0;
     std::uint64_t mark = Bench::ThreadAllocationCount();
     std::uint64_t updates = 0;
-    auto next = [&] {
+    Bench::PhasedFrame(ctx, [&](std::size_t phase) {
         const std::uint64_t now = Bench::ThreadAllocationCount();
         counts.allocations[phase] += now - mark;
         if (phase == UpdatesPhase) updates = now - mark;
-        ++phase;
         mark = Bench::ThreadAllocationCount();
-    };
-    ctx.clock->AdvanceExact(1.0 / 60);
-    next();
-    ctx.input->BeginFrame();
-    ctx.platform->Pump(*ctx.input);
-    ctx.input->Process();
-    ctx.messages->Deliver();
-    next();
-    ctx.scenes->AdvanceLoads();
-    next();
-    ctx.pointer->Dispatch();
-    next();
-    ctx.runner->RunStarts();
-    next();
-    ctx.runner->RunUpdates();
-    next();
-    ctx.routines->Resume();
-    next();
-    ctx.timers->Advance();
-    next();
-    ctx.tweens->Advance();
-    next();
-    ctx.runner->RunAnimations();
-    next();
-    ctx.runner->RunLateUpdates();
-    next();
-    ctx.canvases->Layout();
-    next();
-    ctx.render->Draw(ctx.renderer);
-    next();
-    ctx.audio->Refresh();
-    next();
-    ctx.runner->Flush();
-    ctx.scenes->FreeUnloaded();
-    ctx.fonts->EndFrame();
-    next();
+    });
     if (updates > 0) ++counts.framesAllocatingInUpdates;
 }
 
 std::string Describe(const Counts& c) {
     std::string out;
-    for (std::size_t p = 0; p < PhaseCount; ++p)
-        if (c.allocations[p] > 0) out += std::string(PhaseNames[p]) + " " + std::to_string(c.allocations[p]) + "; ";
+    for (std::size_t p = 0; p < FramePhaseCount; ++p)
+        if (c.allocations[p] > 0)
+            out += std::string(FramePhaseNames[p]) + " " + std::to_string(c.allocations[p]) + "; ";
     return out + std::to_string(c.framesAllocatingInUpdates) + " frames allocated in the updates";
 }
 
 // The phases must not allocate at all, but for a few frames a second of the updates.
 void ExpectSteady(const Counts& c, int frames, const char* what) {
-    for (std::size_t p = 0; p < PhaseCount; ++p) {
+    for (std::size_t p = 0; p < FramePhaseCount; ++p) {
         if (p == UpdatesPhase) continue;
-        EXPECT_EQ(c.allocations[p], 0u) << what << ": " << PhaseNames[p] << "; " << Describe(c);
+        EXPECT_EQ(c.allocations[p], 0u) << what << ": " << FramePhaseNames[p] << "; " << Describe(c);
     }
     EXPECT_LE(c.framesAllocatingInUpdates, frames / 60 * 8) << what << ": " << Describe(c);
 }
