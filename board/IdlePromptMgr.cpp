@@ -129,7 +129,13 @@ Engine::Routine IdlePromptMgr::Watch(std::uint64_t run) {
             idleTime += Engine::Ctx().clock->Delta();
         }
         if (now >= nextCheck) {
-            if (MayPrompt()) co_await Check(run);
+            // A prompt shown waits here while the guide shows it (a plain call and a loop here rather than a
+            // routine of its own: the check runs every few seconds and would make a routine frame each time).
+            if (MayPrompt() && Check()) {
+                while (run == runs && UIMgr::Instance().IsOpen(UIId::Guide))
+                    co_await Engine::WaitFrame();
+                if (run == runs) showing = false;
+            }
             if (run != runs) co_return;
             nextCheck = Now() + CheckInterval;
         }
@@ -137,7 +143,7 @@ Engine::Routine IdlePromptMgr::Watch(std::uint64_t run) {
     }
 }
 
-Engine::Routine IdlePromptMgr::Check(std::uint64_t run) {
+bool IdlePromptMgr::Check() {
     UIMgr& ui = UIMgr::Instance();
     std::span<const IdlePromptKind> candidates;
     if (ui.IsOpen(UIId::Game)) {
@@ -145,18 +151,16 @@ Engine::Routine IdlePromptMgr::Check(std::uint64_t run) {
     } else if (ui.IsOpen(UIId::Main)) {
         candidates = kMapPrompts;
     } else {
-        co_return;
+        return false;
     }
     const int level = SaveMgr::GetInt(PlayerDataKey::CurLevel);
     for (IdlePromptKind kind : candidates) {
         if (level < MinLevel(kind) || level > MaxLevel(kind) || !TryShow(kind)) continue;
         shownKind = kind;
         showing = true;
-        break;
+        return true;
     }
-    while (run == runs && UIMgr::Instance().IsOpen(UIId::Guide))
-        co_await Engine::WaitFrame();
-    if (run == runs) showing = false;
+    return false;
 }
 
 bool IdlePromptMgr::TryShow(IdlePromptKind kind) {

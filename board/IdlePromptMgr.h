@@ -68,7 +68,8 @@ public:
 
 private:
     static Engine::Routine Watch(std::uint64_t run);
-    static Engine::Routine Check(std::uint64_t run);
+    // Shows the first prompt of the open screen whose conditions hold; true when one was shown.
+    static bool Check();
     // Shows the prompt when its conditions hold; true when it was shown.
     static bool TryShow(IdlePromptKind kind);
     static bool ShowPlayIntro();

@@ -524,9 +524,6 @@ void Tweens::SequenceForward(TweenCore& c, double la, double lb, const Fire& fir
     // stepped from one to the next so that what a long frame crosses happens in time order.
     auto& steps = c.steps;
     steps.clear();
-    // Room for a usual sequence's moments at once: the pooled cores pass between tweens of every size, and
-    // growing one step at a time would allocate now and then for ever.
-    if (steps.capacity() < 16) steps.reserve(16);
     auto add = [&](double t) {
         if (t > la && t < lb) steps.push_back(t);
     };

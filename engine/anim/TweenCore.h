@@ -12,6 +12,13 @@ namespace Engine::detail {
 struct TweenCore {
     enum class Kind : std::uint8_t { Leaf, Sequence };
 
+    // The scratch lists get room for a usual sequence when the pooled core is made: a core passes between tweens
+    // of every kind, and one that first becomes a sequence in a later frame would allocate then.
+    TweenCore() {
+        steps.reserve(16);
+        order.reserve(16);
+    }
+
     struct Item {
         double time = 0;
         TweenCore* child = nullptr; // a child tween, or

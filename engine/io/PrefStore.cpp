@@ -1,6 +1,7 @@
 #include "engine/io/PrefStore.h"
 
 #include "engine/base/Fail.h"
+#include "engine/base/NodeSpares.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonRead.h"
 #include "engine/io/JsonWrite.h"
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <span>
+#include <atomic>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
@@ -82,16 +85,29 @@ template <class Layer> const typename Layer::mapped_type* Find(const Layer& laye
     return nullptr;
 }
 
-// Adds a change to a layer. A removal drops what the layer holds below it, so that whatever lies below a removal
-// in the (sorted) layer came after it: applied in order, the layer gives the latest state.
-template <class Layer>
-void StageInto(Layer& layer, const std::string& path, bool remove, typename Layer::mapped_type entry) {
+// The entry of a layer that a change of the path goes into. A removal first takes out what the layer holds below
+// it, so that whatever lies below a removal in the (sorted) layer came after it: applied in order, the layer gives
+// the latest state. Entries taken out keep their nodes for the next changes (see NodeSpares).
+template <class Layer, class Spares, class Clear>
+typename Layer::mapped_type& SlotInto(Layer& layer, Spares& spares, const std::string& path, bool remove,
+                                      Clear&& clear) {
     if (remove) {
         const std::string below = path + "/";
-        std::erase_if(layer, [&](const auto& e) { return e.first.starts_with(below); });
+        spares.DropIf(layer, [&](const auto& e) { return e.first.starts_with(below); }, clear);
     }
-    layer.insert_or_assign(path, std::move(entry));
+    return spares.Slot(layer, path);
 }
+
+// How a spare entry of each layer is readied for reuse: it lets go of what it shared and keeps its storage.
+void ClearChange(FileChange& change) {
+    change.remove = false;
+    change.bytes.clear();
+}
+void ClearPtr(ChangePtr& change) {
+    change.reset();
+}
+
+using ChangeSpares = NodeSpares<ChangeSet>;
 
 } // namespace
 
@@ -139,12 +155,10 @@ public:
 
     // Queues a change set (merged with one still waiting, newer over older); `finish` asks for the files to reach
     // the device after the commit. Runs the commit at once without the thread.
-    void Hand(ChangeSet set, std::uint64_t number, bool finish) {
+    void Hand(std::span<const ChangePtr> set, std::uint64_t number, bool finish) {
         std::unique_lock lock(mutex);
-        for (auto& [path, change] : set) {
-            const bool remove = change->remove;
-            StageInto(queued, path, remove, std::move(change));
-        }
+        for (const ChangePtr& change : set)
+            SlotInto(queued, spares, change->path, change->remove, ClearPtr) = change;
         if (!set.empty()) queuedSet = number;
         finishAsked = finishAsked || finish;
         pending = true;
@@ -190,7 +204,8 @@ private:
     // Takes what is queued, commits it without the lock, and records the outcome. A set that fails goes back
     // under whatever came meanwhile, to be tried with the next hand-over.
     void RunOnce(std::unique_lock<std::mutex>& lock) {
-        ChangeSet set = std::exchange(queued, {});
+        ChangeSet& set = running;
+        set.swap(queued);
         const std::uint64_t number = std::exchange(queuedSet, 0);
         const bool finish = std::exchange(finishAsked, false);
         pending = false;
@@ -202,13 +217,16 @@ private:
         lock.lock();
         busy = false;
         if (!committed) {
-            for (auto& [path, change] : queued) {
-                const bool remove = change->remove;
-                StageInto(set, path, remove, std::move(change));
+            for (auto it = queued.begin(); it != queued.end();) {
+                SlotInto(set, spares, it->first, it->second->remove, ClearPtr) = std::move(it->second);
+                it = spares.Drop(queued, it, ClearPtr);
             }
-            queued = std::move(set);
+            queued.swap(set);
             queuedSet = std::max(queuedSet, number);
         } else {
+            // The nodes go back for the next hand-overs; what they shared is let go under the lock, before the
+            // store may reuse it.
+            spares.DropAll(set, ClearPtr);
             committedSet = std::max(committedSet, number);
         }
         if (finished && journaled.empty() && unapplied.empty()) syncedSet = committedSet;
@@ -234,7 +252,7 @@ private:
             // The journal holds everything since the files last reached the device, so that they need no sync now.
             ChangeSet next = journaled;
             for (const auto& [path, change] : set)
-                StageInto(next, path, change->remove, change);
+                SlotInto(next, journalSpares, path, change->remove, ClearPtr) = change;
             list.clear();
             for (const auto& [path, change] : next)
                 list.push_back(change.get());
@@ -279,6 +297,9 @@ private:
     std::thread thread;
     bool stopping = false;
     ChangeSet queued;
+    // The set being committed (empty between commits), and the nodes of both for reuse.
+    ChangeSet running;
+    ChangeSpares spares;
     std::uint64_t queuedSet = 0;
     bool finishAsked = false;
     // Something was handed over since the last commit began.
@@ -295,6 +316,7 @@ private:
     std::string folder;
     // Committed since the files last reached the device: what the folder's journal holds.
     ChangeSet journaled;
+    ChangeSpares journalSpares;
     // Paths of `journaled` whose file could not be written yet.
     std::set<std::string> unapplied;
     std::vector<std::uint8_t> buffer;
@@ -523,8 +545,19 @@ const FileChange* PrefStore::ChangeFor(const std::string& relative) const {
 
 void PrefStore::Stage(FileChange change) {
     const std::string key = change.path;
-    const bool remove = change.remove;
-    StageInto(changes, key, remove, std::move(change));
+    SlotInto(changes, changeSpares, key, change.remove, ClearChange) = std::move(change);
+}
+
+std::shared_ptr<FileChange> PrefStore::SpareShared() {
+    for (const std::shared_ptr<FileChange>& kept : sharedSpares)
+        if (kept.use_count() == 1) {
+            // The last other owner let go of it (on the writer's thread, under its lock): its reads are done.
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return kept;
+        }
+    auto fresh = std::make_shared<FileChange>();
+    if (sharedSpares.size() < SharedSpareLimit) sharedSpares.push_back(fresh);
+    return fresh;
 }
 
 std::optional<std::vector<std::uint8_t>> PrefStore::ReadFile(const std::string& filePath, bool* unreadable) const {
@@ -600,7 +633,9 @@ void PrefStore::WaitForWriter() {
 bool PrefStore::Collect() {
     std::uint64_t synced = 0;
     const std::vector<std::string> failures = writer->TakeFailures(synced);
-    std::erase_if(handed, [&](const auto& entry) { return entry.second.set <= synced; });
+    handedSpares.DropIf(
+        handed, [&](const auto& entry) { return entry.second.set <= synced; },
+        [](Handed& entry) { entry.change.reset(); });
     for (const std::string& failure : failures)
         Fail(failure);
     return failures.empty();
@@ -645,20 +680,32 @@ bool PrefStore::Flush(Files::Sync files, bool wait) {
     if (!HasUnsavedChanges() && !finish) return true;
     if (blocked) return Fail("the unreadable file there could not be kept aside, so nothing is saved");
     if (dirty) {
+        // Written into the storage of an earlier change of the file, so that the steady commits do not allocate.
         WriteText(text);
-        Stage({fileName, false, std::vector<std::uint8_t>(text.begin(), text.end())});
+        FileChange& prefs = SlotInto(changes, changeSpares, fileName, false, ClearChange);
+        prefs.path.assign(fileName);
+        prefs.remove = false;
+        // Room ahead too: the text grows by a few characters now and then (a longer number, a new key).
+        if (prefs.bytes.capacity() < text.size()) prefs.bytes.reserve(text.size() + text.size() / 4 + 64);
+        prefs.bytes.assign(text.begin(), text.end());
         dirty = false;
     }
-    // The set handed over: from here on it is shared with the writer and never changed again.
-    ChangeSet set;
+    // The set handed over: from here on it is shared with the writer and never changed again (until everything
+    // else has let go of it and it is reused).
     const std::uint64_t number = ++lastSet;
+    outgoing.clear();
     for (auto& [relative, change] : changes) {
-        auto shared = std::make_shared<const FileChange>(std::move(change));
-        StageInto(handed, relative, shared->remove, Handed{shared, number});
-        set.emplace(relative, std::move(shared));
+        std::shared_ptr<FileChange> shared = SpareShared();
+        shared->path.swap(change.path);
+        shared->remove = change.remove;
+        shared->bytes.swap(change.bytes);
+        SlotInto(handed, handedSpares, relative, shared->remove, [](Handed& entry) { entry.change.reset(); }) =
+            Handed{shared, number};
+        outgoing.push_back(std::move(shared));
     }
-    changes.clear();
-    writer->Hand(std::move(set), number, files == Files::Sync::Now);
+    changeSpares.DropAll(changes, ClearChange);
+    writer->Hand(outgoing, number, files == Files::Sync::Now);
+    outgoing.clear();
     if (!waits) return true;
     writer->WaitIdle();
     return Collect();

@@ -22,6 +22,7 @@
 // A file that cannot be understood is moved aside as prefs.json.bad (or prefs.json.bad.2, ... when older copies
 // exist) before anything is written over it, and the store starts empty.
 #include "engine/app/AppConfig.h"
+#include "engine/base/NodeSpares.h"
 #include "engine/base/Signal.h"
 #include "engine/io/CommitJournal.h"
 #include "engine/io/Files.h"
@@ -136,6 +137,9 @@ private:
     // it): a waiting one first, else one handed over whose file has not reached the device.
     const FileChange* ChangeFor(const std::string& relative) const;
     void Stage(FileChange change);
+    // A change record that nothing else refers to any more, for the next change handed over (a new one when
+    // every kept one is still in use).
+    std::shared_ptr<FileChange> SpareShared();
     bool Fail(const std::string& what);
     // The preferences as the text of the file, into `text`.
     void WriteText(std::string& text) const;
@@ -152,8 +156,23 @@ private:
     bool blocked = false;
     // Changed files waiting for the next commit, by relative path (a folder sorts before what is below it).
     std::map<std::string, FileChange, std::less<>> changes;
+    NodeSpares<std::map<std::string, FileChange, std::less<>>> changeSpares;
     // Handed to the writer since the files last reached the device, latest first as in `changes`.
     std::map<std::string, Handed, std::less<>> handed;
+    NodeSpares<std::map<std::string, Handed, std::less<>>> handedSpares;
+    // The change records handed over, kept for reuse once the writer and `handed` have let go of them; and the
+    // list of one hand-over.
+    static constexpr std::size_t SharedSpareLimit = 8;
+    std::vector<std::shared_ptr<FileChange>> sharedSpares = [] {
+        std::vector<std::shared_ptr<FileChange>> v;
+        v.reserve(SharedSpareLimit);
+        return v;
+    }();
+    std::vector<std::shared_ptr<const FileChange>> outgoing = [] {
+        std::vector<std::shared_ptr<const FileChange>> v;
+        v.reserve(SharedSpareLimit);
+        return v;
+    }();
     // The number of the last change set handed over.
     std::uint64_t lastSet = 0;
     // Kept between flushes: the preferences' text.

@@ -76,7 +76,7 @@ void SkeletonTrack::Restart() {
 
 void SkeletonTrack::StartNext() {
     current = std::move(queue.front());
-    queue.pop_front();
+    queue.erase(queue.begin());
     current.time = 0;
     current.ended = false;
     hasCurrent = true;

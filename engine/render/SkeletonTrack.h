@@ -12,7 +12,7 @@
 // is dropped.
 #include "engine/base/Signal.h"
 
-#include <deque>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -70,7 +70,8 @@ private:
     Entry current;
     bool hasCurrent = false;
     float waited = 0; // time since the current entry ended (or since nothing played)
-    std::deque<Entry> queue;
+    // A short list used first in, first out (a deque would take and free a block now and then for ever).
+    std::vector<Entry> queue;
     std::uint64_t generation = 0;
     bool mirror = false;
 };

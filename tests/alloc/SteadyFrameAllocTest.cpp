@@ -4,12 +4,13 @@
 // and handed to a renderer that keeps nothing (the recording renderer copies them for tests).
 //
 // This executable alone replaces the global operator new with the counter of the benchmarks. The frame is run
-// phase by phase, so that a failure names the phase. The updates phase runs the once-a-second services, which
-// store the clock's time in the preferences (a string made and copied by the save store): a few frames a second
-// allocate there, and every other frame of it must not.
+// phase by phase, so that a failure names the phase, and ends as the app's frames end: with the commit of what
+// changed in the stored state, handed to the save store's writer thread (the once-a-second services store the
+// clock's time, so a commit is made every second). The writer's own work is on its thread, not in the frame.
 #include "bench/common/AllocCounter.h"
 #include "bench/common/PhasedFrame.h"
 #include "board/MergeEntity.h"
+#include "engine/io/PrefStore.h"
 #include "tests/app/BoardScreenSession.h"
 
 #include <gtest/gtest.h>
@@ -28,41 +29,50 @@ public:
 
 using Bench::FramePhaseCount;
 using Bench::FramePhaseNames;
-using Bench::UpdatesPhase;
+
+// The engine's phases, then the commit.
+constexpr std::size_t CommitPhase = FramePhaseCount;
 
 struct Counts {
-    std::array<std::uint64_t, FramePhaseCount> allocations{};
-    int framesAllocatingInUpdates = 0;
+    std::array<std::uint64_t, FramePhaseCount + 1> allocations{};
+    int commits = 0; // frames that ended with changes to hand over or still being written
 };
 
-// One frame in the order of Engine::StepFrame (1/60 s exactly), the allocations of each phase added to counts.
+const char* PhaseName(std::size_t phase) {
+    return phase == CommitPhase ? "commit" : FramePhaseNames[phase];
+}
+
+// One frame in the order of Engine::StepFrame (1/60 s exactly) and the commit that ends it, the allocations of
+// each phase added to counts.
 void CountedFrame(Engine::Context& ctx, Counts& counts) {
     std::uint64_t mark = Bench::ThreadAllocationCount();
-    std::uint64_t updates = 0;
     Bench::PhasedFrame(ctx, [&](std::size_t phase) {
         const std::uint64_t now = Bench::ThreadAllocationCount();
         counts.allocations[phase] += now - mark;
-        if (phase == UpdatesPhase) updates = now - mark;
         mark = Bench::ThreadAllocationCount();
     });
-    if (updates > 0) ++counts.framesAllocatingInUpdates;
+    const bool changed = ctx.prefs->HasUnsavedChanges();
+    ctx.prefs->Flush(Engine::Files::Sync::Later, false);
+    counts.allocations[CommitPhase] += Bench::ThreadAllocationCount() - mark;
+    if (changed) ++counts.commits;
+    // These frames follow each other far faster than the game's: the writer is given the time a frame of the
+    // game leaves it, so that a commit never finds the one before still being written (which the store handles,
+    // with a little more memory).
+    ctx.prefs->WaitForWriter();
 }
 
 std::string Describe(const Counts& c) {
     std::string out;
-    for (std::size_t p = 0; p < FramePhaseCount; ++p)
-        if (c.allocations[p] > 0)
-            out += std::string(FramePhaseNames[p]) + " " + std::to_string(c.allocations[p]) + "; ";
-    return out + std::to_string(c.framesAllocatingInUpdates) + " frames allocated in the updates";
+    for (std::size_t p = 0; p < c.allocations.size(); ++p)
+        if (c.allocations[p] > 0) out += std::string(PhaseName(p)) + " " + std::to_string(c.allocations[p]) + "; ";
+    return out + std::to_string(c.commits) + " commits";
 }
 
-// The phases must not allocate at all, but for a few frames a second of the updates.
-void ExpectSteady(const Counts& c, int frames, const char* what) {
-    for (std::size_t p = 0; p < FramePhaseCount; ++p) {
-        if (p == UpdatesPhase) continue;
-        EXPECT_EQ(c.allocations[p], 0u) << what << ": " << FramePhaseNames[p] << "; " << Describe(c);
-    }
-    EXPECT_LE(c.framesAllocatingInUpdates, frames / 60 * 8) << what << ": " << Describe(c);
+void ExpectSteady(const Counts& c, const char* what) {
+    for (std::size_t p = 0; p < c.allocations.size(); ++p)
+        EXPECT_EQ(c.allocations[p], 0u) << what << ": " << PhaseName(p) << "; " << Describe(c);
+    // The commit was counted: the clock's time changed the preferences every second.
+    EXPECT_GE(c.commits, 2) << what << ": " << Describe(c);
 }
 
 // The first open cell with an item that may be dragged.
@@ -98,7 +108,7 @@ TEST(SteadyFrameAllocTest, TheBoardScreenIdleAndDuringADragAllocatesNothing) {
         Counts idle;
         for (int i = 0; i < Frames; ++i)
             CountedFrame(ctx, idle);
-        ExpectSteady(idle, Frames, "idle");
+        ExpectSteady(idle, "idle");
 
         // The drag: the open cells row by row, three frames from one to the next, one lap before the count.
         std::vector<Engine::Vec2> path;
@@ -125,7 +135,7 @@ TEST(SteadyFrameAllocTest, TheBoardScreenIdleAndDuringADragAllocatesNothing) {
             CountedFrame(ctx, drag);
         }
         EXPECT_NE(MergeGameMgr::Instance().DraggedEntity(), nullptr);
-        ExpectSteady(drag, Frames, "drag");
+        ExpectSteady(drag, "drag");
         script.Release(BoardScreenSession::CellPoint(from));
         session.Frames(30);
         ctx.renderer = own;

@@ -445,6 +445,40 @@ TEST_F(StateCommitTest, SetsHandedToABusyWriterLandInOrderAndWhole) {
     EXPECT_EQ(at, kills.size()) << "a kill found a state out of order or half of one";
 }
 
+// The store reuses the records and nodes of earlier commits for later ones: every commit still reads back and
+// lands as it was made, whether the writer is idle or still busy with the one before, and whether a file's
+// bytes grow, shrink or go and come back.
+TEST_F(StateCommitTest, ReusedChangeRecordsKeepEveryCommitWhole) {
+    PrefStore prefs;
+    ASSERT_TRUE(prefs.Open(Prefs()));
+    prefs.StartWriter();
+    State last;
+    for (int i = 0; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        last = {"G" + n, std::string(static_cast<std::size_t>((i * 37) % 300 + 1), static_cast<char>('a' + i % 26)),
+                i % 7 == 3 ? "<missing>" : "orders " + n};
+        prefs.WriteString("Generation", last.generation);
+        ASSERT_TRUE(prefs.WriteFile(Main(), Bytes(last.main)));
+        if (i % 7 == 3) {
+            ASSERT_TRUE(prefs.RemoveFile(Orders()));
+        } else {
+            ASSERT_TRUE(prefs.WriteFile(Orders(), Bytes(last.orders)));
+        }
+        // Every third commit has the writer idle, the others find it busy with the one before.
+        ASSERT_TRUE(prefs.Flush(i % 5 == 0 ? Files::Sync::Now : Files::Sync::Later, i % 3 == 0));
+        ASSERT_EQ(Read(prefs), last) << "commit " << i;
+        // Commits of the preferences alone in between, as the game's every second.
+        prefs.WriteInt("Seconds", i);
+        ASSERT_TRUE(prefs.Flush(Files::Sync::Later, false));
+        ASSERT_EQ(Read(prefs), last) << "commit " << i;
+    }
+    prefs.StopWriter();
+    EXPECT_EQ(ReadAgain(), last);
+    PrefStore again;
+    ASSERT_TRUE(again.Open(Prefs()));
+    EXPECT_EQ(again.ReadInt("Seconds"), 59);
+}
+
 // A commit that fails on the writer thread is reported by the next flush, as a failing flush is: the log, the
 // failure hook and false; the changes stay readable in memory and the flush after that commits them.
 TEST_F(StateCommitTest, AFailureOfTheWriterReachesTheNextFlush) {

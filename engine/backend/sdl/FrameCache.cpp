@@ -111,6 +111,12 @@ FrameCache::Plan FrameCache::Begin(SDL_Renderer* renderer, const DrawList& list,
     unsettled = SIZE_MAX;
     pendingCapture = 0;
     const std::size_t n = list.cmds.size();
+    // Room ahead of the longest list so far (see End).
+    if (bounds.capacity() < n) {
+        bounds.reserve(n * 2);
+        covers.reserve(n * 2);
+        hidden.reserve(n * 2);
+    }
     bounds.resize(n);
     covers.resize(n);
     FindHidden(bounds, covers, hidden, scratch);
@@ -184,11 +190,20 @@ void FrameCache::Capture(SDL_Renderer* renderer) {
 
 void FrameCache::End(const DrawList& list) {
     const std::size_t n = list.cmds.size();
+    // Room ahead of the longest list so far, so that a frame a little longer than any before does not allocate.
+    if (prev.capacity() < n) {
+        prev.reserve(n * 2);
+        prevHidden.reserve(n * 2);
+    }
     if (prev.size() < n) prev.resize(n);
     // The unchanged start is there already. (A command hidden in both frames may differ from its copy, which is
     // never compared: a command only becomes visible in a frame whose unchanged start ends before it.)
-    for (std::size_t i = stats.prefix; i < n; ++i)
+    for (std::size_t i = stats.prefix; i < n; ++i) {
+        // A copy's vertex list (particle batches) gets room ahead too: the batch at an index grows and shrinks.
+        const std::size_t verts = list.cmds[i].vertices.size();
+        if (prev[i].vertices.capacity() < verts) prev[i].vertices.reserve(verts * 2);
         prev[i] = list.cmds[i];
+    }
     prevHidden.assign(hidden.begin(), hidden.end());
     prevCount = n;
     prevClear = list.clear;

@@ -831,6 +831,8 @@ struct SdlRenderer::Impl {
         }
         SDL_BlendMode mode = cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         verts.clear();
+        // Room ahead of the largest batch so far: particle batches grow and shrink from frame to frame.
+        if (verts.capacity() < cmd.vertices.size()) verts.reserve(cmd.vertices.size() * 2);
         for (const DrawVertex& dv : cmd.vertices) {
             SDL_Vertex v;
             v.position = ToSdl(dv.pos);
