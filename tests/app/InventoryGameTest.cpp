@@ -1,0 +1,222 @@
+// The bag on the whole game, played through the pointer: an item dragged onto the bag button leaves the board
+// and is still in the bag after a restart, and a tap on its slot puts it back on a free cell (it sparkles once
+// the bag closes); a bought slot costs the table's diamonds and is still there after a restart, and every
+// commit of the store holds the charge together with the new slot; too few diamonds buy nothing and close the bag.
+#include "tests/app/BoardScreenSession.h"
+
+#include "board/MergeEntity.h"
+#include "core/config/ConfigMgr.h"
+#include "engine/canvas/Button.h"
+#include "engine/canvas/UiRect.h"
+#include "engine/io/PrefStore.h"
+#include "screens/board/UIInventoryView.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Game::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InventoryGameTest : public ::testing::Test {
+protected:
+    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-inventory-game"); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+
+    static UIInventoryView* Bag() { return UIMgr::Instance().GetView<UIInventoryView>(UIId::Inventory); }
+
+    // Shows the bag button as the guide's unlock does.
+    static void UnlockBag(BoardScreenSession& s) {
+        SaveMgr::SetInt(PlayerDataKey::UnlockInventoryEntry, 1);
+        ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenInventory")));
+        s.Frames(2);
+    }
+    static Engine::Vec2 PointOf(Engine::Component* element) {
+        Engine::Vec2 point;
+        auto* rect = element ? element->GetNode()->Get<Engine::UiRect>() : nullptr;
+        EXPECT_TRUE(rect && GameUtil::ScreenPointOf(rect, point));
+        return rect ? rect->LocalToScreen(rect->LocalRect().Center()) : point;
+    }
+    static Engine::Vec2 BagPoint() { return PointOf(BoardScreenSession::View()->BagBtn()); }
+    // Opens the bag with a tap on the board screen's bag button and waits for its opening.
+    static void OpenBag(BoardScreenSession& s) {
+        s.Tap(BagPoint());
+        s.RunFor(0.5);
+        ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Inventory));
+        ASSERT_NE(Bag(), nullptr);
+    }
+    static void CloseBag(BoardScreenSession& s) {
+        s.Tap(PointOf(Bag()->InventoryBtn()));
+        s.RunFor(0.6);
+        ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::Inventory));
+    }
+    // An item of the board that the bag takes: on an open cell, movable, not in a bubble, no tower, no box.
+    static MergeEntity* StorableItem() {
+        MergeEntity* found = nullptr;
+        BoardScreenSession::Grid()->ForEachCell([&found](MergeCell* cell) {
+            MergeEntity* item = cell->GetEntity();
+            if (found || !item || !cell->IsOpen() || item->InBubble() || item->IsDisabled() || item->TowerComp() ||
+                item->BoxComp() || item->CreatorComp())
+                return;
+            if (const auto* config = item->Config(); config && !config->nomove()) found = item;
+        });
+        return found;
+    }
+    static int CountOnBoard(int id, int level) {
+        int n = 0;
+        BoardScreenSession::Grid()->ForEachCell([&](MergeCell* cell) {
+            const MergeEntity* item = cell->GetEntity();
+            n += item && item->Id() == id && item->Level() == level ? 1 : 0;
+        });
+        return n;
+    }
+
+    fs::path data;
+};
+
+TEST_F(InventoryGameTest, AnItemDraggedIntoTheBagIsKeptAcrossARestartAndTakenOutOntoAFreeCell) {
+    int id = 0, level = 0, onBoard = 0;
+    {
+        BoardScreenSession s(Options());
+        ASSERT_TRUE(s.Ready());
+        UnlockBag(s);
+        MergeEntity* item = StorableItem();
+        ASSERT_NE(item, nullptr);
+        id = item->Id();
+        level = item->Level();
+        onBoard = CountOnBoard(id, level);
+        s.Drag(BoardScreenSession::CellPoint(item->Cell()), BagPoint());
+        s.Frames(5);
+        const MergeGrid* grid = BoardScreenSession::Grid();
+        ASSERT_EQ(grid->Inventory().size(), 1u) << "the drop on the bag button stores the item";
+        EXPECT_EQ(grid->Inventory()[0]->Id(), id);
+        EXPECT_EQ(CountOnBoard(id, level), onBoard - 1) << "it left the board";
+    }
+
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    MergeGrid* grid = BoardScreenSession::Grid();
+    ASSERT_EQ(grid->Inventory().size(), 1u) << "the board's save holds the bag";
+    EXPECT_EQ(grid->Inventory()[0]->Id(), id);
+    EXPECT_EQ(grid->Inventory()[0]->Level(), level);
+
+    OpenBag(s);
+    UIInventoryView* bag = Bag();
+    ASSERT_GE(bag->SlotNodes().size(), 5u);
+    UIInventoryEntityNodeWidget* slot = bag->SlotNodes()[0].Get();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->Entity(), grid->Inventory()[0]);
+    const int freeCells = grid->CountFreeCells();
+    s.Tap(PointOf(slot));
+    s.Frames(5);
+    EXPECT_TRUE(grid->Inventory().empty());
+    EXPECT_EQ(CountOnBoard(id, level), onBoard) << "back on the board";
+    EXPECT_EQ(grid->CountFreeCells(), freeCells - 1);
+    EXPECT_EQ(slot->Entity(), nullptr) << "the slot is empty at once";
+    MergeEntity* back = nullptr;
+    grid->ForEachCell([&back](MergeCell* cell) {
+        if (cell->GetEntity() && cell->GetEntity()->PlacedFromInventory()) back = cell->GetEntity();
+    });
+    ASSERT_NE(back, nullptr) << "marked until the bag closes";
+    CloseBag(s);
+    EXPECT_FALSE(back->PlacedFromInventory()) << "the bag's close plays its sparkle and clears the mark";
+}
+
+TEST_F(InventoryGameTest, ABoughtSlotCostsTheTablePriceIsCommittedWithTheChargeAndSurvivesARestart) {
+    int diamondsAfter = 0;
+    {
+        BoardScreenSession s(Options());
+        ASSERT_TRUE(s.Ready());
+        UnlockBag(s);
+        PropMgr::Instance().AddProp(PropType::Diamond, 100, PropChangeReason::None, false, false);
+        const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
+        MergeGrid* grid = BoardScreenSession::Grid();
+        ASSERT_EQ(grid->InventorySlots(), 5);
+
+        // What every commit of the store holds: the diamonds and the board file's slot count, as staged when the
+        // commit starts (the board stages its file first; this is connected after it).
+        struct Staged {
+            int diamonds, slots;
+        };
+        std::vector<Staged> commits;
+        Engine::PrefStore& store = *s.Ctx().prefs;
+        const std::string boardFile = SaveMgr::GetFilePath("main");
+        Engine::Lifetime watch;
+        Engine::Subscription sub = store.OnBeforeFlush().Connect(watch.Token(), [&] {
+            int slots = -1;
+            if (auto bytes = store.ReadFile(boardFile)) {
+                const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+                if (json.is_object() && json.contains("InventorySlots")) slots = json["InventorySlots"].get<int>();
+            }
+            commits.push_back({store.ReadInt(SaveMgr::KeyName(PlayerDataKey::CurDiamond)), slots});
+        });
+
+        OpenBag(s);
+        UIInventoryView* bag = Bag();
+        ASSERT_NE(bag->BuyWidget(), nullptr);
+        EXPECT_EQ(bag->BuyWidget()->Price(), 10);
+        s.Tap(PointOf(bag->BuyWidget()->BuyBtn()));
+        s.Frames(3);
+        EXPECT_EQ(grid->InventorySlots(), 6);
+        EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds - 10);
+        EXPECT_EQ(bag->BuyWidget()->Price(), 15) << "the next slot's price";
+        s.Tap(PointOf(bag->BuyWidget()->BuyBtn()));
+        s.Frames(3);
+        EXPECT_EQ(grid->InventorySlots(), 7);
+        diamondsAfter = diamonds - 10 - 15;
+        EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamondsAfter);
+        sub.Disconnect();
+
+        ASSERT_FALSE(commits.empty());
+        bool sawSecond = false;
+        for (const Staged& c : commits) {
+            if (c.slots < 0) continue; // the board file was not touched since the last commit
+            const int spent = diamonds - c.diamonds;
+            const int expected = c.slots == 5 ? 0 : c.slots == 6 ? 10 : 25;
+            EXPECT_EQ(spent, expected) << "a commit with " << c.slots << " slots and " << c.diamonds << " diamonds";
+            sawSecond = sawSecond || c.slots == 7;
+        }
+        EXPECT_TRUE(sawSecond);
+    }
+
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    EXPECT_EQ(BoardScreenSession::Grid()->InventorySlots(), 7);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamondsAfter);
+    UnlockBag(s);
+    OpenBag(s);
+    ASSERT_NE(Bag()->BuyWidget(), nullptr);
+    EXPECT_EQ(Bag()->BuyWidget()->Price(), 22);
+}
+
+TEST_F(InventoryGameTest, TooFewDiamondsBuyNothingAndCloseTheBag) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    UnlockBag(s);
+    const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
+    if (diamonds >= 10) {
+        ASSERT_TRUE(PropMgr::Instance().AddProp(PropType::Diamond, -(diamonds - 5), PropChangeReason::None, false, false));
+    }
+    const int before = PropMgr::Instance().GetProp(PropType::Diamond);
+    ASSERT_LT(before, 10);
+    OpenBag(s);
+    s.Tap(PointOf(Bag()->BuyWidget()->BuyBtn()));
+    s.RunFor(1.0);
+    EXPECT_EQ(BoardScreenSession::Grid()->InventorySlots(), 5);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), before);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Inventory)) << "the bag makes way for the diamond offers";
+    ASSERT_NE(UIViewRoot::Instance(), nullptr);
+    EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0) << "input is given back";
+}
+
+} // namespace
+} // namespace Game::Testing
