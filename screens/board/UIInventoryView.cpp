@@ -257,6 +257,7 @@ void UIInventoryView::OnCreate() {
     if (Engine::UiRect* top = TopRect()) {
         if (UITopWidget* bar = UITopWidget::Spawn(top->GetNode(), GetCanvas(), layer, "UIInventoryView")) {
             bar->Init(GetCanvas(), layer, false, TopWidgetParts::Diamond);
+            bar->RefreshAddFlags(); // a bar that cannot be tapped shows no plus
             topWidget = bar;
         }
     }
