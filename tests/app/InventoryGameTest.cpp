@@ -7,9 +7,13 @@
 #include "board/MergeEntity.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Label.h"
+#include "engine/canvas/ScrollView.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/io/PrefStore.h"
 #include "screens/board/UIInventoryView.h"
+#include "ui/UIText.h"
+#include "ui/UIViewRoot.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -77,6 +81,33 @@ protected:
             const MergeEntity* item = cell->GetEntity();
             n += item && item->Id() == id && item->Level() == level ? 1 : 0;
         });
+        return n;
+    }
+
+    // Stores up to `count` items of the board that the bag takes; the stored ones.
+    static std::vector<MergeEntity*> StoreItems(int count) {
+        std::vector<MergeEntity*> stored;
+        for (int i = 0; i < count; ++i) {
+            MergeEntity* item = StorableItem();
+            if (!item || !BoardScreenSession::Grid()->PutIntoInventory(item)) break;
+            stored.push_back(item);
+        }
+        return stored;
+    }
+    // The shown notices with that text.
+    static int NoticesShowing(std::string_view text) {
+        std::vector<Engine::Label*> labels;
+        if (UIViewRoot* root = UIViewRoot::Instance())
+            if (Engine::Node* notices = root->GetNode()->Find("ui_notice")) notices->GetInChildren(labels, false);
+        int n = 0;
+        for (Engine::Label* label : labels)
+            n += label->Text() == text ? 1 : 0;
+        return n;
+    }
+    static int ShownSlots() {
+        int n = 0;
+        for (const auto& slot : Bag()->SlotNodes())
+            n += slot.Get() && slot->GetNode()->IsActiveSelf() ? 1 : 0;
         return n;
     }
 
@@ -216,6 +247,84 @@ TEST_F(InventoryGameTest, TooFewDiamondsBuyNothingAndCloseTheBag) {
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Inventory)) << "the bag makes way for the diamond offers";
     ASSERT_NE(UIViewRoot::Instance(), nullptr);
     EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0) << "input is given back";
+}
+
+TEST_F(InventoryGameTest, ANewBoardShowsFiveEmptySlotsAndTheBuyCellAndTwentyFiveSlotsNone) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    UnlockBag(s);
+    OpenBag(s);
+    UIInventoryView* bag = Bag();
+    EXPECT_EQ(ShownSlots(), 5);
+    for (const auto& slot : bag->SlotNodes())
+        EXPECT_EQ(slot->Entity(), nullptr);
+    ASSERT_NE(bag->BuyWidget(), nullptr);
+    EXPECT_TRUE(bag->BuyWidget()->GetNode()->IsActiveSelf());
+    EXPECT_EQ(bag->BuyWidget()->Price(), 10);
+    EXPECT_EQ(bag->Columns(), 5);
+    EXPECT_EQ(bag->BuyWidget()->Rect()->AnchorPos(), bag->CellPosition(5)) << "the sixth cell: first of row two";
+    EXPECT_EQ(bag->CellPosition(5).x, bag->CellPosition(0).x);
+    EXPECT_LT(bag->CellPosition(5).y, bag->CellPosition(0).y);
+    CloseBag(s);
+
+    // With 24 slots the last one costs 209; after it there is no buy cell and the list shows its end.
+    PropMgr::Instance().AddProp(PropType::Diamond, 300, PropChangeReason::None, false, false);
+    const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
+    BoardScreenSession::Grid()->SetInventorySlots(24);
+    OpenBag(s);
+    EXPECT_EQ(ShownSlots(), 24);
+    EXPECT_EQ(Bag()->BuyWidget()->Price(), 209);
+    Bag()->BuySlot(Bag()->BuyWidget()->Price());
+    s.Frames(2);
+    EXPECT_EQ(BoardScreenSession::Grid()->InventorySlots(), 25);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds - 209);
+    EXPECT_EQ(ShownSlots(), 25);
+    EXPECT_FALSE(Bag()->BuyWidget()->GetNode()->IsActiveSelf());
+    EXPECT_NEAR(Bag()->EntitySr()->ScrollFraction().y, 0.0f, 1e-3) << "scrolled to the new slot at the end";
+    Bag()->BuySlot(209);
+    s.Frames(2);
+    EXPECT_EQ(BoardScreenSession::Grid()->InventorySlots(), 25) << "a tap that still reaches the buy does nothing";
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds - 209);
+}
+
+TEST_F(InventoryGameTest, TakingOutClosesTheGapAndAFullBoardKeepsTheItemWithANotice) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    UnlockBag(s);
+    const std::vector<MergeEntity*> stored = StoreItems(4);
+    ASSERT_EQ(stored.size(), 4u);
+    OpenBag(s);
+    UIInventoryView* bag = Bag();
+    MergeGrid* grid = BoardScreenSession::Grid();
+
+    // An empty slot: nothing happens but a refresh.
+    s.Tap(PointOf(bag->SlotNodes()[4].Get()));
+    s.Frames(2);
+    EXPECT_EQ(grid->Inventory(), stored);
+
+    // The item of slot 2 goes; those of slots 3 and 4 move up.
+    s.Tap(PointOf(bag->SlotNodes()[1].Get()));
+    s.Frames(2);
+    const std::vector<MergeEntity*> rest{stored[0], stored[2], stored[3]};
+    EXPECT_EQ(grid->Inventory(), rest);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(bag->SlotNodes()[i]->Entity(), i < rest.size() ? rest[i] : nullptr) << "slot " << i + 1;
+    EXPECT_NE(stored[1]->Cell(), nullptr) << "on the board behind the panel";
+
+    // A board without a free cell: the item stays and the notice says why.
+    MergeProto::MergeSpawnInfoConfig filler;
+    filler.set_id(stored[0]->Id());
+    filler.set_lv(stored[0]->Level());
+    for (MergeCell* free = grid->GetRandomFreeCell(); free; free = grid->GetRandomFreeCell())
+        ASSERT_NE(grid->SpawnAt(filler, free->X(), free->Y(), EntityCreateReason::UnKnown, 0), nullptr);
+    s.Frames(2);
+    const std::string notice = UIText::Localise(UIInventoryView::GridFullKey);
+    ASSERT_FALSE(notice.empty());
+    EXPECT_EQ(NoticesShowing(notice), 0);
+    s.Tap(PointOf(bag->SlotNodes()[0].Get()));
+    s.Frames(2);
+    EXPECT_EQ(grid->Inventory(), rest) << "nothing left the bag";
+    EXPECT_EQ(NoticesShowing(notice), 1);
 }
 
 } // namespace
