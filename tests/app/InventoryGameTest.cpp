@@ -3,6 +3,7 @@
 // the bag closes); a bought slot costs the table's diamonds and is still there after a restart, and every
 // commit of the store holds the charge together with the new slot; too few diamonds buy nothing and close the bag.
 #include "tests/app/BoardScreenSession.h"
+#include "tests/app/InventoryItems.h"
 
 #include "board/MergeEntity.h"
 #include "core/config/ConfigMgr.h"
@@ -63,18 +64,6 @@ protected:
         s.RunFor(0.6);
         ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::Inventory));
     }
-    // An item of the board that the bag takes: on an open cell, movable, not in a bubble, no tower, no box.
-    static MergeEntity* StorableItem() {
-        MergeEntity* found = nullptr;
-        BoardScreenSession::Grid()->ForEachCell([&found](MergeCell* cell) {
-            MergeEntity* item = cell->GetEntity();
-            if (found || !item || !cell->IsOpen() || item->InBubble() || item->IsDisabled() || item->TowerComp() ||
-                item->BoxComp() || item->CreatorComp())
-                return;
-            if (const auto* config = item->Config(); config && !config->nomove()) found = item;
-        });
-        return found;
-    }
     static int CountOnBoard(int id, int level) {
         int n = 0;
         BoardScreenSession::Grid()->ForEachCell([&](MergeCell* cell) {
@@ -84,16 +73,6 @@ protected:
         return n;
     }
 
-    // Stores up to `count` items of the board that the bag takes; the stored ones.
-    static std::vector<MergeEntity*> StoreItems(int count) {
-        std::vector<MergeEntity*> stored;
-        for (int i = 0; i < count; ++i) {
-            MergeEntity* item = StorableItem();
-            if (!item || !BoardScreenSession::Grid()->PutIntoInventory(item)) break;
-            stored.push_back(item);
-        }
-        return stored;
-    }
     // The shown notices with that text.
     static int NoticesShowing(std::string_view text) {
         std::vector<Engine::Label*> labels;

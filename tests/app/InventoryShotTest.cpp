@@ -3,6 +3,7 @@
 // when run by ctest): inventory-items-<lang>.png (four stored items, empty slots and the buy cell) and
 // inventory-many-<lang>.png (twelve slots, most of them full, scrolled to the end).
 #include "tests/app/BoardScreenSession.h"
+#include "tests/app/InventoryItems.h"
 
 #include "board/MergeEntity.h"
 #include "engine/canvas/ScrollView.h"
@@ -21,24 +22,6 @@ namespace fs = std::filesystem;
 
 class InventoryShotTest : public ::testing::TestWithParam<const char*> {};
 
-// Stores up to `count` movable items of the board, the first of each id and level found.
-int StoreItems(int count) {
-    MergeGrid* grid = BoardScreenSession::Grid();
-    std::vector<MergeEntity*> picked;
-    grid->ForEachCell([&](MergeCell* cell) {
-        MergeEntity* item = cell->GetEntity();
-        if (static_cast<int>(picked.size()) >= count || !item || !cell->IsOpen() || item->InBubble() ||
-            item->IsDisabled() || item->TowerComp() || item->BoxComp())
-            return;
-        if (const auto* config = item->Config(); !config || config->nomove()) return;
-        picked.push_back(item);
-    });
-    int stored = 0;
-    for (MergeEntity* item : picked)
-        stored += grid->PutIntoInventory(item) ? 1 : 0;
-    return stored;
-}
-
 TEST_P(InventoryShotTest, TheBagWithItems) {
     const std::string lang = GetParam();
     const fs::path data = Engine::Testing::MakeTempDir("merge-inventory-shot");
@@ -50,7 +33,7 @@ TEST_P(InventoryShotTest, TheBagWithItems) {
         SaveMgr::SetInt(PlayerDataKey::UnlockInventoryEntry, 1);
         ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenInventory")));
         PropMgr::Instance().AddProp(PropType::BuildingMaterial1, 12, PropChangeReason::None, false, false);
-        EXPECT_EQ(StoreItems(4), 4);
+        EXPECT_EQ(StoreItems(4).size(), 4u);
         s.Frames(5);
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::Inventory));
         s.RunFor(0.6);
