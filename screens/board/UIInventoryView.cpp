@@ -493,8 +493,11 @@ Engine::Routine UIInventoryView::SwitchToEntityInfo(int id, int level) {
     if (keep) ui.KeepBackdrop() = true;
     Close();
     co_await GameUtil::WaitWhileOpen(UIId::Inventory);
-    UIMgr::Instance().Open(UIId::EntityInfo, Args(id, level, UIId::Inventory));
-    if (keep) UIMgr::Instance().KeepBackdrop() = false;
+    const bool opened = UIMgr::Instance().Open(UIId::EntityInfo, Args(id, level, UIId::Inventory));
+    if (!keep) co_return;
+    UIMgr::Instance().KeepBackdrop() = false;
+    // Refused after all: the backdrop kept for it has no screen left to lie under.
+    if (UIViewRoot* viewRoot = UIViewRoot::Instance(); viewRoot && !opened) viewRoot->HideMask(false);
 }
 
 void UIInventoryView::ShowPrivilegeDetail() {

@@ -6,12 +6,16 @@
 #include "tests/app/InventoryItems.h"
 
 #include "board/MergeEntity.h"
+#include "board/components/MergeBoosterComponent.h"
+#include "board/components/MergeDivideComponent.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Button.h"
+#include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/ScrollView.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/io/PrefStore.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "screens/board/UIInventoryView.h"
 #include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
@@ -19,7 +23,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,34 @@ namespace Game::Testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+
+// The item information screen as far as the bag needs it: it opens with the arguments it is given.
+class EntityInfoStandIn : public UIViewBase {
+public:
+    void Bind() override {}
+    void Unbind() override {}
+};
+class EntityInfoStandInCtrl : public UIController<EntityInfoStandIn> {
+public:
+    static inline std::vector<EventArgs> opened;
+    void OnOpen(const EventArgs& args) override { opened.push_back(args); }
+};
+
+// The shipped assets with a template for the stand-in: every entry a link to the shipped one, the templates a
+// folder of links plus the stand-in's file.
+fs::path AssetsWithEntityInfo(const fs::path& at) {
+    const fs::path shipped = fs::path(std::getenv("MERGE_SOURCE_DIR") ? std::getenv("MERGE_SOURCE_DIR") : ".");
+    fs::create_directories(at / "templates");
+    for (const auto& entry : fs::directory_iterator(shipped / "assets"))
+        if (entry.path().filename() != "templates") fs::create_directory_symlink(entry.path(), at / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(shipped / "assets" / "templates"))
+        fs::create_symlink(entry.path(), at / "templates" / entry.path().filename());
+    std::ofstream(at / "templates" / "UI_ENTITY_INFO.json")
+        << R"({"name": "UIEntityInfoStandIn", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
+              "components": [{"type": "Canvas"}, {"type": "EntityInfoStandIn"}]})";
+    return at;
+}
 
 class InventoryGameTest : public ::testing::Test {
 protected:
@@ -304,6 +338,131 @@ TEST_F(InventoryGameTest, TakingOutClosesTheGapAndAFullBoardKeepsTheItemWithANot
     s.Frames(2);
     EXPECT_EQ(grid->Inventory(), rest) << "nothing left the bag";
     EXPECT_EQ(NoticesShowing(notice), 1);
+}
+
+TEST_F(InventoryGameTest, SlotsShowUsesAndBoosterTimeAndTheMaterialsTheirCountsOrLocks) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    UnlockBag(s);
+    MergeGrid* grid = BoardScreenSession::Grid();
+    const auto make = [grid](int id) {
+        MergeProto::MergeSpawnInfoConfig info;
+        info.set_id(id);
+        info.set_lv(0);
+        MergeEntity* item = grid->CreateEntity(info, nullptr, EntityCreateReason::UnKnown);
+        if (item) {
+            item->Show(false, 0);
+            grid->MutableInventory().push_back(item);
+        }
+        return item;
+    };
+    MergeEntity* shears = make(9709);
+    MergeEntity* clock = make(9710);
+    ASSERT_TRUE(shears && shears->DivideComp());
+    ASSERT_TRUE(clock && clock->BoosterComp());
+    shears->DivideComp()->SetUseTimes(3);
+    clock->BoosterComp()->SetUseTime(3661);
+    ASSERT_EQ(StoreItems(1).size(), 1u);
+    PropMgr::Instance().AddProp(PropType::BuildingMaterial1, 12, PropChangeReason::None, false, false);
+    OpenBag(s);
+    const auto& slots = Bag()->SlotNodes();
+    ASSERT_GE(slots.size(), 3u);
+    struct Shown {
+        const char* what;
+        bool times;
+        std::string timesText;
+        bool time;
+        std::string timeText;
+    };
+    const Shown expected[] = {{"shears with 3 uses", true, "x3", false, ""},
+                              {"a booster with 1h 1m 1s", false, "", true, "1h 1m 1s"},
+                              {"a plain item", false, "", false, ""}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].what);
+        UIInventoryEntityNodeWidget* slot = slots[i].Get();
+        EXPECT_EQ(slot->TimesDataGo()->IsActiveSelf(), expected[i].times);
+        EXPECT_EQ(slot->TimeDataGo()->IsActiveSelf(), expected[i].time);
+        if (expected[i].times) {
+            EXPECT_EQ(slot->TimesDataTmpu()->Text(), expected[i].timesText);
+        }
+        if (expected[i].time) {
+            EXPECT_EQ(slot->TimeDataTmpu()->Text(), expected[i].timeText);
+        }
+        EXPECT_TRUE(slot->InfoBtn()->GetNode()->IsActiveSelf());
+        EXPECT_FALSE(slot->LockGo()->IsActiveSelf());
+    }
+    EXPECT_FALSE(slots[3]->InfoBtn()->GetNode()->IsActiveSelf()) << "an empty slot has no information button";
+
+    const auto& materials = Bag()->PropNodes();
+    ASSERT_EQ(materials.size(), 4u);
+    for (const auto& node : materials) {
+        UIInventoryPropNodeWidget* material = node.Get();
+        SCOPED_TRACE(static_cast<int>(material->GetPropType()));
+        const bool unlocked = PropMgr::Instance().IsPropUnlocked(material->GetPropType());
+        EXPECT_EQ(material->IconImg()->GetNode()->IsActiveSelf(), unlocked);
+        EXPECT_EQ(material->LockGo()->IsActiveSelf(), !unlocked);
+        EXPECT_EQ(material->CountTmpu()->Text(),
+                  UIInventoryPropNodeWidget::CountText(PropMgr::Instance().GetProp(material->GetPropType())));
+    }
+    EXPECT_EQ(materials[0]->CountTmpu()->Text(), "x12");
+
+    // The privilege's refresh event rebuilds the slots of an open bag.
+    grid->MutableInventory().erase(grid->MutableInventory().begin());
+    ZEventSystem::Dispatch(ZEventType::OnRefreshInventory);
+    EXPECT_EQ(slots[0]->Entity(), clock);
+}
+
+TEST_F(InventoryGameTest, TheInformationButtonSwapsTheBagForTheItemInformationUnderTheSameBackdrop) {
+    const fs::path assets = AssetsWithEntityInfo(data / "assets");
+    EntityInfoStandInCtrl::opened.clear();
+    BoardScreenSession::Options options = Options();
+    options.data = data / "game";
+    options.assets = assets;
+    options.beforeStart = [](Engine::Context& ctx) {
+        ctx.components->Register<EntityInfoStandIn>("EntityInfoStandIn");
+        UIControllers::Register<EntityInfoStandInCtrl>(UIId::EntityInfo);
+    };
+    {
+        BoardScreenSession s(options);
+        ASSERT_TRUE(s.Ready());
+        UnlockBag(s);
+        const std::vector<MergeEntity*> stored = StoreItems(1);
+        ASSERT_EQ(stored.size(), 1u);
+        OpenBag(s);
+        UIViewRoot* root = UIViewRoot::Instance();
+        ASSERT_GE(root->MaskCount(), 1);
+        s.Tap(PointOf(Bag()->SlotNodes()[0]->InfoBtn()));
+        int leastMask = root->MaskCount();
+        for (int i = 0; i < 60; ++i) {
+            s.Frames(1);
+            leastMask = std::min(leastMask, root->MaskCount());
+        }
+        EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Inventory));
+        EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::EntityInfo));
+        ASSERT_EQ(EntityInfoStandInCtrl::opened.size(), 1u);
+        const EventArgs& args = EntityInfoStandInCtrl::opened[0];
+        EXPECT_EQ(ArgAt<int>(args, 0), stored[0]->Id());
+        EXPECT_EQ(ArgAt<int>(args, 1), stored[0]->Level());
+        EXPECT_EQ(ArgAt<UIId>(args, 2, UIId::None), UIId::Inventory) << "the screen to go back to";
+        EXPECT_GE(leastMask, 1) << "the backdrop never faded between the two screens";
+        EXPECT_FALSE(UIMgr::Instance().KeepBackdrop());
+        EXPECT_EQ(stored[0]->Cell(), nullptr) << "the item stays in the bag";
+    }
+    UIControllers::Register(UIId::EntityInfo, {});
+}
+
+TEST_F(InventoryGameTest, WithoutTheItemInformationScreenTheBackdropGoesWithTheBag) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    UnlockBag(s);
+    ASSERT_EQ(StoreItems(1).size(), 1u);
+    if (UIMgr::IsAvailable(UIId::EntityInfo)) GTEST_SKIP() << "the item information screen is in this build";
+    OpenBag(s);
+    s.Tap(PointOf(Bag()->SlotNodes()[0]->InfoBtn()));
+    s.RunFor(1.0);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Inventory));
+    EXPECT_EQ(UIViewRoot::Instance()->MaskCount(), 0);
+    EXPECT_FALSE(UIMgr::Instance().KeepBackdrop());
 }
 
 } // namespace
