@@ -407,7 +407,8 @@ TEST_F(InventoryGameTest, SlotsShowUsesAndBoosterTimeAndTheMaterialsTheirCountsO
     EXPECT_EQ(materials[0]->CountTmpu()->Text(), "x12");
 
     // The privilege's refresh event rebuilds the slots of an open bag.
-    grid->MutableInventory().erase(grid->MutableInventory().begin());
+    ASSERT_EQ(grid->TakeFromInventory(shears), InventoryTakeResult::Success);
+    ASSERT_EQ(slots[0]->Entity(), shears) << "the bag has not looked again yet";
     ZEventSystem::Dispatch(ZEventType::OnRefreshInventory);
     EXPECT_EQ(slots[0]->Entity(), clock);
 }
