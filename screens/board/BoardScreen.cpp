@@ -7,6 +7,7 @@
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameView.h"
+#include "screens/board/UIInventoryView.h"
 
 namespace Game {
 
@@ -17,6 +18,7 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
+    RegisterInventoryScreen(registry);
 }
 
 void InstallOrderClaimRecorder() {

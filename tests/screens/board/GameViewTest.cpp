@@ -250,9 +250,10 @@ TEST_F(GameViewTest, PointerInputReachesTheBoardBetweenTheBandsAndTheButtonsOnTh
     EXPECT_EQ(At(3, 2), nullptr);
     EXPECT_EQ(MergeGameMgr::Instance().Grid()->Inventory().size(), 1u);
 
-    // A tap on the bag button opens the inventory (not shipped yet: the attempt shows).
+    // A tap on the bag button opens the inventory.
     TapAt(view, GamePaths::Bag);
-    EXPECT_EQ(LogsWith("res name UI_INVENTORY"), 1);
+    RunFor(0.5);
+    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Inventory));
 }
 
 class GameViewPlatformTest : public GameViewTest {
