@@ -42,6 +42,7 @@ namespace Game {
 class MergeEntity;
 class UIGameCacheWidget;
 class UIGameFlyIcons;
+class UIGameFormulaHint;
 class UIGameInfoPanel;
 class UIGameOrderNodeWidget;
 class UIGameOrderStrip;
@@ -166,8 +167,12 @@ public:
     void RefreshPrivilegeWidget(bool animate) { (void)animate; }
     void RefreshNewbieGiftEntry(bool animate) { (void)animate; }
     void RefreshDiamondGiftEntry(bool animate) { (void)animate; }
-    void ShowFormulaHint(MergeEntity* item, bool held) { (void)item, (void)held; }
-    void HideFormulaHint() {}
+    // The formula hint: a picked-up (held) or created item shows the bubble over the board item that needs it,
+    // a touch toggles the touched item's bubble (UIGameFormulaHint).
+    void ShowFormulaHint(MergeEntity* item, bool held);
+    void ToggleFormulaHint(MergeEntity* item);
+    void HideFormulaHint();
+    UIGameFormulaHint* FormulaHint() const { return formulaHint.get(); }
     void RunPopChain() {}
     void StartBagPulse();
     void StopBagPulse();
@@ -226,6 +231,7 @@ private:
     void WireButtons();
     void MakeTopWidget();
     void MakeCacheWidget();
+    void MakeFormulaHint();
     void FillParts();
     void FitTopBand();
     void HandBoardArea();
@@ -236,6 +242,7 @@ private:
     std::unique_ptr<UIGameFlyIcons> flyIcons;
     std::unique_ptr<UIGameOrderStrip> orderStrip;
     std::unique_ptr<UIGameInfoPanel> infoPanel;
+    std::unique_ptr<UIGameFormulaHint> formulaHint;
 
     Engine::Ref<UITopWidget> topWidget;
     // The rectangles laid out left to right in the top strip (only the order holder in this build).
