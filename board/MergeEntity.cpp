@@ -317,7 +317,7 @@ void MergeEntity::ReleaseComponents() {
 
 void MergeEntity::ReleaseView() {
     for (ParticleObject** particle : {&boxReadyParticle, &creatorReadyParticle, &towerParticle, &chargedParticle,
-                                    &highestParticle, &stockParticle, &placedGlowParticle, &markParticle})
+                                      &highestParticle, &stockParticle, &placedGlowParticle, &markParticle})
         ReleaseParticle(*particle);
     ReleaseBadge(PrefabName::MERGE_ENTITY_CD, countdownBadge);
     ReleaseBadge(PrefabName::MERGE_ENTITY_CD, timerBadge);

@@ -305,6 +305,8 @@ void MergeGameMgr::SwitchBoard(std::string_view name) {
     DropHeldSale();
     if (!grid->Name().empty()) grid->Save();
     grid->Clear();
+    // The effects of the board left go with it.
+    if (ParticleMgr::HasInstance()) ParticleMgr::Instance().ClearEffects();
 
     boardName = target;
     gridConfig = std::move(config);

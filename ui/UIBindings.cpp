@@ -150,13 +150,17 @@ constexpr std::array kOrderEntity = {
 };
 
 constexpr std::array kFormula = {
-    UIBinding{FormulaPaths::Bubble, ""}, UIBinding{FormulaPaths::BubbleContent, ""},
-    UIBinding{FormulaPaths::ArrowDown, ""}, UIBinding{FormulaPaths::ArrowUp, ""},
+    UIBinding{FormulaPaths::Bubble, ""},
+    UIBinding{FormulaPaths::BubbleContent, ""},
+    UIBinding{FormulaPaths::ArrowDown, ""},
+    UIBinding{FormulaPaths::ArrowUp, ""},
 };
 
 constexpr std::array kFormulaNode = {
-    UIBinding{FormulaNodePaths::CompleteBg, ""}, UIBinding{FormulaNodePaths::UncompleteBg, ""},
-    UIBinding{FormulaNodePaths::Entity, "Image"}, UIBinding{FormulaNodePaths::EntityDisable, "Image"},
+    UIBinding{FormulaNodePaths::CompleteBg, ""},
+    UIBinding{FormulaNodePaths::UncompleteBg, ""},
+    UIBinding{FormulaNodePaths::Entity, "Image"},
+    UIBinding{FormulaNodePaths::EntityDisable, "Image"},
 };
 
 constexpr std::array kInfoPanel = {

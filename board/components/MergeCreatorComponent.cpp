@@ -172,8 +172,7 @@ MergeTipReason MergeCreatorComponent::Produce(MergeEntity* item, bool autoSpawn,
     if (material && !output.hasbubble()) PlayerDataMgr::AppendMaterialSpawn(item->Guid(), output.id(), output.lv());
     const bool isNew = MergeDefaultComponent::RaiseKnowledge(output);
     mgr.ShowSpawnPopText(created, isNew, true);
-    PlayBoardSound(output.lv() == 0 ? AudioName::SOUND_MERGE_SPAWN_NORMAL
-                                             : AudioName::SOUND_MERGE_SPAWN_SPECIAL);
+    PlayBoardSound(output.lv() == 0 ? AudioName::SOUND_MERGE_SPAWN_NORMAL : AudioName::SOUND_MERGE_SPAWN_SPECIAL);
     PropMgr::Instance().AddProp(PropType::Energy, -cfg->cost(), PropChangeReason::None, true, true);
     formulas.clear();
 

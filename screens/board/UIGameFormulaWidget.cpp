@@ -25,8 +25,8 @@ namespace {
 constexpr std::string_view NodeTemplate = "UI_GAME_FORMULA_NODE_WIDGET";
 constexpr std::string_view PlusTemplate = "UI_GAME_FORMULA_ADD_NODE";
 
-template <class T> T* Bound(Engine::Ref<Engine::Node>& root, Engine::Component* self, Engine::Ref<T>& slot,
-                            std::string_view path) {
+template <class T>
+T* Bound(Engine::Ref<Engine::Node>& root, Engine::Component* self, Engine::Ref<T>& slot, std::string_view path) {
     if (!root) root = self->GetNode();
     return UIBindings::Element(root, slot, path);
 }
@@ -119,8 +119,8 @@ void UIGameFormulaNodeWidget::SetUnit(int sprite, bool isFed) {
 // --- the bubble ---
 
 UIGameFormulaWidget::Layout UIGameFormulaWidget::ComputeLayout(int units, Engine::Vec2 nodeSize, float plusWidth,
-                                                                Engine::Vec2 anchor, const Bounds& bounds,
-                                                                float cellSize) {
+                                                               Engine::Vec2 anchor, const Bounds& bounds,
+                                                               float cellSize) {
     Layout out;
     // A formula whose counts add up to nothing has no nodes: an empty bubble of its margins, never a negative
     // width.
@@ -141,12 +141,16 @@ UIGameFormulaWidget::Layout UIGameFormulaWidget::ComputeLayout(int units, Engine
         out.plusX.push_back(wp / 2 + wn + PlusGap + (wn + wp + 2 * PlusGap) * static_cast<float>(j) - half);
 
     out.bubbleSize = {out.contentWidth + MarginLeft + MarginRight, hn + MarginTop + MarginBottom};
-    const float bw = out.bubbleSize.x;
-    const float bh = out.bubbleSize.y;
+    // A bubble wider than the board is drawn smaller, so that it fits between the sides instead of running off
+    // the screen.
+    const float room = bounds.right - bounds.left;
+    if (room > 0 && out.bubbleSize.x > room) out.scale = room / out.bubbleSize.x;
+    const float bw = out.bubbleSize.x * out.scale;
+    const float bh = out.bubbleSize.y * out.scale;
     out.above = anchor.y + GapAbove + bh < bounds.top;
     const float side = out.above ? 1.0f : -1.0f;
     const float gap = out.above ? GapAbove : GapBelow;
-    // Inside the bounds when it fits; a bubble wider than the bounds keeps its right edge at the right bound.
+    // Inside the bounds; should they be narrower than the bubble after all, its right edge keeps to the right one.
     const float x = std::min(std::max(0.0f, bounds.left + bw / 2 - anchor.x), bounds.right - bw / 2 - anchor.x);
     out.bubblePos = {x, side * (bh / 2 + gap)};
     out.widgetPos = {anchor.x, anchor.y + side * cellSize / 2};
@@ -177,8 +181,8 @@ UIGameFormulaNodeWidget* UIGameFormulaWidget::NodeAt(std::size_t index) {
     Engine::UiRect* content = BubbleContentRect();
     Engine::Templates* templates = Engine::Ctx().templates.get();
     while (nodes.size() <= index) {
-        Engine::Node* made = content && templates && nodeTemplate ? templates->Clone(nodeTemplate.Get(), content->GetNode())
-                                                                   : nullptr;
+        Engine::Node* made =
+            content && templates && nodeTemplate ? templates->Clone(nodeTemplate.Get(), content->GetNode()) : nullptr;
         if (!made) return nullptr;
         made->SetLayerRecursive(GetNode()->Layer());
         auto* node = made->GetOrAdd<UIGameFormulaNodeWidget>();
@@ -192,8 +196,8 @@ Engine::UiRect* UIGameFormulaWidget::PlusAt(std::size_t index) {
     Engine::UiRect* content = BubbleContentRect();
     Engine::Templates* templates = Engine::Ctx().templates.get();
     while (pluses.size() <= index) {
-        Engine::Node* made = content && templates && plusTemplate ? templates->Clone(plusTemplate.Get(), content->GetNode())
-                                                                   : nullptr;
+        Engine::Node* made =
+            content && templates && plusTemplate ? templates->Clone(plusTemplate.Get(), content->GetNode()) : nullptr;
         if (!made) return nullptr;
         made->SetLayerRecursive(GetNode()->Layer());
         pluses.emplace_back(made->GetOrAdd<Engine::UiRect>());
@@ -265,6 +269,7 @@ void UIGameFormulaWidget::Show(const FormulaNeedList* formula, const FormulaList
     if (Engine::UiRect* bubble = BubbleRect()) {
         bubble->SetSize(layout.bubbleSize);
         bubble->SetAnchorPos(layout.bubblePos);
+        bubble->GetNode()->SetLocalScale(Engine::Vec3{layout.scale, layout.scale, 1});
     }
     UIBindings::SetShown(ArrowUpGo(), layout.above);
     UIBindings::SetShown(ArrowDownGo(), !layout.above);

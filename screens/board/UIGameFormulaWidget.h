@@ -10,8 +10,8 @@
 //
 // Show's points are in the coordinates of the widget's parent: the anchor is the item's centre, the bounds are
 // the board's extent; the bubble sits above the item when it fits below the top bound, else below, and is kept
-// inside the left and right bounds. Nodes and plus signs are made only when a longer formula needs more, and
-// hidden, never destroyed.
+// inside the left and right bounds (drawn smaller when it is wider than they are apart). Nodes and plus signs are made
+// only when a longer formula needs more, and hidden, never destroyed.
 #include "core/SpawnHelpers.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Math.h"
@@ -114,6 +114,8 @@ public:
         int pluses = 0;
         float contentWidth = 0;
         Engine::Vec2 bubbleSize;
+        // The bubble's scale: below 1 when it is wider than the bounds, so that it fits between them.
+        float scale = 1;
         bool above = true;
         // The bubble's position in the widget, and the widget's in its parent.
         Engine::Vec2 bubblePos;

@@ -37,8 +37,8 @@ TEST_F(BoardEffectsTest, ACellEffectWithoutATimeGoesOnceItHasPlayedOutUnlessItLo
         Engine::Node* node = fx->Instance();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->Parent(), grid->ParticleRoot());
-        EXPECT_EQ(node->LocalPosition(), (Engine::Vec3{grid->GetCell(1, 1)->Position().x,
-                                                       grid->GetCell(1, 1)->Position().y, 0}));
+        EXPECT_EQ(node->LocalPosition(),
+                  (Engine::Vec3{grid->GetCell(1, 1)->Position().x, grid->GetCell(1, 1)->Position().y, 0}));
         ASSERT_NE(node->Get<Engine::ParticleEmitter>(), nullptr);
         RunFor(0.1);
         EXPECT_TRUE(node->IsActiveSelf()) << "played for a moment";

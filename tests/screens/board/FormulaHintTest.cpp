@@ -23,8 +23,8 @@ TEST_F(FormulaHintTest, AnIngredientShowsTheBubbleOverTheItemThatNeedsItAndIsFur
 
     struct Case {
         const char* name;
-        int level;              // of the plain item picked up
-        const MergeEntity* to;  // null: no bubble
+        int level;             // of the plain item picked up
+        const MergeEntity* to; // null: no bubble
     };
     const Case before[] = {
         {"both need it: the one further along", 0, second},

@@ -50,7 +50,9 @@ TEST_F(FormulaWidgetTest, UnitsOfAnEntryAreFedFromTheLeftByWhatWasGiven) {
     };
     const Case cases[] = {
         {"2 A + 1 B, one A given", {{A, 0, 2}, {B, 0, 1}}, {{A, 0, 1}}, {true, false, false}},
-        {"a given item the formula does not name", {{A, 0, 2}, {B, 0, 1}}, {{A, 1, 3}, {B, 2, 1}},
+        {"a given item the formula does not name",
+         {{A, 0, 2}, {B, 0, 1}},
+         {{A, 1, 3}, {B, 2, 1}},
          {false, false, false}},
         {"more given than asked for", {{A, 0, 2}, {B, 0, 1}}, {{A, 0, 5}}, {true, true, false}},
         {"the same item in two entries", {{A, 0, 1}, {B, 0, 1}, {A, 0, 2}}, {{A, 0, 2}}, {true, false, true, false}},
@@ -96,13 +98,14 @@ TEST_F(FormulaWidgetTest, TheBubbleGoesAboveWhenItFitsAndStaysInsideTheBoardsSid
         {"just not enough room above", {0, 300 - 7 - 124}, {300, -300, -350, 350}, false, 0},
         {"near the left side: shifted right to it", {-300, 0}, {300, -300, -350, 350}, true, -350 + 187.f + 300},
         {"near the right side: shifted left to it", {300, 0}, {300, -300, -350, 350}, true, 350 - 187.f - 300},
-        {"wider than the sides: the right one wins", {0, 0}, {300, -300, -100, 100}, true, 100 - 187.f},
+        {"the bubble just fits between the sides", {-100, 0}, {300, -300, -187, 187}, true, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Layout l = UIGameFormulaWidget::ComputeLayout(3, node, plus, c.anchor, c.bounds, cell);
         EXPECT_FLOAT_EQ(l.contentWidth, 324);
         EXPECT_EQ(l.bubbleSize, (Engine::Vec2{374, 124}));
+        EXPECT_EQ(l.scale, 1);
         EXPECT_EQ(l.above, c.above);
         EXPECT_FLOAT_EQ(l.bubblePos.x, c.bubbleX);
         EXPECT_FLOAT_EQ(l.bubblePos.y, c.above ? 62 + 7 : -(62 + 10));
@@ -110,6 +113,13 @@ TEST_F(FormulaWidgetTest, TheBubbleGoesAboveWhenItFitsAndStaysInsideTheBoardsSid
         // Nodes and plus signs alternate from the content's left edge, 5 apart.
         EXPECT_EQ(l.nodeX, (std::vector<float>{-120, 0, 120}));
         EXPECT_EQ(l.plusX, (std::vector<float>{-60, 60}));
+    }
+    // A bubble wider than the sides is drawn smaller, to fit exactly between them (it would run off the screen).
+    {
+        const Layout l = UIGameFormulaWidget::ComputeLayout(3, node, plus, {80, 0}, {300, -300, -100, 87}, cell);
+        EXPECT_FLOAT_EQ(l.scale, 187.f / 374);
+        EXPECT_FLOAT_EQ(l.bubblePos.x - 187.f / 2, -100 - 80) << "left edge on the left side";
+        EXPECT_FLOAT_EQ(l.bubblePos.y, 31 + 7);
     }
     // A formula whose counts add up to nothing is an empty bubble of its margins.
     for (int units : {0, -3}) {
