@@ -141,6 +141,9 @@ void ParticleMgr::ReleaseEffect(ParticleObject* obj) {
         retired.push_back(std::move(owned));
         return;
     }
+    // Back in its pool it needs no recycling at the next clear: the list keeps only what may still play, so that
+    // it does not grow with every effect a long session plays.
+    placed.erase(std::remove(placed.begin(), placed.end(), owned.get()), placed.end());
     poolIt->second.Push(owned.release());
 }
 

@@ -59,8 +59,8 @@ public:
     // when that fails (the instance is dropped).
     ParticleObject* Play(PrefabName effect, float x, float y, float lifetime, bool underParticleRoot,
                          Engine::Node* parent);
-    // Play under the particle root, then local position (x, y, z); listed until ClearEffects. Null on failure,
-    // with "ParticleMgr.PlayAtPos, invalid resName {0}".
+    // Play under the particle root, then local position (x, y, z); listed until ClearEffects or until it is back in
+    // its pool. Null on failure, with "ParticleMgr.PlayAtPos, invalid resName {0}".
     ParticleObject* PlayAtPos(float x, float y, float z, PrefabName effect, float lifetime);
     // PlayAtPos at the cell's position, z 0. A null cell logs "ParticleMgr.PlayAtCell, cell is null".
     ParticleObject* PlayAtCell(const MergeCell* cell, PrefabName effect, float lifetime);

@@ -159,8 +159,7 @@ public:
     void RefreshBagButton();
     void RefreshShopNotify();
     void HideMapRedDot() {}
-    // The widgets of the top strip and the formula hint are not made in this build: these change nothing until
-    // they are.
+    // The widgets of the top strip are not made in this build: these change nothing until they are.
     void RefreshUpgradeNode(bool animate) { (void)animate; }
     void RefreshCacheNode(bool animate);
     void RefreshDailyNode(bool animate) { (void)animate; }

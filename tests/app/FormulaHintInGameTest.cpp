@@ -100,7 +100,6 @@ TEST_F(FormulaHintInGameTest, TheBoardsEffectsAreDrawnAndLeavingTheBoardClearsTh
         drawn = std::max(drawn, EffectDraws(s));
     }
     EXPECT_GT(drawn, 0) << "an effect of the board among the frame's draws";
-    EXPECT_GT(ParticleMgr::Instance().PlacedCount(), 0);
 
     // Taps on a sand-covered cell burst dust there, each burst back in its pool once played out.
     MergeCell* sand = grid->GetCell(0, 3);
@@ -110,6 +109,7 @@ TEST_F(FormulaHintInGameTest, TheBoardsEffectsAreDrawnAndLeavingTheBoardClearsTh
         s.RunFor(2);
     }
     EXPECT_EQ(ParticleMgr::Instance().PooledCount(PrefabName::EFFECT_SAND_DUST), 1);
+    EXPECT_EQ(ParticleMgr::Instance().PlacedCount(), 0) << "nothing left to play: the list does not grow";
 
     // Another board: the effects of this one go.
     s.Tap(s.CellPoint(planter));

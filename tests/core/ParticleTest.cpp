@@ -143,6 +143,8 @@ TEST_F(ParticleTest, LifetimeEndsTheEffectAndZeroPlaysUntilReleased) {
     EXPECT_FALSE(timed->Instance()->IsActiveSelf());
     EXPECT_EQ(Mgr().PooledCount(PrefabName::EFFECT_ITEM_DISAPPEAR), 1);
     EXPECT_EQ(timed->Lifetime(), 0);
+    // Back in its pool, it leaves the list of placed effects: a long session does not grow it.
+    EXPECT_EQ(Mgr().PlacedCount(), 1);
 
     RunFor(30);
     EXPECT_TRUE(endless->Instance()->IsActiveSelf());
@@ -150,7 +152,7 @@ TEST_F(ParticleTest, LifetimeEndsTheEffectAndZeroPlaysUntilReleased) {
     EXPECT_EQ(Mgr().LiveCount(), 1);
     Mgr().ReleaseEffect(endless);
     EXPECT_EQ(Mgr().LiveCount(), 0);
-    EXPECT_EQ(Mgr().PlacedCount(), 2); // only ClearEffects empties the list
+    EXPECT_EQ(Mgr().PlacedCount(), 0);
 }
 
 TEST_F(ParticleTest, PlacingUnderAParentAndClearingTrails) {
