@@ -1,10 +1,11 @@
 #include "board/MergeCell.h"
 
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "board/TemplatePool.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
 #include "engine/app/Context.h"
@@ -239,8 +240,8 @@ void MergeCell::TryOpen(bool force) {
         entity->Show(true, 0);
     }
     RefreshCover();
-    BoardEffects::PlaySound(AudioName::SFX_MERGE_CLOB_BROKEN);
-    BoardEffects::PlayAtCell(this, PrefabName::EFFECT_SAND_BROKEN, 0);
+    PlayBoardSound(AudioName::SFX_MERGE_CLOB_BROKEN);
+    ParticleMgr::Instance().PlayOnceAtCell(this, PrefabName::EFFECT_SAND_BROKEN, 0);
 }
 
 void MergeCell::Shake() {

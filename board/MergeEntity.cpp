@@ -2,7 +2,7 @@
 #include "core/GameClock.h"
 
 #include "board/BadgeBehaviours.h"
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/ItemMaterial.h"
 #include "board/MergeCell.h"
 #include "board/MergeGameMgr.h"
@@ -19,6 +19,7 @@
 #include "board/components/MergeResourceComponent.h"
 #include "board/components/MergeTimerComponent.h"
 #include "board/components/MergeUpgradeComponent.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
@@ -147,9 +148,20 @@ void AttachBadgeBehaviour(PrefabName name, Engine::Node* badge) {
     }
 }
 
-void ReleaseParticle(Engine::Node*& slot) {
-    BoardEffects::Release(slot);
+Engine::Node* EffectNode(const ParticleObject* effect) {
+    return effect ? effect->Instance() : nullptr;
+}
+
+void ReleaseParticle(ParticleObject*& slot) {
+    if (slot) ParticleMgr::Instance().ReleaseEffect(slot);
     slot = nullptr;
+}
+
+// An idle effect of the item, under its root at zero and scale 1; it stays until released.
+ParticleObject* PlayUnder(Engine::Node* root, PrefabName effect) {
+    ParticleObject* played = ParticleMgr::Instance().Play(effect, 0, 0, 0, false, root);
+    if (Engine::Node* node = EffectNode(played)) node->SetLocalScale(1.0f);
+    return played;
 }
 
 } // namespace
@@ -304,8 +316,8 @@ void MergeEntity::ReleaseComponents() {
 }
 
 void MergeEntity::ReleaseView() {
-    for (Engine::Node** particle : {&boxReadyParticle, &creatorReadyParticle, &towerParticle, &chargedParticle,
-                                    &highestParticle, &stockParticle, &placedGlowParticle, &markParticle})
+    for (ParticleObject** particle : {&boxReadyParticle, &creatorReadyParticle, &towerParticle, &chargedParticle,
+                                      &highestParticle, &stockParticle, &placedGlowParticle, &markParticle})
         ReleaseParticle(*particle);
     ReleaseBadge(PrefabName::MERGE_ENTITY_CD, countdownBadge);
     ReleaseBadge(PrefabName::MERGE_ENTITY_CD, timerBadge);
@@ -436,9 +448,9 @@ void MergeEntity::ApplySorting() {
         StaticHelpers::SetSorting(SpriteOf(orderTick), cellLayer, order);
         StaticHelpers::SetLayerRecursive(orderTick, renderLayer);
     }
-    for (Engine::Node* particle : {boxReadyParticle, creatorReadyParticle, towerParticle, chargedParticle,
-                                   highestParticle, stockParticle, placedGlowParticle, markParticle})
-        StaticHelpers::SetLayerRecursive(particle, renderLayer);
+    for (const ParticleObject* particle : {boxReadyParticle, creatorReadyParticle, towerParticle, chargedParticle,
+                                           highestParticle, stockParticle, placedGlowParticle, markParticle})
+        StaticHelpers::SetLayerRecursive(EffectNode(particle), renderLayer);
 
     SetFlash(dragging ? DragFlash : 0);
     SetGrey(disabled);
@@ -471,10 +483,10 @@ void MergeEntity::ShowMarkEffect(bool on, PrefabName effect) {
     }
     if (root == nullptr) return;
     if (markParticle == nullptr) {
-        markParticle = BoardEffects::Spawn(effect, root);
+        markParticle = PlayUnder(root, effect);
         if (markParticle) ApplySorting();
     }
-    SetShown(markParticle, true);
+    SetShown(EffectNode(markParticle), true);
 }
 
 void MergeEntity::SetOrderMark(OrderState state) {
@@ -521,19 +533,19 @@ Engine::Node* MergeEntity::EnsureBadge(Engine::Node*& slot, PrefabName name, Eng
     return slot;
 }
 
-Engine::Node* MergeEntity::EnsureParticle(Engine::Node*& slot, PrefabName effect) {
+Engine::Node* MergeEntity::EnsureParticle(ParticleObject*& slot, PrefabName effect) {
     if (slot == nullptr && root) {
-        slot = BoardEffects::Spawn(effect, root);
+        slot = PlayUnder(root, effect);
         if (slot) ApplySorting();
     }
-    return slot;
+    return EffectNode(slot);
 }
 
-void MergeEntity::ShowParticle(Engine::Node*& slot, PrefabName effect, bool on) {
+void MergeEntity::ShowParticle(ParticleObject*& slot, PrefabName effect, bool on) {
     if (on)
         SetShown(EnsureParticle(slot, effect), true);
     else
-        SetShown(slot, false);
+        SetShown(EffectNode(slot), false);
 }
 
 void MergeEntity::RefreshBadges() {
@@ -661,12 +673,12 @@ void MergeEntity::RefreshBadges() {
 bool MergeEntity::OnTapped() {
     MergeGameMgr& mgr = MergeGameMgr::Instance();
     if (bubbleComp) {
-        BoardEffects::PlaySound(AudioName::SFX_MERGE_BUBBLE_CLICK);
+        PlayBoardSound(AudioName::SFX_MERGE_BUBBLE_CLICK);
         if (bubbleAnimator && bubbleAnimator->FindState("Click")) bubbleAnimator->Play("Click");
         return false;
     }
     if (disabled) {
-        BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_SAND_DUST, 0);
+        ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_SAND_DUST, 0);
         mgr.ShowTip(cell, MergeTipReason::Disable);
         PlayShake();
         return false;
@@ -738,8 +750,8 @@ bool MergeEntity::AcceptDrop(MergeEntity* dragged) {
         MergeCell* target = cell;
         int newLevel = 0;
         if (defaultComp->Merge(this, dragged, newLevel)) {
-            if (wasDisabled) BoardEffects::PlayAtCell(target, PrefabName::EFFECT_SAND_DUST, 2);
-            BoardEffects::PlaySound(MergeSounds[static_cast<std::size_t>(std::clamp(newLevel - 1, 0, 9))]);
+            if (wasDisabled) ParticleMgr::Instance().PlayOnceAtCell(target, PrefabName::EFFECT_SAND_DUST, 2);
+            PlayBoardSound(MergeSounds[static_cast<std::size_t>(std::clamp(newLevel - 1, 0, 9))]);
             DailyTaskMgr::Instance().AddProgress(DailyTaskType::Merge, 1);
             return true;
         }
@@ -795,7 +807,7 @@ bool MergeEntity::SpeedUp(int max, int& used) {
         }
     }
     MergeGameMgr::Instance().MarkDirty();
-    BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_CLOCK_SPEEDUP, 1);
+    ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_CLOCK_SPEEDUP, 1);
     return true;
 }
 
@@ -835,7 +847,7 @@ void MergeEntity::Unlock() {
     disabled = false;
     RefreshView();
     MergeGameMgr::Instance().MarkDirty();
-    BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_SAND_DUST, 2);
+    ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_SAND_DUST, 2);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1097,13 +1109,8 @@ void MergeEntity::FlyFromSource() {
     flySequence.At(0, Tweens::Scale(root, 1.35f, 0.33f).Ease(Ease::OutSine));
     flySequence.At(0.33f, Tweens::Scale(root, Engine::Vec3{1, 0.8f, 1}, 0.17f).Ease(Ease::InSine));
     flySequence.CallAt(0.5f, [this] {
-        Engine::Node* effect = BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_MERGE_NORMAL, 0);
-        if (effect == nullptr) return;
-        std::vector<Engine::Visual*> visuals;
-        effect->GetInChildren(visuals, true);
-        const int layer = SortLayer("ParticleBack");
-        for (Engine::Visual* visual : visuals)
-            visual->SetSortLayer(layer);
+        ParticleObject* effect = ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_MERGE_NORMAL, 0);
+        if (effect) effect->SetSortingLayer(SortLayer("ParticleBack"));
     });
     flySequence.At(0.5f, Tweens::Move(root, Engine::Vec3{t.x, t.y, 0}, 0.25f).Ease(Ease::OutSine));
     flySequence.At(0.5f, Tweens::Scale(root, 1.0f, 0.25f).Ease(Ease::Linear));
@@ -1168,7 +1175,7 @@ void MergeEntity::PlayBounce(float delay) {
     using Engine::Tweens;
     bounce = Tweens::Sequence(life.Token());
     bounce.Wait(std::max(0.0f, delay))
-        .Call([this] { BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_MERGE_NORMAL, 1); })
+        .Call([this] { ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_MERGE_NORMAL, 1); })
         .Then(Tweens::MoveY(showNode, 0.1f, 0.15f).Ease(Ease::OutCubic))
         .Wait(0.1f)
         .Then(Tweens::MoveY(showNode, 0, 0.15f).Ease(Ease::InCubic))
@@ -1194,7 +1201,7 @@ void MergeEntity::PlayPlacedGlow() {
     if (glow == nullptr) return;
     SetShown(glow, true);
     glowTimer = Engine::Tweens::Sequence(life.Token());
-    glowTimer.Wait(2).Call([this] { SetShown(placedGlowParticle, false); });
+    glowTimer.Wait(2).Call([this] { SetShown(EffectNode(placedGlowParticle), false); });
 }
 
 void MergeEntity::StopAnimations() {

@@ -41,6 +41,7 @@ class MergeDivideComponent;
 class MergeEtowerComponent;
 class MergeTimerComponent;
 class MergeUpgradeComponent;
+class ParticleObject;
 class MergeEntityEnergy;
 class MergeEntityFormulaPro;
 class MergeEntityAd;
@@ -226,9 +227,9 @@ private:
     // The badge in `slot`, taken from the template pool under the root at `position` on first need.
     Engine::Node* EnsureBadge(Engine::Node*& slot, PrefabName name, Engine::Vec3 position);
     // The idle particle in `slot`, spawned under the root on first need.
-    Engine::Node* EnsureParticle(Engine::Node*& slot, PrefabName effect);
+    Engine::Node* EnsureParticle(ParticleObject*& slot, PrefabName effect);
     // Shows or hides an idle particle, creating it only when it is to be shown.
-    void ShowParticle(Engine::Node*& slot, PrefabName effect, bool on);
+    void ShowParticle(ParticleObject*& slot, PrefabName effect, bool on);
     // Gives the badges, particles, bubble view and root back; forgets the view.
     void ReleaseView();
     // Ends the callbacks of the item's current use and starts a new lifetime for the next one.
@@ -286,14 +287,14 @@ private:
     Engine::Node* highestBadge = nullptr;
     Engine::Node* advertBadge = nullptr;
     // idle particles (created on first need)
-    Engine::Node* boxReadyParticle = nullptr;
-    Engine::Node* creatorReadyParticle = nullptr;
-    Engine::Node* towerParticle = nullptr;
-    Engine::Node* chargedParticle = nullptr;
-    Engine::Node* highestParticle = nullptr;
-    Engine::Node* stockParticle = nullptr;
-    Engine::Node* placedGlowParticle = nullptr;
-    Engine::Node* markParticle = nullptr;
+    ParticleObject* boxReadyParticle = nullptr;
+    ParticleObject* creatorReadyParticle = nullptr;
+    ParticleObject* towerParticle = nullptr;
+    ParticleObject* chargedParticle = nullptr;
+    ParticleObject* highestParticle = nullptr;
+    ParticleObject* stockParticle = nullptr;
+    ParticleObject* placedGlowParticle = nullptr;
+    ParticleObject* markParticle = nullptr;
     // tweens
     Engine::Tween popIn;
     Engine::Tween returnMove;

@@ -1,6 +1,6 @@
 #include "board/MergeGameMgr.h"
 
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/BuildingMaterialSpawner.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -8,6 +8,7 @@
 #include "board/MergeTouchInput.h"
 #include "board/components/MergeBoosterComponent.h"
 #include "core/Log.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
 #include "core/RoutineTask.h"
@@ -138,26 +139,27 @@ void MergeEffectCombine::Init(const std::vector<PrefabName>& list) {
     Engine::Node* own = GetNode();
     if (!own) return;
     for (PrefabName effect : list) {
-        Engine::Node* particle = BoardEffects::Spawn(effect, nullptr);
+        ParticleObject* played = ParticleMgr::Instance().Play(effect, kFarAway.x, kFarAway.y, 0, false, nullptr);
+        Engine::Node* particle = played ? played->Instance() : nullptr;
         if (!particle) continue;
-        particle->SetLocalPosition(kFarAway);
         particle->SetParent(own, false);
         particle->SetLocalPosition({0, 0, 0});
         particle->SetLocalScale(1.0f);
         particle->SetActive(false);
-        effects.emplace_back(effect, particle);
+        effects.emplace_back(effect, played);
     }
 }
 
 void MergeEffectCombine::ShowOnly(PrefabName effect) {
     for (auto& [name, particle] : effects) {
-        if (particle && !particle->IsDestroyed()) particle->SetActive(name == effect);
+        Engine::Node* node = particle ? particle->Instance() : nullptr;
+        if (node && !node->IsDestroyed()) node->SetActive(name == effect);
     }
 }
 
 void MergeEffectCombine::Release() {
     for (auto& entry : effects)
-        BoardEffects::Release(entry.second);
+        ParticleMgr::Instance().ReleaseEffect(entry.second);
     effects.clear();
 }
 
@@ -275,6 +277,8 @@ void MergeGameMgr::LeaveBoardScene() {
     effectCombine = nullptr;
     if (effectCombineNode && !effectCombineNode->IsDestroyed()) effectCombineNode->Destroy();
     effectCombineNode = nullptr;
+    // The board's effects and their pools go with it.
+    if (ParticleMgr::HasInstance()) ParticleMgr::Instance().ClearEffects();
     guideEntities.clear();
     sceneLife.reset();
 }
@@ -301,6 +305,8 @@ void MergeGameMgr::SwitchBoard(std::string_view name) {
     DropHeldSale();
     if (!grid->Name().empty()) grid->Save();
     grid->Clear();
+    // The effects of the board left go with it.
+    if (ParticleMgr::HasInstance()) ParticleMgr::Instance().ClearEffects();
 
     boardName = target;
     gridConfig = std::move(config);
@@ -403,8 +409,8 @@ void MergeGameMgr::OnCellTapped(MergeCell* cell) {
     if (!cell || cell->IsBlocked()) return;
     if (!cell->IsOpen()) {
         if (cell->UnlockLevel() > 0) ShowTip(cell, MergeTipReason::LockByLevel);
-        BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_SAND_DUST, 0);
-        BoardEffects::PlaySound(AudioName::SFX_MERGE_CLOB_CLICK);
+        ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_SAND_DUST, 0);
+        PlayBoardSound(AudioName::SFX_MERGE_CLOB_CLICK);
         cell->Shake();
         return;
     }
@@ -563,7 +569,7 @@ bool MergeGameMgr::DropOnCell(MergeEntity* item, MergeCell* cell) {
                     ZEventSystem::Dispatch(ZEventType::OnRefreshCacheList);
                 }
             }
-            BoardEffects::PlaySound(AudioName::SFX_MERGE_FAILED);
+            PlayBoardSound(AudioName::SFX_MERGE_FAILED);
             Select(item);
         }
     } else {
@@ -593,7 +599,7 @@ void MergeGameMgr::Select(MergeEntity* item) {
             PlaySelectorAnimation();
         }
         item->PlaySelectPulse();
-        BoardEffects::PlaySound(AudioName::SFX_MERGE_ITEM_CLICK);
+        PlayBoardSound(AudioName::SFX_MERGE_ITEM_CLICK);
     } else {
         selectedEntity = nullptr;
         if (selector && !selector->IsDestroyed()) selector->SetActive(false);
@@ -716,7 +722,7 @@ void MergeGameMgr::ShowTip(MergeCell* cell, MergeTipReason reason) {
         break;
     }
     if (!key.empty()) ShowTextAtCell(cell, BoardTextColour::Normal, key);
-    if (sound != AudioName::None) BoardEffects::PlaySound(sound);
+    if (sound != AudioName::None) PlayBoardSound(sound);
 }
 
 void MergeGameMgr::ShowSpawnPopText(MergeEntity* item, bool isNew, bool popOnSpawn) {
@@ -774,7 +780,7 @@ bool MergeGameMgr::Sell(MergeEntity* item) {
     OnEntityRemoved(item);
     grid->MarkDirty();
     PropMgr::Instance().AddProp(ResourceType::Money, config->price(), PropChangeReason::SellEntity, true, false);
-    BoardEffects::PlayAtCell(soldCell, PrefabName::EFFECT_ITEM_DISAPPEAR, 2);
+    ParticleMgr::Instance().PlayOnceAtCell(soldCell, PrefabName::EFFECT_ITEM_DISAPPEAR, 2);
     RequestOrderCheck();
     return true;
 }
@@ -796,7 +802,7 @@ void MergeGameMgr::UndoSell() {
         grid->PushToCache(item);
         ZEventSystem::Dispatch(ZEventType::OnRefreshCacheList);
     } else {
-        BoardEffects::PlayAtCell(target, PrefabName::EFFECT_MERGE_NORMAL, 0);
+        ParticleMgr::Instance().PlayOnceAtCell(target, PrefabName::EFFECT_MERGE_NORMAL, 0);
         item->SetCell(target);
         item->SnapToCell();
         item->Show(true, 0);

@@ -38,6 +38,8 @@ class SpriteVisual;
 
 namespace Game {
 
+class ParticleObject;
+
 // The player data keys of one board's orders and pending rewards.
 struct BoardDataKeys {
     PlayerDataKey dynamicOrderId = PlayerDataKey::None;
@@ -59,7 +61,7 @@ public:
     void Release();
 
 private:
-    std::vector<std::pair<PrefabName, Engine::Node*>> effects;
+    std::vector<std::pair<PrefabName, ParticleObject*>> effects;
 };
 
 class MergeGameMgr : public Singleton<MergeGameMgr> {

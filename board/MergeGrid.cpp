@@ -1,6 +1,6 @@
 #include "board/MergeGrid.h"
 
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/EntityComponent.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -401,7 +401,7 @@ MergeEntity* MergeGrid::SpawnAt(const MergeProto::MergeSpawnInfoConfig& spawnInf
     }
     MergeEntity* item = CreateEntity(spawnInfo, cell, reason);
     if (item != nullptr) {
-        if (item->InBubble()) BoardEffects::PlaySound(AudioName::SFX_MERGE_BUBBLE_SHOW);
+        if (item->InBubble()) PlayBoardSound(AudioName::SFX_MERGE_BUBBLE_SHOW);
         item->Show(true, delay);
     }
     MergeGameMgr& mgr = MergeGameMgr::Instance();

@@ -98,6 +98,12 @@ ParticleObject* ParticleMgr::PlayAtCell(const MergeCell* cell, PrefabName effect
     return PlayAtPos(pos.x, pos.y, 0, effect, lifetime);
 }
 
+ParticleObject* ParticleMgr::PlayOnceAtCell(const MergeCell* cell, PrefabName effect, float lifetime) {
+    ParticleObject* obj = PlayAtCell(cell, effect, lifetime);
+    if (obj != nullptr && lifetime <= 0) obj->ReleaseWhenPlayedOut();
+    return obj;
+}
+
 std::unique_ptr<ParticleObject> ParticleMgr::TakeLive(ParticleObject* obj) {
     auto it = live.find(obj);
     if (it == live.end()) return nullptr;
@@ -135,6 +141,9 @@ void ParticleMgr::ReleaseEffect(ParticleObject* obj) {
         retired.push_back(std::move(owned));
         return;
     }
+    // Back in its pool it needs no recycling at the next clear: the list keeps only what may still play, so that
+    // it does not grow with every effect a long session plays.
+    placed.erase(std::remove(placed.begin(), placed.end(), owned.get()), placed.end());
     poolIt->second.Push(owned.release());
 }
 
@@ -156,9 +165,9 @@ void ParticleMgr::ClearEffects() {
             obj->OnRecycle();
             continue;
         }
-        // An effect with a lifetime ends here; one without stays its user's until released.
-        const bool timed = obj->Lifetime() > 0;
-        if (timed) {
+        // An effect with a lifetime, or one nobody holds, ends here; any other stays its user's until released.
+        const bool unheld = obj->Lifetime() > 0 || obj->ReleasesWhenPlayedOut();
+        if (unheld) {
             if (auto owned = TakeLive(obj)) Retire(std::move(owned));
         } else {
             obj->OnRecycle();

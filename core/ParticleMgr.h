@@ -59,17 +59,21 @@ public:
     // when that fails (the instance is dropped).
     ParticleObject* Play(PrefabName effect, float x, float y, float lifetime, bool underParticleRoot,
                          Engine::Node* parent);
-    // Play under the particle root, then local position (x, y, z); listed until ClearEffects. Null on failure,
-    // with "ParticleMgr.PlayAtPos, invalid resName {0}".
+    // Play under the particle root, then local position (x, y, z); listed until ClearEffects or until it is back in
+    // its pool. Null on failure, with "ParticleMgr.PlayAtPos, invalid resName {0}".
     ParticleObject* PlayAtPos(float x, float y, float z, PrefabName effect, float lifetime);
     // PlayAtPos at the cell's position, z 0. A null cell logs "ParticleMgr.PlayAtCell, cell is null".
     ParticleObject* PlayAtCell(const MergeCell* cell, PrefabName effect, float lifetime);
+    // PlayAtCell of an effect nobody holds: without a lifetime it goes back to its pool once it has played out
+    // (ParticleObject::ReleaseWhenPlayedOut). The object is the caller's for this frame only.
+    ParticleObject* PlayOnceAtCell(const MergeCell* cell, PrefabName effect, float lifetime);
     // Back into its effect's pool; null, a pooled instance and one the manager does not own are ignored.
     void ReleaseEffect(ParticleObject* obj);
     // Builds count instances of the effect under the particle root and pools them.
     void Preload(PrefabName effect, int count);
     // Recycles every instance PlayAtPos listed, empties the list and drops all pools (the idle instances are
-    // destroyed). Instances still held by their users stay theirs; released later, they are retired.
+    // destroyed). Instances still held by their users (no lifetime, not released when played out) stay theirs;
+    // released later, they are retired.
     void ClearEffects();
 
     bool HasPool(PrefabName effect) const { return pools.count(effect) != 0; }

@@ -93,10 +93,15 @@ bool ParticleObject::Init(PrefabName kind, float x, float y, float lifetimeSecon
     }
     if (parent != nullptr && parent->IsDestroyed()) parent = nullptr;
     // A first start, or the instance went with the scene that held it.
-    if (instance.Get() == nullptr && !Build(kind, parent)) return false;
+    if (instance.Get() == nullptr) {
+        if (!Build(kind, parent)) return false;
+    } else {
+        RestoreBuiltSorting();
+    }
 
     effect = kind;
     lifetime = lifetimeSeconds;
+    releaseWhenPlayedOut = false;
     startTime = Engine::Ctx().clock->GameTime();
 
     Engine::Node* node = instance.Get();
@@ -131,8 +136,22 @@ bool ParticleObject::Build(PrefabName kind, Engine::Node* parent) {
     const int layer = ParticleMgr::SortingLayerId("Particle");
     if (layer >= 0) SetSortingLayer(layer);
     NormaliseSortingOrders(kind);
+    builtSorting.clear();
+    for (const auto& r : renderers) {
+        const Engine::Visual* v = r.Get();
+        builtSorting.emplace_back(v ? v->SortLayer() : 0, v ? v->SortOrder() : 0);
+    }
     instance = node;
     return true;
+}
+
+void ParticleObject::RestoreBuiltSorting() {
+    for (std::size_t i = 0; i < renderers.size() && i < builtSorting.size(); ++i) {
+        if (Engine::Visual* v = renderers[i].Get()) {
+            v->SetSortLayer(builtSorting[i].first);
+            v->SetSortOrder(builtSorting[i].second);
+        }
+    }
 }
 
 void ParticleObject::Collect(Engine::Node* root) {
@@ -201,6 +220,7 @@ void ParticleObject::OnRecycle() {
     }
     lifetime = 0;
     startTime = 0;
+    releaseWhenPlayedOut = false;
     StopTicking();
 }
 
@@ -211,8 +231,22 @@ void ParticleObject::StopTicking() {
         if (FrameTicker* ticker = FrameTicker::Existing()) ticker->Unregister(this);
 }
 
+bool ParticleObject::PlayedOut() const {
+    bool anyEmitter = false;
+    for (const auto& r : renderers) {
+        const auto* emitter = dynamic_cast<const Engine::ParticleEmitter*>(r.Get());
+        if (emitter == nullptr) continue;
+        if (emitter->looping || emitter->IsAlive()) return false;
+        anyEmitter = true;
+    }
+    return anyEmitter;
+}
+
 void ParticleObject::Tick() {
-    if (lifetime <= 0) return;
+    if (lifetime <= 0) {
+        if (releaseWhenPlayedOut && PlayedOut()) ParticleMgr::Instance().ReleaseEffect(this);
+        return;
+    }
     if (lifetime <= Engine::Ctx().clock->GameTime() - startTime) ParticleMgr::Instance().ReleaseEffect(this);
 }
 

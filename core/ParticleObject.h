@@ -10,7 +10,8 @@
 // renumbered, in the drawing order the template gives them, into consecutive orders from a base per effect
 // kind (0 for the first kind built in the process, -20 for the second, ...), so that the bands of different
 // kinds do not overlap. The ranking of a kind is computed once and reused by all its instances; an effect ranks
-// at most 15 visuals, further ones keep the order the template gives them.
+// at most 15 visuals, further ones keep the order the template gives them. Every later start of the instance
+// begins with the sorting it was built with, whatever its previous user set.
 #include "core/ObjectPool.h"
 #include "core/Tickable.h"
 #include "engine/base/Lifetime.h"
@@ -54,6 +55,12 @@ public:
     // The frame ticker's call.
     void Tick() override;
 
+    // For an effect started with no lifetime that nobody holds (a burst at a board cell): it goes back to its
+    // pool once no emitter of it emits or has particles left. One with a looping emitter, or with none, plays on
+    // until ParticleMgr::ClearEffects. Forgotten on the next start.
+    void ReleaseWhenPlayedOut() { releaseWhenPlayedOut = true; }
+    bool ReleasesWhenPlayedOut() const { return releaseWhenPlayedOut; }
+
     // Stops emitting; live particles run out by themselves.
     void StopEmitting();
     // Removes every live particle and every trail point.
@@ -88,6 +95,8 @@ private:
     void Collect(Engine::Node* root);
     void NormaliseSortingOrders(PrefabName kind);
     void StopTicking();
+    bool PlayedOut() const;
+    void RestoreBuiltSorting();
 
     Engine::Ref<Engine::ParticleEmitter> particleSystem;
     std::vector<Engine::Ref<Engine::Trail>> trails;
@@ -97,8 +106,12 @@ private:
     double startTime = 0;
     PrefabName effect = PrefabName::None;
     Engine::Ref<Engine::Node> instance;
+    // Each visual's sort layer and order as built: a reused instance starts with them again, whatever its last
+    // user set.
+    std::vector<std::pair<int, int>> builtSorting;
 
     bool ticking = false;
+    bool releaseWhenPlayedOut = false;
     Engine::Lifetime life; // ends the ticker registration with the object
 
     static std::map<PrefabName, std::uint64_t>& OrderMaps();

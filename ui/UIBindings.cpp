@@ -149,6 +149,20 @@ constexpr std::array kOrderEntity = {
     UIBinding{OrderEntityPaths::ShopHint, ""},
 };
 
+constexpr std::array kFormula = {
+    UIBinding{FormulaPaths::Bubble, ""},
+    UIBinding{FormulaPaths::BubbleContent, ""},
+    UIBinding{FormulaPaths::ArrowDown, ""},
+    UIBinding{FormulaPaths::ArrowUp, ""},
+};
+
+constexpr std::array kFormulaNode = {
+    UIBinding{FormulaNodePaths::CompleteBg, ""},
+    UIBinding{FormulaNodePaths::UncompleteBg, ""},
+    UIBinding{FormulaNodePaths::Entity, "Image"},
+    UIBinding{FormulaNodePaths::EntityDisable, "Image"},
+};
+
 constexpr std::array kInfoPanel = {
     UIBinding{InfoPanelPaths::TotalContent, ""},
     UIBinding{InfoPanelPaths::EmptyDesc, "Label"},
@@ -358,6 +372,8 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_BUILDING_FINISH", kBuildingFinish},
     UIBoundTemplate{"UI_GAME_LOADING", kGameLoading},
     UIBoundTemplate{"UI_MAIN", kMain},
+    UIBoundTemplate{"UI_GAME_FORMULA_WIDGET", kFormula},
+    UIBoundTemplate{"UI_GAME_FORMULA_NODE_WIDGET", kFormulaNode},
 };
 
 } // namespace

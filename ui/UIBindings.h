@@ -213,6 +213,20 @@ struct OrderEntityPaths {
     static constexpr std::string_view ShopHint = "shop_hint_go";
 };
 
+struct FormulaPaths {
+    static constexpr std::string_view Bubble = "bubble_rect";
+    static constexpr std::string_view BubbleContent = "bubble_rect/bubble_content_rect";
+    static constexpr std::string_view ArrowDown = "arrow_down_go";
+    static constexpr std::string_view ArrowUp = "arrow_up_go";
+};
+
+struct FormulaNodePaths {
+    static constexpr std::string_view CompleteBg = "complete_bg_go";
+    static constexpr std::string_view UncompleteBg = "uncomplete_bg_go";
+    static constexpr std::string_view Entity = "entity_img";
+    static constexpr std::string_view EntityDisable = "entity_disable_img";
+};
+
 struct InfoPanelPaths {
     static constexpr std::string_view TotalContent = "info_total_content_rect";
     static constexpr std::string_view EmptyDesc = "info_empty_desc_tmpu";

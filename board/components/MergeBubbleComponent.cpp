@@ -1,10 +1,11 @@
 #include "board/components/MergeBubbleComponent.h"
 
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SpawnHelpers.h"
 #include "engine/base/Fail.h"
@@ -36,8 +37,8 @@ void MergeBubbleComponent::Tick(MergeEntity* item, float dt) {
     if (time > 0 || item == nullptr || held) return;
     MergeCell* cell = item->Cell();
     if (cell == nullptr) return;
-    BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_BUBBLE_BROKEN, 4);
-    BoardEffects::PlaySound(AudioName::SFX_MERGE_BUBBLE_BROKEN);
+    ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_BUBBLE_BROKEN, 4);
+    PlayBoardSound(AudioName::SFX_MERGE_BUBBLE_BROKEN);
     MergeGrid* grid = cell->Grid();
     if (grid == nullptr) return;
     // The item (and this component) go back to the pool: copies from here on.
@@ -58,7 +59,7 @@ void MergeBubbleComponent::Tick(MergeEntity* item, float dt) {
 
 bool MergeBubbleComponent::BuyOpen(MergeEntity* item) {
     if (item == nullptr || item->Cell() == nullptr || item->Cell()->Grid() == nullptr) return false;
-    BoardEffects::PlaySound(AudioName::SFX_MERGE_BUBBLE_BROKEN);
+    PlayBoardSound(AudioName::SFX_MERGE_BUBBLE_BROKEN);
     MergeCell* cell = item->Cell();
     MergeGrid* grid = cell->Grid();
     // The enclosed item itself, out of its bubble: no bubble, no lock, not disabled.
@@ -73,7 +74,7 @@ bool MergeBubbleComponent::BuyOpen(MergeEntity* item) {
     // Whoever opened the bubble (a button, an advert's reward, a guide step), the item that came out is the
     // selection and the burst is seen on its cell.
     if (released != nullptr) mgr.Select(released);
-    BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_BUBBLE_BROKEN, 4);
+    ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_BUBBLE_BROKEN, 4);
     return true;
 }
 

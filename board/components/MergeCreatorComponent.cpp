@@ -1,11 +1,12 @@
 #include "board/components/MergeCreatorComponent.h"
 
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "board/components/MergeDefaultComponent.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SpawnHelpers.h"
 #include "engine/app/Context.h"
@@ -171,8 +172,7 @@ MergeTipReason MergeCreatorComponent::Produce(MergeEntity* item, bool autoSpawn,
     if (material && !output.hasbubble()) PlayerDataMgr::AppendMaterialSpawn(item->Guid(), output.id(), output.lv());
     const bool isNew = MergeDefaultComponent::RaiseKnowledge(output);
     mgr.ShowSpawnPopText(created, isNew, true);
-    BoardEffects::PlaySound(output.lv() == 0 ? AudioName::SOUND_MERGE_SPAWN_NORMAL
-                                             : AudioName::SOUND_MERGE_SPAWN_SPECIAL);
+    PlayBoardSound(output.lv() == 0 ? AudioName::SOUND_MERGE_SPAWN_NORMAL : AudioName::SOUND_MERGE_SPAWN_SPECIAL);
     PropMgr::Instance().AddProp(PropType::Energy, -cfg->cost(), PropChangeReason::None, true, true);
     formulas.clear();
 
@@ -190,8 +190,8 @@ MergeTipReason MergeCreatorComponent::Produce(MergeEntity* item, bool autoSpawn,
             particle = effect.particle;
             sound = effect.sound;
         }
-        BoardEffects::PlayAtCell(cell, particle, 2);
-        if (sound != AudioName::None) BoardEffects::PlaySound(sound);
+        ParticleMgr::Instance().PlayOnceAtCell(cell, particle, 2);
+        if (sound != AudioName::None) PlayBoardSound(sound);
         if (cfg->has_spawnondestroy()) {
             if (const auto* last = SpawnHelpers::PickWeighted(&cfg->spawnondestroy().weights(), nullptr, false)) {
                 MergeEntity* left = grid->SpawnAt(*last, x, y, EntityCreateReason::DestroySpawn, 0);
@@ -273,7 +273,7 @@ void MergeCreatorComponent::Tick(MergeEntity* item, float dt) {
         }
     }
 
-    if (oldCycleCd > 0 && cycleCd <= 0) BoardEffects::PlaySound(AudioName::SFX_MERGE_CREATOR_READY);
+    if (oldCycleCd > 0 && cycleCd <= 0) PlayBoardSound(AudioName::SFX_MERGE_CREATOR_READY);
 
     if (item == nullptr || !config->autospawn()) return;
     MergeCell* cell = item->Cell();

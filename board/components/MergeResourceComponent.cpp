@@ -1,6 +1,6 @@
 #include "board/components/MergeResourceComponent.h"
 
-#include "board/BoardEffects.h"
+#include "board/BoardSound.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
@@ -42,7 +42,7 @@ void MergeResourceComponent::Dispose() {
 
 bool MergeResourceComponent::OnTap(MergeEntity* item) {
     if (item == nullptr) return false;
-    BoardEffects::PlaySound(AudioName::SFX_UNI_SOURCE_SHOW);
+    PlayBoardSound(AudioName::SFX_UNI_SOURCE_SHOW);
     Grant(item, Type(), config != nullptr ? config->num() : 0);
     item->Destroy(true);
     MergeGameMgr::Instance().MarkDirty();

@@ -1,11 +1,11 @@
 #include "board/components/MergeTimerComponent.h"
 
-#include "board/BoardEffects.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "board/components/MergeDefaultComponent.h"
+#include "core/ParticleMgr.h"
 #include "core/SpawnHelpers.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ void MergeTimerComponent::Tick(MergeEntity* item, float dt) {
     MergeCell* cell = item->Cell();
     MergeGrid* grid = cell->Grid();
     item->Destroy(true);
-    BoardEffects::PlayAtCell(cell, PrefabName::EFFECT_ITEM_DISAPPEAR, 2);
+    ParticleMgr::Instance().PlayOnceAtCell(cell, PrefabName::EFFECT_ITEM_DISAPPEAR, 2);
     MergeGameMgr::Instance().MarkDirty();
     if (grid == nullptr || cfg == nullptr || !cfg->has_spawnondestroy()) return;
     const auto* pick = SpawnHelpers::PickWeighted(&cfg->spawnondestroy().weights(), nullptr, false);

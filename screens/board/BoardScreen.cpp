@@ -3,6 +3,7 @@
 #include "core/PlayerDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameFormulaWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
@@ -17,6 +18,8 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameOrderEntityWidget>("UIGameOrderEntityWidget");
     registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
+    registry.Register<UIGameFormulaWidget>("UIGameFormulaWidget");
+    registry.Register<UIGameFormulaNodeWidget>("UIGameFormulaNodeWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
     RegisterInventoryScreen(registry);
 }

@@ -29,6 +29,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Templates.h"
 #include "screens/board/UIGameFlyIcons.h"
+#include "screens/board/UIGameFormulaHint.h"
 #include "screens/board/UIGameInfoPanel.h"
 #include "screens/board/UIGameOrderStrip.h"
 #include "systems/services/AnalyticsMgr.h"
@@ -233,11 +234,13 @@ void UIGameView::OnCreate() {
     Engine::UiRect* info = InfoRect();
     infoPanel = std::make_unique<UIGameInfoPanel>(parts, info ? info->GetNode() : nullptr);
     infoPanel->WireButtons();
+    MakeFormulaHint();
 }
 
 void UIGameView::OnDestroyed() {
     bagPulse.Kill();
     // The helpers hold the parts by reference: they go before the view's fields do.
+    formulaHint.reset();
     infoPanel.reset();
     orderStrip.reset();
     flyIcons.reset();
@@ -444,6 +447,7 @@ void UIGameView::OnHide() {
     }
     if (UITopWidget* bar = topWidget.Get()) bar->StopListening();
     if (flyIcons) flyIcons->StopCellUnlockFlight();
+    HideFormulaHint();
 }
 
 void UIGameView::RefreshTexts() {
@@ -462,6 +466,7 @@ void UIGameView::OnTick() {
         infoPanel->RefreshUseTimeText();
     }
     if (UITopWidget* bar = topWidget.Get()) bar->Tick();
+    if (formulaHint) formulaHint->Tick();
 
     // The hover state reaches the board one frame after it changed.
     if (MergeGameMgr::HasInstance()) {
@@ -784,7 +789,7 @@ void UIGameViewCtrl::OnOpened() {
     On(E::OnPrivilegeWidgetRefresh, [](V& v, const A&) { v.RefreshPrivilegeWidget(true); });
     On(E::OnCheckUnlockCell, [](V& v, const A&) { v.OnCheckUnlockCell(); });
     On(E::OnStartDragEntity, [item](V& v, const A& a) { v.ShowFormulaHint(item(a), true); });
-    On(E::OnTouchEntity, [item](V& v, const A& a) { v.ShowFormulaHint(item(a), false); });
+    On(E::OnTouchEntity, [item](V& v, const A& a) { v.ToggleFormulaHint(item(a)); });
     On(E::OnCreateEntity, [item](V& v, const A& a) { v.ShowFormulaHint(item(a), false); });
     On(E::OnStopDragEntity, [](V& v, const A&) { v.HideFormulaHint(); });
     On(E::OnRefreshGameUpgradeList, [](V& v, const A&) { v.RefreshUpgradeNode(true); });

@@ -42,6 +42,7 @@ namespace Game {
 class MergeEntity;
 class UIGameCacheWidget;
 class UIGameFlyIcons;
+class UIGameFormulaHint;
 class UIGameInfoPanel;
 class UIGameOrderNodeWidget;
 class UIGameOrderStrip;
@@ -158,16 +159,19 @@ public:
     void RefreshBagButton();
     void RefreshShopNotify();
     void HideMapRedDot() {}
-    // The widgets of the top strip and the formula hint are not made in this build: these change nothing until
-    // they are.
+    // The widgets of the top strip are not made in this build: these change nothing until they are.
     void RefreshUpgradeNode(bool animate) { (void)animate; }
     void RefreshCacheNode(bool animate);
     void RefreshDailyNode(bool animate) { (void)animate; }
     void RefreshPrivilegeWidget(bool animate) { (void)animate; }
     void RefreshNewbieGiftEntry(bool animate) { (void)animate; }
     void RefreshDiamondGiftEntry(bool animate) { (void)animate; }
-    void ShowFormulaHint(MergeEntity* item, bool held) { (void)item, (void)held; }
-    void HideFormulaHint() {}
+    // The formula hint: a picked-up (held) or created item shows the bubble over the board item that needs it,
+    // a touch toggles the touched item's bubble (UIGameFormulaHint).
+    void ShowFormulaHint(MergeEntity* item, bool held);
+    void ToggleFormulaHint(MergeEntity* item);
+    void HideFormulaHint();
+    UIGameFormulaHint* FormulaHint() const { return formulaHint.get(); }
     void RunPopChain() {}
     void StartBagPulse();
     void StopBagPulse();
@@ -226,6 +230,7 @@ private:
     void WireButtons();
     void MakeTopWidget();
     void MakeCacheWidget();
+    void MakeFormulaHint();
     void FillParts();
     void FitTopBand();
     void HandBoardArea();
@@ -236,6 +241,7 @@ private:
     std::unique_ptr<UIGameFlyIcons> flyIcons;
     std::unique_ptr<UIGameOrderStrip> orderStrip;
     std::unique_ptr<UIGameInfoPanel> infoPanel;
+    std::unique_ptr<UIGameFormulaHint> formulaHint;
 
     Engine::Ref<UITopWidget> topWidget;
     // The rectangles laid out left to right in the top strip (only the order holder in this build).

@@ -7,6 +7,7 @@
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "core/GameClock.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
 #include "core/SaveMgr.h"
@@ -226,6 +227,16 @@ protected:
 // The manager's board "main" laid out from a Width x Height test configuration without covers or items.
 class BoardComponentFixture : public ComponentFixture {
 protected:
+    // The board's effects play under its particle root at the cell's position, as the game installs them.
+    void SetUp() override {
+        ComponentFixture::SetUp();
+        ParticleMgr::SetParticleRootHook([]() -> Engine::Node* {
+            MergeGrid* grid = MergeGameMgr::Instance().Grid();
+            return grid ? grid->ParticleRoot() : nullptr;
+        });
+        ParticleMgr::SetCellPositionHook([](const MergeCell& cell) { return cell.Position(); });
+    }
+
     MergeGrid* LoadBoard(int width, int height) {
         MergeProto::MergeGridConfig gridConfig;
         gridConfig.set_width(width);
@@ -242,6 +253,8 @@ protected:
 
     void TearDown() override {
         MergeGameMgr::Instance().LeaveBoardScene();
+        ParticleMgr::SetParticleRootHook({});
+        ParticleMgr::SetCellPositionHook({});
         ComponentFixture::TearDown();
     }
 

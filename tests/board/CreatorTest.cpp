@@ -1,9 +1,9 @@
 // Generators: starting state and its record, the status, recharges (also over a long absence), the long rest,
 // the promise, speeding up, outputs added by boosters; on a board: producing, a full board, wearing out and
 // automatic outputs. Transforming items: status and the transform.
-#include "board/BoardEffects.h"
 #include "board/components/MergeCreatorComponent.h"
 #include "board/components/MergeDeformComponent.h"
+#include "core/ParticleMgr.h"
 #include "engine/render/ParticleEmitter.h"
 #include "tests/board/ComponentFixture.h"
 
@@ -295,10 +295,11 @@ TEST_F(CreatorTest, TheWornOutEffectsTableNamesTheFiveChestsAndTheirEffectsSpawn
     Engine::Node* parent = scene->CreateNode("effects");
     for (const auto& effect : table) {
         SCOPED_TRACE(effect.itemId);
-        Engine::Node* node = BoardEffects::Spawn(effect.particle, parent);
-        ASSERT_NE(node, nullptr);
-        EXPECT_NE(node->Get<Engine::ParticleEmitter>(), nullptr);
-        BoardEffects::Release(node);
+        ParticleObject* fx = ParticleMgr::Instance().Play(effect.particle, 0, 0, 0, false, parent);
+        ASSERT_NE(fx, nullptr);
+        ASSERT_NE(fx->Instance(), nullptr);
+        EXPECT_NE(fx->Instance()->Get<Engine::ParticleEmitter>(), nullptr);
+        ParticleMgr::Instance().ReleaseEffect(fx);
     }
     EXPECT_EQ(table[3].itemId, 9804);
     EXPECT_EQ(table[3].particle, PrefabName::EFFECT_PIGGY_BROKEN);

@@ -4,6 +4,7 @@
 #include "board/components/MergeBoosterComponent.h"
 #include "board/components/MergeCreatorComponent.h"
 #include "board/components/MergeDivideComponent.h"
+#include "core/ParticleMgr.h"
 #include "core/PlayerDataKey.h"
 #include "core/SaveMgr.h"
 #include "core/VisualBehaviours.h"
@@ -260,7 +261,12 @@ TEST_F(EntityTest, TheDragMarkIsMadeOnceAndGivenBack) {
             item->Root()->Child(i)->Name() == "EFFECT_MERGE_SPECIAL_IDLE" && !item->Root()->Child(i)->IsDestroyed();
     EXPECT_EQ(marks, 1);
     item->ShowMarkEffect(false, PrefabName::EFFECT_MERGE_SPECIAL_IDLE);
-    EXPECT_TRUE(mark->IsDestroyed());
+    EXPECT_FALSE(mark->IsActiveSelf());
+    EXPECT_EQ(ParticleMgr::Instance().PooledCount(PrefabName::EFFECT_MERGE_SPECIAL_IDLE), 1) << "back in its pool";
+    item->ShowMarkEffect(true, PrefabName::EFFECT_MERGE_SPECIAL_IDLE);
+    EXPECT_EQ(item->Root()->Find("EFFECT_MERGE_SPECIAL_IDLE"), mark) << "the pooled one, reused";
+    EXPECT_TRUE(mark->IsActiveSelf());
+    item->ShowMarkEffect(false, PrefabName::EFFECT_MERGE_SPECIAL_IDLE);
 }
 
 // Needs package D (the generator's status, cost and recharge): a generator that can produce shows the energy

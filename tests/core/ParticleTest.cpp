@@ -143,6 +143,8 @@ TEST_F(ParticleTest, LifetimeEndsTheEffectAndZeroPlaysUntilReleased) {
     EXPECT_FALSE(timed->Instance()->IsActiveSelf());
     EXPECT_EQ(Mgr().PooledCount(PrefabName::EFFECT_ITEM_DISAPPEAR), 1);
     EXPECT_EQ(timed->Lifetime(), 0);
+    // Back in its pool, it leaves the list of placed effects: a long session does not grow it.
+    EXPECT_EQ(Mgr().PlacedCount(), 1);
 
     RunFor(30);
     EXPECT_TRUE(endless->Instance()->IsActiveSelf());
@@ -150,7 +152,7 @@ TEST_F(ParticleTest, LifetimeEndsTheEffectAndZeroPlaysUntilReleased) {
     EXPECT_EQ(Mgr().LiveCount(), 1);
     Mgr().ReleaseEffect(endless);
     EXPECT_EQ(Mgr().LiveCount(), 0);
-    EXPECT_EQ(Mgr().PlacedCount(), 2); // only ClearEffects empties the list
+    EXPECT_EQ(Mgr().PlacedCount(), 0);
 }
 
 TEST_F(ParticleTest, PlacingUnderAParentAndClearingTrails) {
@@ -221,10 +223,17 @@ TEST_F(ParticleTest, SortingIsNormalisedPerKindInBandsOfTwenty) {
     ParticleObject* other = Mgr().Play(PrefabName::EFFECT_STOCK_2, 0, 0, 0, true, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(Orders(*other), (std::vector<int>{-20, -19}));
-    // A reused instance is not renumbered again.
+    // A reused instance starts with the sorting it was built with, whatever its last user set (one user's layer
+    // would otherwise carry over to the next: a board burst drawn behind the items), and keeps its kind's ranking.
     other->SetSortingOrder(100);
+    other->SetSortingLayer(Ctx().render->FindSortLayer("ParticleBack"));
     Mgr().ReleaseEffect(other);
-    EXPECT_EQ(Orders(*Mgr().Play(PrefabName::EFFECT_STOCK_2, 0, 0, 0, true, nullptr)), (std::vector<int>{100, 100}));
+    ParticleObject* reused = Mgr().Play(PrefabName::EFFECT_STOCK_2, 0, 0, 0, true, nullptr);
+    ASSERT_EQ(reused, other);
+    EXPECT_EQ(Orders(*reused), (std::vector<int>{-20, -19}));
+    for (const Engine::Visual* v : reused->Renderers())
+        EXPECT_EQ(v->SortLayer(), ParticleLayer());
+    EXPECT_EQ(ParticleObject::OrderBase(PrefabName::EFFECT_STOCK_2), -20);
 }
 
 TEST_F(ParticleTest, SortingHelpers) {

@@ -2,6 +2,7 @@
 // and record, and the results of the rewarded videos.
 #include "board/components/MergeBoxComponent.h"
 #include "board/components/MergeBubbleComponent.h"
+#include "core/ParticleMgr.h"
 #include "core/Variant.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Label.h"
@@ -520,7 +521,8 @@ TEST_F(InfoPanelTest, ABubbleBoughtOpenElsewhereSelectsWhatCameOutAndBursts) {
         std::vector<Engine::Node*> found;
         Engine::Node* root = MergeGameMgr::Instance().Grid()->ParticleRoot();
         for (int i = 0; root && i < root->ChildCount(); ++i)
-            if (Engine::Node* child = root->Child(i); child->Name() == "EFFECT_BUBBLE_BROKEN" && !child->IsDestroyed())
+            if (Engine::Node* child = root->Child(i);
+                child->Name() == "EFFECT_BUBBLE_BROKEN" && !child->IsDestroyed() && child->IsActiveSelf())
                 found.push_back(child);
         return found;
     };
@@ -542,6 +544,7 @@ TEST_F(InfoPanelTest, ABubbleBoughtOpenElsewhereSelectsWhatCameOutAndBursts) {
     EXPECT_FLOAT_EQ(played[0]->LocalPosition().y, cell.y);
     RunFor(4.5);
     EXPECT_TRUE(bursts().empty()) << "the burst is gone after its lifetime";
+    EXPECT_EQ(ParticleMgr::Instance().PooledCount(PrefabName::EFFECT_BUBBLE_BROKEN), 1) << "back in its pool";
 }
 
 TEST_F(InfoPanelTest, AnItemThatLeavesTheBoardIsForgotten) {
