@@ -2,11 +2,14 @@
 
 #include "core/PlayerDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/board/UIEntityInfoNodeWidget.h"
+#include "screens/board/UIEntityInfoView.h"
 #include "screens/board/UIGameCacheWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameView.h"
+#include "screens/board/UiEntityInfoWidget.h"
 
 namespace Game {
 
@@ -17,6 +20,10 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
+    registry.Register<UIEntityInfoView>("UIEntityInfoView");
+    registry.Register<UIEntityInfoNodeWidget>("UIEntityInfoNodeWidget");
+    registry.Register<UiEntityInfoWidget>("UiEntityInfoWidget");
+    UIControllers::Register<UIEntityInfoViewCtrl>(UIId::EntityInfo);
 }
 
 void InstallOrderClaimRecorder() {
