@@ -148,11 +148,12 @@ void UIEntityInfoNodeWidget::Init(bool book) {
     priceRect = RectOf(PriceTxt());
     if (initialised) return;
     initialised = true;
+    // The owner may set the node up again from inside its action: the action runs on a copy.
     shopSub = UIBindings::OnTap(ShopBtn(), Life().Token(), [this] {
-        if (onShopTap) onShopTap();
+        if (auto action = onShopTap) action();
     });
     infoSub = UIBindings::OnTap(InfoBtn(), Life().Token(), [this] {
-        if (onInfoTap) onInfoTap();
+        if (auto action = onInfoTap) action();
     });
 }
 
@@ -191,8 +192,9 @@ void UIEntityInfoNodeWidget::Setup(int spriteId, int, bool disabled, bool select
     Show(AdGo(), video);
     if (shownOffer && !video && shownOffer->currency != ResourceType::None) {
         if (Engine::Image* icon = CurrencyImg()) {
-            if (ResMgr* res = ResMgr::Instance()) icon->SetSpriteId(res->GetSprite(PropMgr::GetPropSprite(offer->currency)));
-            icon->FitToSprite();
+            // Drawn at the template's icon size: the currency pictures are made for the resource bar.
+            if (ResMgr* res = ResMgr::Instance())
+                icon->SetSpriteId(res->GetSprite(PropMgr::GetPropSprite(shownOffer->currency)));
         }
         LayoutPrice(shownOffer->price);
     }

@@ -457,12 +457,16 @@ std::optional<EntityInfoOffer> UIEntityInfoView::FindFlashSaleOffer(int id, int 
     return offer;
 }
 
-void UIEntityInfoView::OnProductClick(const std::optional<EntityInfoOffer>& offer, UIEntityInfoNodeWidget* node) {
+void UIEntityInfoView::OnProductClick(std::optional<EntityInfoOffer> offer, UIEntityInfoNodeWidget* node) {
     Log::Info("Click Product {0} {1}", offer ? offer->id : -1, offer ? offer->level : -1);
     if (!offer) return;
     // The product is looked up again: the shop may have renewed its offers since the node was set up.
     ShopProduct* product = FindFlashSaleProduct(offer->id, offer->level);
-    if (!product || product->GetRemaining() == 0) return;
+    if (!product || product->GetRemaining() == 0) {
+        // Sold out or no longer offered since the screen was built: nothing is bought, the button goes.
+        Rebuild(groupId, level);
+        return;
+    }
     if (product->adPlacement != AdPlacement::None) {
         pendingOffer = offer;
         pendingNode = node;

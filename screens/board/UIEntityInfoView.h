@@ -137,7 +137,7 @@ public:
     // Fills the whole screen for the item; an item without configuration is logged and changes nothing.
     void Rebuild(int id, int level);
     // A tap on a node's buy button.
-    void OnProductClick(const std::optional<EntityInfoOffer>& offer, UIEntityInfoNodeWidget* node);
+    void OnProductClick(std::optional<EntityInfoOffer> offer, UIEntityInfoNodeWidget* node);
     void OnVideoAdOver(const EventArgs& args);
     // The hint: the tapped item (a, b) with the ingredients of its formula stacked, an arrow, then the screen's
     // item (c, d); pointing at a screen point.
