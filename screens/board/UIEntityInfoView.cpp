@@ -519,10 +519,11 @@ void UIEntityInfoView::AfterPurchase(int id, int lv, UIEntityInfoNodeWidget* nod
 
 void UIEntityInfoView::CloseForCurrency(ResourceType currency) {
     Close();
+    // Coins lead to the coin screen, every other currency to the diamond shop.
     if (currency == ResourceType::Money)
         UIMgr::Instance().Open(UIId::GetCoins);
     else
-        GameUtil::OnNotEnoughDiamonds();
+        UIMgr::Instance().Open(UIId::Buy, Args(GameUtil::BuySourceBuyFailed, GameUtil::ShopGroupDiamond));
 }
 
 // --- the hint ---
