@@ -298,7 +298,7 @@ void UIEntityInfoView::Rebuild(int id, int lv) {
     ConfigMgr& configs = ConfigMgr::Instance();
     const MergeProto::MergeEntityConfig* config = configs.GetItemConfig(id, lv);
     if (!config) {
-        Log::Error("找不到实体配置, id {0} lv {1}", id, lv);
+        Log::Warn("找不到实体配置, id {0} lv {1}", id, lv);
         return;
     }
     LanguageMgr::Instance().SetRawText(TitleTxt(), configs.GetItemName(id, lv), false, true);
