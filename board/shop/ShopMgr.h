@@ -12,7 +12,8 @@
 //   }
 //
 // A purchase is paid before it is granted, so a caller asks CanBuyNow before it charges anything; Buy checks the
-// same limits again and refuses (false, nothing granted, nothing counted) when they no longer hold.
+// same limits again and refuses (false, nothing granted, nothing counted) when they no longer hold. A product paid
+// with one of the player's currencies goes through BuyWithCurrency, which checks, grants and only then charges.
 // Main thread only.
 #include "board/shop/ShopGroup.h"
 #include "board/shop/ShopTypes.h"
