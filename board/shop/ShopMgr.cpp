@@ -188,6 +188,21 @@ bool ShopMgr::Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source
     return true;
 }
 
+ShopPayResult ShopMgr::BuyWithCurrency(ShopGroupKind kind, ShopProduct* product, ShopBuySource source,
+                                       bool notify) {
+    if (!product || !CanBuyNow(kind, product)) return ShopPayResult::Refused;
+    // Read before the grant: a purchase may raise the price of the next one.
+    const int price = product->GetPrice();
+    const ResourceType currency = product->currency;
+    const std::string reason = product->GetReasonName();
+    if (price > 0 && PropMgr::Instance().GetProp(currency) < price) return ShopPayResult::NotEnough;
+    if (!Buy(kind, product, source, notify)) return ShopPayResult::Refused;
+    if (price > 0 && !PropMgr::Instance().AddProp(currency, -price, reason, true, true))
+        Log::Error("ShopMgr.BuyWithCurrency: {0} {1} granted but the charge of {2} was refused", EnumName(kind),
+                   static_cast<int>(currency), price);
+    return ShopPayResult::Bought;
+}
+
 void ShopMgr::GiveProducts(const std::vector<ShopProduct*>& products, int price, PurchaseProductId purchaseId,
                            ShopBuySource source, bool notify) {
     const std::string reasonText =

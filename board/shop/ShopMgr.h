@@ -12,7 +12,8 @@
 //   }
 //
 // A purchase is paid before it is granted, so a caller asks CanBuyNow before it charges anything; Buy checks the
-// same limits again and refuses (false, nothing granted, nothing counted) when they no longer hold.
+// same limits again and refuses (false, nothing granted, nothing counted) when they no longer hold. A product paid
+// with one of the player's currencies goes through BuyWithCurrency, which checks, grants and only then charges.
 // Main thread only.
 #include "board/shop/ShopGroup.h"
 #include "board/shop/ShopTypes.h"
@@ -27,6 +28,9 @@
 #include <vector>
 
 namespace Game {
+
+// The outcome of a purchase paid with the product's currency.
+enum class ShopPayResult { Bought, NotEnough, Refused };
 
 class ShopMgr : public TickedSingleton<ShopMgr> {
     friend class Singleton<ShopMgr>;
@@ -54,6 +58,10 @@ public:
     // refused: no group of the kind, a product that is not one of the group's, or a limit reached; a refused
     // purchase uses up no lifetime price.
     bool Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify);
+    // A purchase paid with the product's own currency at its present price: checked (the group still sells it, the
+    // balance covers the price), granted through Buy, and only then charged. NotEnough and Refused change
+    // nothing; a grant that Buy refuses charges nothing. A price of 0 needs no balance.
+    ShopPayResult BuyWithCurrency(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify);
     // Items into the main board's reward cache, resources to the props; OnGetShopAwards; the purchase count.
     void GiveProducts(const std::vector<ShopProduct*>& products, int price, PurchaseProductId purchaseId,
                       ShopBuySource source, bool notify);

@@ -2,6 +2,8 @@
 
 #include "core/PlayerDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/board/UIEntityInfoNodeWidget.h"
+#include "screens/board/UIEntityInfoView.h"
 #include "screens/board/UIGameCacheWidget.h"
 #include "screens/board/UIGameFormulaWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
@@ -9,6 +11,7 @@
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameView.h"
 #include "screens/board/UIInventoryView.h"
+#include "screens/board/UiEntityInfoWidget.h"
 
 namespace Game {
 
@@ -22,6 +25,10 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameFormulaNodeWidget>("UIGameFormulaNodeWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
     RegisterInventoryScreen(registry);
+    registry.Register<UIEntityInfoView>("UIEntityInfoView");
+    registry.Register<UIEntityInfoNodeWidget>("UIEntityInfoNodeWidget");
+    registry.Register<UiEntityInfoWidget>("UiEntityInfoWidget");
+    UIControllers::Register<UIEntityInfoViewCtrl>(UIId::EntityInfo);
 }
 
 void InstallOrderClaimRecorder() {
