@@ -54,8 +54,11 @@ fs::path AssetsWithEntityInfo(const fs::path& at) {
     fs::create_directories(at / "templates");
     for (const auto& entry : fs::directory_iterator(shipped / "assets"))
         if (entry.path().filename() != "templates") fs::create_directory_symlink(entry.path(), at / entry.path().filename());
+    // The shipped screen's own template is not linked: the stand-in's file takes its place (writing through a
+    // link would overwrite the shipped file).
     for (const auto& entry : fs::directory_iterator(shipped / "assets" / "templates"))
-        fs::create_symlink(entry.path(), at / "templates" / entry.path().filename());
+        if (entry.path().filename() != "UI_ENTITY_INFO.json")
+            fs::create_symlink(entry.path(), at / "templates" / entry.path().filename());
     std::ofstream(at / "templates" / "UI_ENTITY_INFO.json")
         << R"({"name": "UIEntityInfoStandIn", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
               "components": [{"type": "Canvas"}, {"type": "EntityInfoStandIn"}]})";

@@ -383,6 +383,9 @@ TEST_F(EntityInfoTest, ClosingReturnsToTheScreenItCameFrom) {
         EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::EntityInfo));
         EXPECT_EQ(log.Contains("uiid Inventory") || UIMgr::Instance().IsOpen(UIId::Inventory), c.asked) << log.Dump();
         EXPECT_FALSE(UIMgr::Instance().KeepBackdrop());
+        // The bag reopened (in a build with it) is closed again for the next case.
+        UIMgr::Instance().Close(UIId::Inventory);
+        RunFor(0.8);
     }
     // An item without configuration is logged and leaves the screen as it was.
     UIEntityInfoView* view = Open(PlainChain, 1);

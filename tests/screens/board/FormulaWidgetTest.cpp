@@ -3,6 +3,7 @@
 // information.
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/Node.h"
+#include "screens/board/UIEntityInfoView.h"
 #include "tests/screens/board/FormulaFixture.h"
 
 #include <limits>
@@ -196,7 +197,13 @@ TEST_F(FormulaWidgetTest, ATapOnANodeAsksForThatIngredientsInformation) {
     Engine::Vec2 at;
     ASSERT_TRUE(GameUtil::ScreenPointOf(node->Rect(), at));
     Tap(at);
-    // The information screen is not in this build: the UI manager says it was asked for.
+    RunFor(0.5);
+    // The information screen opens for that ingredient (a build without it logs that it was asked for).
+    if (const auto* info = UIMgr::Instance().GetView<UIEntityInfoView>(UIId::EntityInfo)) {
+        EXPECT_EQ(info->GroupId(), node->ItemId());
+        EXPECT_EQ(info->Level(), node->ItemLevel());
+        return;
+    }
     int asked = 0;
     for (const auto& line : Logs().Lines())
         asked += line.text.find("EntityInfo") != std::string::npos ? 1 : 0;
