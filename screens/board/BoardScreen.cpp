@@ -2,7 +2,9 @@
 
 #include "core/PlayerDataMgr.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "screens/board/UIForceAwardsView.h"
 #include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameDailyNodeWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
@@ -16,7 +18,11 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameOrderEntityWidget>("UIGameOrderEntityWidget");
     registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
+    registry.Register<UIGameDailyNodeWidget>("UIGameDailyNodeWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
+    registry.Register<UIForceAwardNode>("UIForceAwardNode");
+    registry.Register<UIForceAwardsView>("UIForceAwardsView");
+    UIControllers::Register<UIForceAwardsViewCtrl>(UIId::ForceAwards);
 }
 
 void InstallOrderClaimRecorder() {
