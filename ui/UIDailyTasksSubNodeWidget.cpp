@@ -57,7 +57,8 @@ void ShowDailyAward(const DailyAwardElements& e, bool isProp, int id, int level,
     }
     const auto* config = ConfigMgr::Instance().GetItemConfig(id, level);
     const int sprite = res ? res->GetEntitySprite(config ? config->sprite() : std::string()) : -1;
-    SetPicture(e.entityImg, sprite, true);
+    // Item pictures are drawn much larger than a row: they keep the element's box.
+    SetPicture(e.entityImg, sprite, false);
     if (e.entityCount) e.entityCount->SetText(count >= 2 ? fmt::format("x{0}", count) : std::string());
 }
 

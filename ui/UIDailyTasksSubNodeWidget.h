@@ -47,8 +47,8 @@ struct DailyAwardElements {
 };
 
 // Shows the resource group exactly when isProp. A resource: its icon ("+count"), at its native size when
-// propNativeSize, else in the element's own box. An item: the picture of its configuration at native size
-// (none without one), "xcount" from 2 on and no count for one.
+// propNativeSize, else in the element's own box. An item: the picture of its configuration in the element's
+// box (the null picture without one), "xcount" from 2 on and no count for one.
 void ShowDailyAward(const DailyAwardElements& elements, bool isProp, int id, int level, int count,
                     bool propNativeSize);
 

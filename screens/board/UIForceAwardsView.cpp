@@ -16,7 +16,6 @@
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
-#include "engine/io/Assets.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Templates.h"
 #include "systems/props/PropMgr.h"
@@ -52,11 +51,6 @@ const std::array kTemplates = {
 constexpr const char* GrowUpTitleKey = "GrowUpForceAwardTittle";
 constexpr const char* GrowUpDescKey = "GrowUpForceAwardDesc";
 
-void SetNativeSize(Engine::Image* image, int sprite) {
-    const Engine::SpriteAsset* asset = Engine::Ctx().assets ? Engine::Ctx().assets->Sprite(sprite) : nullptr;
-    if (auto* rect = image->GetNode()->Get<Engine::UiRect>(); rect && asset) rect->SetSize(asset->size);
-}
-
 } // namespace
 
 // --- a node ---
@@ -79,7 +73,6 @@ void UIForceAwardNode::SetAward(const ForceAward& award) {
         if (image && res) {
             const int sprite = res->GetSprite(PropMgr::GetPropSprite(static_cast<PropType>(award.id)));
             image->SetSpriteId(sprite);
-            SetNativeSize(image, sprite);
             image->GetNode()->SetLocalScale(PropScale);
         }
         if (Engine::Label* label = CountTxt()) label->SetText(fmt::format("+{0}", award.value));
@@ -90,7 +83,6 @@ void UIForceAwardNode::SetAward(const ForceAward& award) {
     if (image && res) {
         const int sprite = res->GetEntitySprite(config->sprite());
         image->SetSpriteId(sprite);
-        SetNativeSize(image, sprite);
         image->GetNode()->SetLocalScale(1.0f);
     }
     if (Engine::Label* label = CountTxt()) label->SetText("");

@@ -74,8 +74,8 @@ private:
 class UIForceAwardNode : public UIForceAwardNodeBase {
 public:
     static constexpr float PropScale = 0.5f;
-    // A prop: its icon at the icon's size, scaled 0.5, and "+amount". An item: its picture, scale 1, no count;
-    // an item without configuration leaves the node as it was.
+    // A prop: its icon scaled 0.5 and "+amount". An item: its picture, scale 1, no count; an item without
+    // configuration leaves the node as it was. The picture keeps the node's box either way.
     void SetAward(const ForceAward& award);
 };
 
