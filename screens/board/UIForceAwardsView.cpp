@@ -230,7 +230,7 @@ void UIForceAwardsView::Claim() {
     // One grant per opening: a second tap while the screen closes pays nothing.
     if (granted) return;
     granted = true;
-    GameUtil::PlayClickSound();
+    UISound::PlayClick();
     for (const ForceAward& award : awards) {
         if (award.kind <= 0) {
             MergeProto::MergeOrderEntity entity;
