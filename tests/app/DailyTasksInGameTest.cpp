@@ -202,6 +202,53 @@ TEST_F(DailyTasksInGameTest, AGoalCountsItsAwardIsClaimedAndTheTasksResetAtMidni
     EXPECT_EQ(card->ProgressTxt()->Text(), "0/4");
 }
 
+// An award paid is on record at once: a game stopped right after it (before the once-a-second save) does not
+// pay it again on the next start.
+TEST_F(DailyTasksInGameTest, AnAwardPaidJustBeforeAStopIsNotPaidAgain) {
+    int goalAwards = 0, finalAwards = 0;
+    {
+        BoardScreenSession s(At(data, "2027-01-05T20:00"));
+        ASSERT_TRUE(s.Ready());
+        SaveMgr::SetInt(PlayerDataKey::CurLevel, DailyTaskMgr::OpenLevel);
+        s.RunFor(1.5);
+        ASSERT_EQ(DailyTaskMgr::Instance().GetSubTaskCount(), 4);
+        for (DailyTaskSubData& sub : *PlayerDataMgr::GetDailyTask().SubTasks)
+            sub.Cur = sub.Type == static_cast<int>(DailyTaskType::Merge) ? sub.Max - 1 : sub.Max;
+        DailyTaskMgr::Instance().MarkChanged();
+        s.RunFor(1.2);
+        std::vector<MergeCell*> free = FreeCells();
+        ASSERT_GE(free.size(), 2u);
+        ASSERT_NE(Place(free[0], 1001, 0), nullptr);
+        ASSERT_NE(Place(free[1], 1001, 0), nullptr);
+        s.Frames(30);
+        s.Drag(BoardScreenSession::CellPoint(free[0]), BoardScreenSession::CellPoint(free[1]));
+        UIGameDailyNodeWidget* card = Card(s);
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->RefreshFromTasks(false));
+        s.Tap(PointOf(card->GetNode()));
+        goalAwards = CachedCount(1013, 2);
+        finalAwards = CachedCount(1012, 2);
+        ASSERT_EQ(goalAwards, 1);
+        ASSERT_EQ(finalAwards, 1);
+        // The game stops within the same second.
+    }
+    BoardScreenSession s(At(data, "2027-01-05T20:01"));
+    ASSERT_TRUE(s.Ready());
+    s.RunFor(1.2);
+    EXPECT_TRUE(PlayerDataMgr::GetDailyTask().ClaimAward);
+    EXPECT_EQ(Goal(DailyTaskType::Merge).Cur, Goal(DailyTaskType::Merge).Max);
+    EXPECT_FALSE(DailyTaskMgr::Instance().ClaimFinalAward());
+    std::vector<MergeCell*> free = FreeCells();
+    ASSERT_GE(free.size(), 2u);
+    ASSERT_NE(Place(free[0], 1001, 0), nullptr);
+    ASSERT_NE(Place(free[1], 1001, 0), nullptr);
+    s.Frames(30);
+    s.Drag(BoardScreenSession::CellPoint(free[0]), BoardScreenSession::CellPoint(free[1]));
+    s.Frames(10);
+    EXPECT_EQ(CachedCount(1013, 2), goalAwards);
+    EXPECT_EQ(CachedCount(1012, 2), finalAwards);
+}
+
 // The growth activity ended with awards unclaimed: what the board screen's pop chain offers.
 void EndGrowthWithAwards() {
     SaveMgr::SetInt(PlayerDataKey::GrowUpAcitivityState, 2);
