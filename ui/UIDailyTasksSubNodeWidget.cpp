@@ -43,7 +43,33 @@ Engine::Node* FindNode(Engine::Ref<Engine::Node>& root, Engine::Ref<Engine::Node
     return cache.Get();
 }
 
+constexpr DailyAwardPaths kAwardPaths = {
+    DailyTasksSubNodePaths::PropAward,   DailyTasksSubNodePaths::PropImg,   DailyTasksSubNodePaths::PropCount,
+    DailyTasksSubNodePaths::EntityAward, DailyTasksSubNodePaths::EntityImg, DailyTasksSubNodePaths::EntityCount,
+};
+
 } // namespace
+
+DailyAwardElements DailyAwardBinding::Find(Engine::Node* root, const DailyAwardPaths& paths) {
+    Engine::Ref<Engine::Node> from = root;
+    DailyAwardElements e;
+    e.propGo = FindNode(from, propGo, paths.propGo);
+    e.propImg = UIBindings::Element(from, propImg, paths.propImg);
+    e.propCount = UIBindings::Element(from, propCount, paths.propCount);
+    e.entityGo = FindNode(from, entityGo, paths.entityGo);
+    e.entityImg = UIBindings::Element(from, entityImg, paths.entityImg);
+    e.entityCount = UIBindings::Element(from, entityCount, paths.entityCount);
+    return e;
+}
+
+void DailyAwardBinding::Reset() {
+    propGo.Reset();
+    entityGo.Reset();
+    propImg.Reset();
+    entityImg.Reset();
+    propCount.Reset();
+    entityCount.Reset();
+}
 
 void ShowDailyAward(const DailyAwardElements& e, bool isProp, int id, int level, int count, bool propNativeSize) {
     UIBindings::SetShown(e.propGo, isProp);
@@ -106,14 +132,7 @@ Engine::Node* UIDailyTasksSubNodeWidget::AwardGo() {
 
 DailyAwardElements UIDailyTasksSubNodeWidget::AwardElements() {
     if (!root) Bind();
-    DailyAwardElements e;
-    e.propGo = FindNode(root, propGo, DailyTasksSubNodePaths::PropAward);
-    e.propImg = UIBindings::Element(root, propImg, DailyTasksSubNodePaths::PropImg);
-    e.propCount = UIBindings::Element(root, propCount, DailyTasksSubNodePaths::PropCount);
-    e.entityGo = FindNode(root, entityGo, DailyTasksSubNodePaths::EntityAward);
-    e.entityImg = UIBindings::Element(root, entityImg, DailyTasksSubNodePaths::EntityImg);
-    e.entityCount = UIBindings::Element(root, entityCount, DailyTasksSubNodePaths::EntityCount);
-    return e;
+    return award.Find(root.Get(), kAwardPaths);
 }
 
 void UIDailyTasksSubNodeWidget::SetAward(bool isProp, int id, int level, int count) {

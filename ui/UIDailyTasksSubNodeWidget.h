@@ -46,6 +46,23 @@ struct DailyAwardElements {
     Engine::Label* entityCount = nullptr;
 };
 
+// Where one daily award's elements are below a root.
+struct DailyAwardPaths {
+    std::string_view propGo, propImg, propCount, entityGo, entityImg, entityCount;
+};
+
+// The elements of one daily award, each found on first use and kept.
+class DailyAwardBinding {
+public:
+    DailyAwardElements Find(Engine::Node* root, const DailyAwardPaths& paths);
+    void Reset();
+
+private:
+    Engine::Ref<Engine::Node> propGo, entityGo;
+    Engine::Ref<Engine::Image> propImg, entityImg;
+    Engine::Ref<Engine::Label> propCount, entityCount;
+};
+
 // Shows the resource group exactly when isProp. A resource: its icon ("+count"), at its native size when
 // propNativeSize, else in the element's own box. An item: the picture of its configuration in the element's
 // box (the null picture without one), "xcount" from 2 on and no count for one.
@@ -76,9 +93,10 @@ public:
 
 private:
     Engine::Ref<Engine::Node> root;
-    Engine::Ref<Engine::Node> completeBg, completeGo, awardGo, propGo, entityGo;
-    Engine::Ref<Engine::Label> descTxt, barTxt, propCount, entityCount;
-    Engine::Ref<Engine::Image> bar, propImg, entityImg;
+    Engine::Ref<Engine::Node> completeBg, completeGo, awardGo;
+    Engine::Ref<Engine::Label> descTxt, barTxt;
+    Engine::Ref<Engine::Image> bar;
+    DailyAwardBinding award;
 };
 
 } // namespace Game

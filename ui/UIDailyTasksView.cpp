@@ -50,6 +50,11 @@ constexpr UIBinding kHintBindings[] = {
 };
 
 const std::array kTemplates = {UIBoundTemplate{"UI_DAILY_TASKS", kBindings}};
+
+constexpr DailyAwardPaths kAwardPaths = {
+    DailyTasksPaths::PropAward,   DailyTasksPaths::PropImg,   DailyTasksPaths::PropCount,
+    DailyTasksPaths::EntityAward, DailyTasksPaths::EntityImg, DailyTasksPaths::EntityCount,
+};
 const std::array kHintTemplates = {UIBoundTemplate{"UI_DAILY_TASKS_HINT", kHintBindings}};
 
 Engine::Node* FindNode(Engine::Ref<Engine::Node>& root, Engine::Ref<Engine::Node>& cache, std::string_view path) {
@@ -87,14 +92,13 @@ void UIDailyTasksViewBinding::Bind() {
 
 void UIDailyTasksViewBinding::Unbind() {
     root.Reset();
-    for (auto* node : {&backdrop, &propGo, &entityGo})
-        node->Reset();
+    backdrop.Reset();
     for (auto* rect : {&mainRect, &scrollRect, &contentRect})
         rect->Reset();
-    for (auto* label : {&titleTxt, &descTxt, &mainBarTxt, &propCount, &entityCount, &timeLeftTxt})
+    for (auto* label : {&titleTxt, &descTxt, &mainBarTxt, &timeLeftTxt})
         label->Reset();
-    for (auto* image : {&mainBar, &propImg, &entityImg})
-        image->Reset();
+    mainBar.Reset();
+    award.Reset();
     closeBtn.Reset();
     scroll.Reset();
 }
@@ -121,14 +125,7 @@ Engine::Label* UIDailyTasksViewBinding::MainBarTxt() {
     return UIBindings::Element(root, mainBarTxt, DailyTasksPaths::MainBarText);
 }
 DailyAwardElements UIDailyTasksViewBinding::AwardElements() {
-    DailyAwardElements e;
-    e.propGo = FindNode(root, propGo, DailyTasksPaths::PropAward);
-    e.propImg = UIBindings::Element(root, propImg, DailyTasksPaths::PropImg);
-    e.propCount = UIBindings::Element(root, propCount, DailyTasksPaths::PropCount);
-    e.entityGo = FindNode(root, entityGo, DailyTasksPaths::EntityAward);
-    e.entityImg = UIBindings::Element(root, entityImg, DailyTasksPaths::EntityImg);
-    e.entityCount = UIBindings::Element(root, entityCount, DailyTasksPaths::EntityCount);
-    return e;
+    return award.Find(root.Get(), kAwardPaths);
 }
 Engine::UiRect* UIDailyTasksViewBinding::ScrollRect() {
     return UIBindings::Element(root, scrollRect, DailyTasksPaths::Scroll);
@@ -234,15 +231,19 @@ void UIDailyTasksView::Refresh() {
     }
 
     const float count = static_cast<float>(n);
-    if (content) content->SetSize({rowSize.x, (count - 1) * RowGap + rowSize.y * count + ListMargin});
+    if (content) {
+        // From the top, whatever a longer list was scrolled to when the screen closed.
+        content->SetAnchorPos({0, 0});
+        content->SetSize({rowSize.x, (count - 1) * RowGap + rowSize.y * count + ListMargin});
+    }
     const int v = std::clamp(n, MinShownRows, MaxShownRows);
     const float listHeight =
         rowSize.y * static_cast<float>(v) + static_cast<float>(v - 1) * RowGap + ListMargin;
     if (Engine::UiRect* list = ScrollRect()) list->SetHeight(listHeight);
     if (Engine::UiRect* panel = MainRect()) panel->SetHeight(listHeight + extraHeight);
     if (Engine::ScrollView* view = Scroll()) {
+        view->StopMotion();
         view->SetAxes(false, n > MaxShownRows);
-        view->SetVerticalFraction(1);
     }
 }
 

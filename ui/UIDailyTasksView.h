@@ -85,11 +85,12 @@ protected:
     Engine::Ref<Engine::Node> root;
 
 private:
-    Engine::Ref<Engine::Node> backdrop, propGo, entityGo;
+    Engine::Ref<Engine::Node> backdrop;
     Engine::Ref<Engine::UiRect> mainRect, scrollRect, contentRect;
-    Engine::Ref<Engine::Label> titleTxt, descTxt, mainBarTxt, propCount, entityCount, timeLeftTxt;
+    Engine::Ref<Engine::Label> titleTxt, descTxt, mainBarTxt, timeLeftTxt;
     Engine::Ref<Engine::Button> closeBtn;
-    Engine::Ref<Engine::Image> mainBar, propImg, entityImg;
+    Engine::Ref<Engine::Image> mainBar;
+    DailyAwardBinding award;
     Engine::Ref<Engine::ScrollView> scroll;
 };
 

@@ -70,6 +70,14 @@ MergeEntity* Place(MergeCell* cell, int id, int level) {
     return BoardScreenSession::Grid()->SpawnAt(info, cell->X(), cell->Y(), EntityCreateReason::Debug, 0);
 }
 
+// Two items of level 0 placed on free cells a and b, and a drag of the first onto the second.
+void MergeTwo(BoardScreenSession& s, MergeCell* a, MergeCell* b) {
+    ASSERT_NE(Place(a, 1001, 0), nullptr);
+    ASSERT_NE(Place(b, 1001, 0), nullptr);
+    s.Frames(30);
+    s.Drag(BoardScreenSession::CellPoint(a), BoardScreenSession::CellPoint(b));
+}
+
 int CachedCount(int id, int level) {
     int n = 0;
     if (const auto* cache = MergeGameMgr::Instance().GetCache())
@@ -128,10 +136,7 @@ TEST_F(DailyTasksInGameTest, AGoalCountsItsAwardIsClaimedAndTheTasksResetAtMidni
     // A merge through the pointer counts one.
     std::vector<MergeCell*> free = FreeCells();
     ASSERT_GE(free.size(), 4u);
-    ASSERT_NE(Place(free[0], 1001, 0), nullptr);
-    ASSERT_NE(Place(free[1], 1001, 0), nullptr);
-    s.Frames(30);
-    s.Drag(BoardScreenSession::CellPoint(free[0]), BoardScreenSession::CellPoint(free[1]));
+    MergeTwo(s, free[0], free[1]);
     s.Frames(30);
     ASSERT_NE(free[1]->GetEntity(), nullptr);
     EXPECT_EQ(free[1]->GetEntity()->Level(), 1);
@@ -157,10 +162,7 @@ TEST_F(DailyTasksInGameTest, AGoalCountsItsAwardIsClaimedAndTheTasksResetAtMidni
     // The last merge of the goal pays its item into the cache once and shows the hint.
     Goal(DailyTaskType::Merge).Cur = 139;
     const int mergeAwards = CachedCount(1013, 2);
-    ASSERT_NE(Place(free[2], 1001, 0), nullptr);
-    ASSERT_NE(Place(free[3], 1001, 0), nullptr);
-    s.Frames(30);
-    s.Drag(BoardScreenSession::CellPoint(free[2]), BoardScreenSession::CellPoint(free[3]));
+    MergeTwo(s, free[2], free[3]);
     s.Frames(10);
     EXPECT_EQ(Goal(DailyTaskType::Merge).Cur, 140);
     EXPECT_EQ(CachedCount(1013, 2), mergeAwards + 1);
@@ -218,10 +220,7 @@ TEST_F(DailyTasksInGameTest, AnAwardPaidJustBeforeAStopIsNotPaidAgain) {
         s.RunFor(1.2);
         std::vector<MergeCell*> free = FreeCells();
         ASSERT_GE(free.size(), 2u);
-        ASSERT_NE(Place(free[0], 1001, 0), nullptr);
-        ASSERT_NE(Place(free[1], 1001, 0), nullptr);
-        s.Frames(30);
-        s.Drag(BoardScreenSession::CellPoint(free[0]), BoardScreenSession::CellPoint(free[1]));
+        MergeTwo(s, free[0], free[1]);
         UIGameDailyNodeWidget* card = Card(s);
         ASSERT_NE(card, nullptr);
         ASSERT_TRUE(card->RefreshFromTasks(false));
@@ -240,10 +239,7 @@ TEST_F(DailyTasksInGameTest, AnAwardPaidJustBeforeAStopIsNotPaidAgain) {
     EXPECT_FALSE(DailyTaskMgr::Instance().ClaimFinalAward());
     std::vector<MergeCell*> free = FreeCells();
     ASSERT_GE(free.size(), 2u);
-    ASSERT_NE(Place(free[0], 1001, 0), nullptr);
-    ASSERT_NE(Place(free[1], 1001, 0), nullptr);
-    s.Frames(30);
-    s.Drag(BoardScreenSession::CellPoint(free[0]), BoardScreenSession::CellPoint(free[1]));
+    MergeTwo(s, free[0], free[1]);
     s.Frames(10);
     EXPECT_EQ(CachedCount(1013, 2), goalAwards);
     EXPECT_EQ(CachedCount(1012, 2), finalAwards);

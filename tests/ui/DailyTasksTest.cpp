@@ -114,7 +114,7 @@ TEST_F(DailyTasksTest, TheListIsSizedForThreeToFourRowsAndScrollsBeyond) {
         int goals;
         int sizedFor;
         bool scrolls;
-    } cases[] = {{0, 3, false}, {2, 3, false}, {4, 4, false}, {6, 4, true}, {3, 3, false}};
+    } cases[] = {{0, 3, false}, {2, 3, false}, {4, 4, false}, {6, 4, true}, {3, 3, false}, {6, 4, true}, {5, 4, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goals);
         SetGoals(std::vector<DailyTaskSubData>(static_cast<std::size_t>(c.goals), Goal(DailyTaskType::Merge, 1, 5)));
@@ -128,6 +128,9 @@ TEST_F(DailyTasksTest, TheListIsSizedForThreeToFourRowsAndScrollsBeyond) {
         EXPECT_FLOAT_EQ(view->ScrollRect()->Size().y, row.y * v + (v - 1) * 5 + 24);
         EXPECT_FLOAT_EQ(view->MainRect()->Size().y, view->ScrollRect()->Size().y + view->ExtraHeight());
         EXPECT_EQ(view->Scroll()->Vertical(), c.scrolls);
+        // The list starts at its top, also after a longer one was scrolled down.
+        EXPECT_EQ(view->ContentRect()->AnchorPos(), (Engine::Vec2{0, 0}));
+        if (c.scrolls) view->Scroll()->SetVerticalFraction(0);
         int shown = 0;
         for (std::size_t i = 0; i < view->Rows().size(); ++i) {
             UIDailyTasksSubNodeWidget* r = view->Rows()[i].Get();

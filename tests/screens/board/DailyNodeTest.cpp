@@ -9,10 +9,9 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
-#include "screens/board/BoardScreen.h"
 #include "screens/board/UIGameDailyNodeWidget.h"
 #include "systems/rewards/DailyTaskMgr.h"
-#include "tests/screens/board/ConfirmFixture.h"
+#include "tests/screens/board/BoardWidgetFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 
 #include <climits>
@@ -21,17 +20,10 @@
 namespace Game::Testing {
 namespace {
 
-class DailyNodeTest : public ConfirmFixture {
+class DailyNodeTest : public BoardWidgetFixture {
 protected:
-    DailyNodeTest() {
-        beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterBoardScreen(*ctx.components);
-        };
-    }
     void SetUp() override {
-        ConfirmFixture::SetUp();
+        BoardWidgetFixture::SetUp();
         auto fake = std::make_unique<Engine::FakeWallClock>();
         fake->Set(GameClock::ToEpochMilliseconds(DateTime::Make(2027, 1, 5, 23, 0, 0)));
         Ctx().wallClock = std::move(fake);
@@ -48,7 +40,7 @@ protected:
     void TearDown() override {
         ZEventSystem::Reset();
         GameClock::ResetAnchor();
-        ConfirmFixture::TearDown();
+        BoardWidgetFixture::TearDown();
     }
     // Today's record with `done` of four goals reached.
     static void SetRecord(int done, bool claimed = false) {

@@ -8,9 +8,8 @@
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/Node.h"
-#include "screens/board/BoardScreen.h"
 #include "screens/board/UIForceAwardsView.h"
-#include "tests/screens/board/ConfirmFixture.h"
+#include "tests/screens/board/BoardWidgetFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "ui/GameUtil.h"
 
@@ -19,17 +18,10 @@
 namespace Game::Testing {
 namespace {
 
-class ForceAwardsTest : public ConfirmFixture {
+class ForceAwardsTest : public BoardWidgetFixture {
 protected:
-    ForceAwardsTest() {
-        beforeFirstFrame = [](Engine::Context& ctx) {
-            Engine::RegisterEngineComponents(*ctx.components);
-            RegisterUiComponents(*ctx.components);
-            RegisterBoardScreen(*ctx.components);
-        };
-    }
     void SetUp() override {
-        ConfirmFixture::SetUp();
+        BoardWidgetFixture::SetUp();
         ZEventSystem::Regist(ZEventType::OnShowGetEntity, this, ZeventHandler::For(this, [this](const EventArgs& a) {
                                  if (const auto* p = a.empty() ? nullptr : a[0].TryGet<ShowGetEntityParam>())
                                      pictures.push_back(*p);
@@ -40,7 +32,7 @@ protected:
     }
     void TearDown() override {
         ZEventSystem::Reset();
-        ConfirmFixture::TearDown();
+        BoardWidgetFixture::TearDown();
     }
     UIForceAwardsView* View() { return UIMgr::Instance().GetView<UIForceAwardsView>(UIId::ForceAwards); }
     void Open(std::vector<ForceAward> awards, std::function<void()> claimed = {}) {
