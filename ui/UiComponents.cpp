@@ -7,6 +7,8 @@
 #include "ui/UICommonSwitch.h"
 #include "ui/UICommonTransparentMask.h"
 #include "ui/UIController.h"
+#include "ui/UIDailyTasksSubNodeWidget.h"
+#include "ui/UIDailyTasksView.h"
 #include "ui/UIFlyElementWidget.h"
 #include "ui/UIGuideView.h"
 #include "ui/UIGuideWidgets.h"
@@ -50,6 +52,11 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIWeakGuideWidget>("UIWeakGuideWidget");
     registry.Register<UIGuideView>("UIGuideView");
     UIControllers::Register<UIGuideCtrl>(UIId::Guide);
+    registry.Register<UIDailyTasksSubNodeWidget>("UIDailyTasksSubNodeWidget");
+    registry.Register<UIDailyTasksView>("UIDailyTasksView");
+    UIControllers::Register<UIDailyTasksCtrl>(UIId::DailyTasks);
+    registry.Register<UIDailyTasksHintView>("UIDailyTasksHintView");
+    UIControllers::Register<UIDailyTasksHintCtrl>(UIId::DailyTasksHint);
 }
 
 } // namespace Game

@@ -4,9 +4,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/board/UIEntityInfoNodeWidget.h"
 #include "screens/board/UIEntityInfoView.h"
+#include "screens/board/UIForceAwardsView.h"
 #include "screens/board/UIGameCacheWidget.h"
-#include "screens/board/UIGameFormulaWidget.h"
+#include "screens/board/UIGameDailyNodeWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
+#include "screens/board/UIGameFormulaWidget.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameView.h"
@@ -29,6 +31,10 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIEntityInfoNodeWidget>("UIEntityInfoNodeWidget");
     registry.Register<UiEntityInfoWidget>("UiEntityInfoWidget");
     UIControllers::Register<UIEntityInfoViewCtrl>(UIId::EntityInfo);
+    registry.Register<UIGameDailyNodeWidget>("UIGameDailyNodeWidget");
+    registry.Register<UIForceAwardNode>("UIForceAwardNode");
+    registry.Register<UIForceAwardsView>("UIForceAwardsView");
+    UIControllers::Register<UIForceAwardsViewCtrl>(UIId::ForceAwards);
 }
 
 void InstallOrderClaimRecorder() {

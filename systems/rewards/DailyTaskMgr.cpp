@@ -76,6 +76,7 @@ void DailyTaskMgr::CompleteSubTask(const DailyTaskSubData& subTask) {
         Log::Warn("DailyTaskMgr.CompleteSubTask, award item {0} level {1} is not configured, dropped", subTask.EntityId,
                   subTask.EntityLv);
     }
+    SaveNow();
     ZEventSystem::Dispatch(ZEventType::OnDailyTaskSubComplete, Args(subTask));
     if (hooks.openHint) Engine::SafeCall("DailyTaskMgr.openHint", hooks.openHint, subTask);
 }
@@ -107,6 +108,7 @@ bool DailyTaskMgr::ClaimFinalAward() {
     } else {
         GiveItem(id, level, count);
     }
+    SaveNow();
     ZEventSystem::Dispatch(ZEventType::OnDailyTaskComplete, Args(awardProp, id, level, count));
     return true;
 }
@@ -142,6 +144,11 @@ void DailyTaskMgr::Tick() {
         PlayerDataMgr::SaveDailyTask();
         changes = 0;
     }
+}
+
+void DailyTaskMgr::SaveNow() {
+    PlayerDataMgr::SaveDailyTask();
+    changes = 0;
 }
 
 void DailyTaskMgr::Reset() {

@@ -6,7 +6,8 @@
 //   if (DailyTaskMgr::Instance().ClaimFinalAward()) ...               // all goals done, award paid
 //
 // The day's record is the player data's DailyTaskData (the file "daily_task.save"). Changes are counted and
-// written by the next once-a-second step; a reset (the first step after local midnight) writes at once.
+// written by the next once-a-second step; a reset (the first step after local midnight) and every award paid
+// write at once, so that the record of an award goes to the device with the award itself.
 // The board and the screens lie above this library: what the tasks need of them goes through Hooks.
 #include "core/SaveRecords.h"
 #include "core/SecondTickable.h"
@@ -68,6 +69,8 @@ private:
     void Reset();
     int ChoosePortrait() const;
     void GiveItem(int id, int level, int count);
+    // Writes the record now and clears the change count.
+    void SaveNow();
 
     DailyTaskConfig config;
     int changes = 0;
