@@ -6,6 +6,7 @@
 #include "screens/board/UIGameEntityFlyWidget.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
+#include "screens/board/UIGamePrivilegeWidget.h"
 #include "screens/board/UIGameView.h"
 
 namespace Game {
@@ -16,6 +17,7 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameOrderEntityWidget>("UIGameOrderEntityWidget");
     registry.Register<UIGameEntityFlyWidget>("UIGameEntityFlyWidget");
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
+    registry.Register<UIGamePrivilegeWidget>("UIGamePrivilegeWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
 }
 
