@@ -295,8 +295,11 @@ void UIGrowUpView::BuildNodes() {
     HangFromTop(list);
     list->SetSize({list->Size().x, n * h + std::max(0.0f, n - 1) * RowGap + 2 * LowestOffset});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        Engine::UiRect* rect = nodes[i] ? GrowUpScreens::RectOf(nodes[i]->GetNode()) : nullptr;
-        if (rect) rect->SetAnchorPos({0, -((h + RowGap) * (n - static_cast<float>(i) - 1) + LowestOffset)});
+        if (!nodes[i]) continue;
+        // Each step's bar reaches down to the step below: the lower steps draw later, their badges on top.
+        nodes[i]->GetNode()->MoveToFirst();
+        if (Engine::UiRect* rect = GrowUpScreens::RectOf(nodes[i]->GetNode()))
+            rect->SetAnchorPos({0, -((h + RowGap) * (n - static_cast<float>(i) - 1) + LowestOffset)});
     }
 }
 

@@ -196,13 +196,13 @@ TEST_P(PrivilegeGrowUpSession, TheGrowthPassBoughtThroughTheStoreGrantsItsStages
     }
     Shot(game, "growup-ladder");
 
-    // A free claim through its button pays once.
+    // The opening glided up to the newest step reached; a free claim through its button pays once.
     const int energy = PropMgr::Instance().GetProp(PropType::Energy);
-    game.Tap(CentreOf(growUp->Nodes()[1]->FreeClaimBtn()->GetNode()));
+    game.Tap(CentreOf(growUp->Nodes()[5]->FreeClaimBtn()->GetNode()));
     Run(game, widget, 0.3);
-    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Energy), energy + 10);
-    EXPECT_TRUE(PlayerDataMgr::IsGrowUpAwardTaken(1, true));
-    EXPECT_FALSE(Active(growUp->Nodes()[1]->FreeClaimBtn()->GetNode()));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Energy), energy + 30);
+    EXPECT_TRUE(PlayerDataMgr::IsGrowUpAwardTaken(5, true));
+    EXPECT_FALSE(Active(growUp->Nodes()[5]->FreeClaimBtn()->GetNode()));
     EXPECT_EQ(growUp->FlyingCount(), 1);
     Run(game, widget, 1.2);
     EXPECT_EQ(growUp->FlyingCount(), 0);
@@ -254,19 +254,21 @@ TEST_P(PrivilegeGrowUpSession, TheGrowthPassBoughtThroughTheStoreGrantsItsStages
     // A repeat of the success (a second order) grants nothing more.
     EXPECT_FALSE(GrowUpMgr::Instance().OnPaySuccess(PurchaseProductId::GrowUpPass));
     EXPECT_NEAR(InventoryPrivilege::Instance().GetSecondsLeft(), left, 2.0f);
-    UIMgr::Instance().Close(UIId::ShowAwards);
+    Run(game, widget, 1.5);
+    game.Tap({360, 200});
     Run(game, widget, 2.5);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::ShowAwards));
 
     // The ladder now offers the pass awards of the reached steps; the widget shows the mark and the privileges.
     EXPECT_TRUE(Active(growUp->ActiveBadge()));
     EXPECT_FALSE(Active(growUp->BuyBtn()->GetNode()));
-    EXPECT_TRUE(Active(growUp->Nodes()[1]->PayClaimBtn()->GetNode()));
+    EXPECT_TRUE(Active(growUp->Nodes()[3]->PayClaimBtn()->GetNode()));
     EXPECT_FALSE(Active(growUp->Nodes()[0]->PayClaimBtn()->GetNode()));
     EXPECT_TRUE(Active(growUp->Nodes()[0]->Part(GrowUpNodePaths::PayDone)));
     const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
-    game.Tap(CentreOf(growUp->Nodes()[1]->PayClaimBtn()->GetNode()));
+    game.Tap(CentreOf(growUp->Nodes()[3]->PayClaimBtn()->GetNode()));
     Run(game, widget, 0.3);
-    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 10);
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 25);
     EXPECT_TRUE(widget->PrivilegeShown());
     Shot(game, "growup-ladder-bought");
     game.Tap(CentreOf(growUp->CloseBtn()->GetNode()));
