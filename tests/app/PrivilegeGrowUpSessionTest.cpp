@@ -9,6 +9,7 @@
 #include "board/MergeTouchInput.h"
 #include "board/rewards/GrowUpMgr.h"
 #include "board/rewards/Privileges.h"
+#include "core/GameClock.h"
 #include "core/ResMgr.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Image.h"
@@ -275,6 +276,110 @@ TEST_P(PrivilegeGrowUpSession, TheGrowthPassBoughtThroughTheStoreGrantsItsStages
     Run(game, widget, 1);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GrowUp));
     Shot(game, "growup-widget");
+}
+
+// The ladder's opening on a visit after levels were gained: the bars of the steps reached since the last visit fill
+// as the list glides, and on the first open the lowest step shows reached once the growth level reached it.
+TEST_P(PrivilegeGrowUpSession, TheLadderShowsTheStepsReachedSinceTheLastVisit) {
+    if (std::string(GetParam()) != "en") GTEST_SKIP() << "one language is enough";
+    BoardScreenSession game({data, GetParam(), false});
+    ASSERT_TRUE(game.Ready());
+    SaveMgr::SetInt(Key::CurLevel, 4);
+    ASSERT_TRUE(GrowUpMgr::Instance().StartActivityIfDue());
+    struct Case {
+        const char* what;
+        int shownBefore, level;
+        int reachedSteps; // steps 0 .. reachedSteps - 1 show reached after the opening
+        int firstFilling, lastFilling; // the bars that fill during the rise (-1: no rise)
+    };
+    const Case cases[] = {
+        {"first open at the first step's level", 0, 4, 1, -1, -1},
+        {"first open a few levels on", 0, 7, 4, 1, 3},
+        {"levels 5 to 9 gained since", 5, 9, 6, 2, 5},
+        {"nothing gained since", 9, 9, 6, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveMgr::SetInt(Key::CurLevel, c.level);
+        if (c.shownBefore == 0)
+            SaveMgr::DeleteKey(Key::GrowUpShowLv);
+        else
+            SaveMgr::SetInt(Key::GrowUpShowLv, c.shownBefore);
+        ASSERT_TRUE(UIMgr::Instance().Open(UIId::GrowUp));
+        auto* view = UIMgr::Instance().GetView<UIGrowUpView>(UIId::GrowUp);
+        ASSERT_NE(view, nullptr);
+        if (c.firstFilling >= 0) {
+            // Part way: the first bar of the rise has started, the steps above the last stay empty.
+            game.Frames(3);
+            EXPECT_GT(view->Nodes()[static_cast<std::size_t>(c.firstFilling)]->ProgressImage()->Fill(), 0.0f);
+            EXPECT_FLOAT_EQ(view->Nodes()[static_cast<std::size_t>(c.lastFilling + 1)]->ProgressImage()->Fill(), 0.0f);
+        }
+        game.RunFor(4);
+        EXPECT_EQ(SaveMgr::GetInt(Key::GrowUpShowLv), c.level);
+        for (int step = 0; step < 13; ++step) {
+            const bool reached = step < c.reachedSteps;
+            UIGrowUpNode* node = view->Nodes()[static_cast<std::size_t>(step)].Get();
+            EXPECT_FLOAT_EQ(node->ProgressImage()->Fill(), reached ? 1.0f : 0.0f) << step;
+            EXPECT_EQ(Active(node->FreeClaimBtn()->GetNode()), reached) << step;
+        }
+        UIMgr::Instance().Close(UIId::GrowUp);
+        game.RunFor(1);
+    }
+
+    // Without the pass a pass award opens the pass screen while the activity runs, and nothing once it ended.
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::GrowUp));
+    game.RunFor(3);
+    auto* view = UIMgr::Instance().GetView<UIGrowUpView>(UIId::GrowUp);
+    view->Claim(1, true);
+    game.RunFor(1);
+    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::GrowUpPass));
+    EXPECT_FALSE(PlayerDataMgr::IsGrowUpAwardTaken(1, false));
+    UIMgr::Instance().Close(UIId::GrowUpPass);
+    game.RunFor(1);
+    SaveMgr::SetDateTime(Key::GrowUpActivityEndTime, GameClock::Now());
+    GrowUpMgr::Instance().Tick();
+    ASSERT_TRUE(GrowUpMgr::Instance().IsActivityEnded());
+    view->Claim(1, true);
+    game.RunFor(1);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GrowUpPass));
+    // An item award gives exactly one item to the board's cache.
+    const int cached = static_cast<int>(BoardScreenSession::Grid()->Cache().size());
+    view->Claim(2, false);
+    EXPECT_EQ(static_cast<int>(BoardScreenSession::Grid()->Cache().size()), cached + 1);
+}
+
+// The widget's panels: the growth panel at the bottom, the privilege panel right above it; the claim mark only
+// while an award of an open track waits.
+TEST_P(PrivilegeGrowUpSession, TheWidgetStacksItsPanelsAndMarksWaitingAwards) {
+    if (std::string(GetParam()) != "en") GTEST_SKIP() << "one language is enough";
+    BoardScreenSession game({data, GetParam(), false});
+    ASSERT_TRUE(game.Ready());
+    SaveMgr::SetInt(Key::CurLevel, 3);
+    EXPECT_FALSE(GrowUpMgr::Instance().StartActivityIfDue()) << "below the first step's level";
+    SaveMgr::SetInt(Key::GrowUpAcitivityState, 1);
+    SaveMgr::SetDateTime(Key::GrowUpActivityEndTime, GameClock::Now().AddDays(1));
+    UIGamePrivilegeWidget* widget = SpawnWidget(game);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->GrowUpShown());
+    EXPECT_FALSE(widget->PrivilegeShown());
+    EXPECT_FLOAT_EQ(widget->GrowUpProgress()->Fill(), 0);
+    EXPECT_FALSE(Active(widget->ClaimGo()));
+    EXPECT_EQ(widget->GrowUpRect()->AnchorPos(), (Engine::Vec2{0, 0}));
+
+    SkipBubblePrivilege::Instance().Extend(0, 1, 0, 0);
+    widget->RefreshPrivileges(false);
+    EXPECT_EQ(widget->PrivilegeRect()->AnchorPos(), (Engine::Vec2{0, widget->GrowUpRect()->Size().y}));
+
+    // Level 5, both free awards claimed, no pass: no mark; with the pass its awards wait.
+    SaveMgr::SetInt(Key::CurLevel, 5);
+    PlayerDataMgr::SetGrowUpAwardTaken(0, true);
+    PlayerDataMgr::SetGrowUpAwardTaken(1, true);
+    widget->RefreshGrowUp(false);
+    EXPECT_FALSE(Active(widget->ClaimGo()));
+    EXPECT_NEAR(widget->GrowUpProgress()->Fill(), 2.0f / 13.0f, 1e-5f);
+    SaveMgr::SetInt(Key::HasBuyGrowUpPass, 1);
+    widget->RefreshGrowUp(false);
+    EXPECT_TRUE(Active(widget->ClaimGo()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PrivilegeGrowUpSession, ::testing::Values("en", "zh"));
