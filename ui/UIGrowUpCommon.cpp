@@ -20,7 +20,8 @@ namespace Game {
 
 IGrowUpSource* GrowUpScreens::Source() {
     IGrowUpSource* source = IGrowUpSource::Installed();
-    if (!source) Log::Error("GrowUpScreens.Source failed, no growth source is installed");
+    // An interface without the board (its tests, a tool) has no source: the screens stay empty.
+    if (!source) Log::Warn("GrowUpScreens.Source, no growth source is installed; nothing to show");
     return source;
 }
 
