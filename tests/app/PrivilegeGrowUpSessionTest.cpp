@@ -4,6 +4,7 @@
 // after the pass screen closed. Pictures of every screen and of the widget, in English and Chinese, go to
 // $MERGE_UI_SHOT_DIR, else ./ui-shots: privilege-*.png, growup-*.png.
 #include "tests/app/BoardScreenSession.h"
+#include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeTouchInput.h"
@@ -380,6 +381,28 @@ TEST_P(PrivilegeGrowUpSession, TheWidgetStacksItsPanelsAndMarksWaitingAwards) {
     SaveMgr::SetInt(Key::HasBuyGrowUpPass, 1);
     widget->RefreshGrowUp(false);
     EXPECT_TRUE(Active(widget->ClaimGo()));
+}
+
+// Every path the screens and the widget bind is in their templates, with its component.
+TEST_P(PrivilegeGrowUpSession, TheTemplatesHaveEveryBoundElement) {
+    if (std::string(GetParam()) != "en") GTEST_SKIP() << "one language is enough";
+    BoardScreenSession game({data, GetParam(), false});
+    ASSERT_TRUE(game.Ready());
+    const UIBoundTemplate bound[] = {
+        {"UI_PRIVILEGES", PrivilegePaths::Bindings},
+        {"UI_PRIVILEGE_NODE", PrivilegeNodePaths::Bindings},
+        {"UI_GROW_UP", GrowUpPaths::Bindings},
+        {"UI_GROWUP_NODE", GrowUpNodePaths::Bindings},
+        {"UI_GROWUP_AWARD_NODE", GrowUpAwardNodePaths::Bindings},
+        {"UI_GROWUP_PAY_AWARD_NODE", GrowUpAwardNodePaths::Bindings},
+        {"UI_GROW_UP_PASS", GrowUpPassPaths::Bindings},
+        {"UI_GROW_UP_PASS_NODE", GrowUpPassNodePaths::Bindings},
+        {"UI_GROW_UP_PASS_INFO", GrowUpPassInfoPaths::Bindings},
+        {"UI_GROWUP_PASS_INFO_NODE", GrowUpPassInfoNodePaths::Bindings},
+        {"UI_GAME_PRIVILEGE_WIDGET", GamePrivilegeWidgetPaths::Bindings},
+    };
+    for (const UIBoundTemplate& b : bound)
+        ExpectBoundPaths(*game.Ctx().templates, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PrivilegeGrowUpSession, ::testing::Values("en", "zh"));
