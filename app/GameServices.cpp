@@ -145,7 +145,10 @@ void InstallBoardServices() {
     util.hasNewbieGiftLeft = [] { return ShopMgr::Instance().HasNewbieGiftLeft(); };
     util.newbieGiftSoldOut = [] { return ShopMgr::Instance().NewbieGiftSoldOut(); };
     util.energyProduct = [](std::string_view name) { return ShopMgr::Instance().EnergyProduct(name); };
-    util.checkGrowthActivity = [] { GrowUpMgr::Instance().Tick(); };
+    util.checkGrowthActivity = [] {
+        GrowUpMgr::Instance().StartActivityIfDue();
+        GrowUpMgr::Instance().Tick();
+    };
     // A new level unlocks buildings: their pictures, huds and decorations are drawn again.
     util.refreshMapBuildings = [] {
         if (MergeMapMgr::Instance().IsBuilt()) MergeMapMgr::Instance().RefreshBuildings();
@@ -404,6 +407,8 @@ void InstallGameServices() {
         if (UIViewRoot* root = UIViewRoot::Instance()) root->ShowNotice(key, true);
     });
     UISound::SetClickPlayer([] { GameUtil::PlayClickSound(); });
+    // The privilege and growth screens read the growth awards and the privileges through their source.
+    IGrowUpSource::Install(&GrowUpMgr::ScreenSource());
     UIShowAwardsView::SetPrivilegeIconHook([](const Privilege* privilege) {
         return privilege ? privilege->GetIconSprite() : static_cast<int>(SpriteName::SPRITE_COMMON_NULL);
     });

@@ -81,7 +81,7 @@ const std::vector<ProductEntry>& Products() {
         {P::GiftSaturday, "", "GiftSaturdayName", 0},
         {P::GiftSunday, "", "GiftSundayName", 0},
         {P::RemoveAds, "", "RemoveAdsName", 0},
-        {P::GrowUpPass, "", "GrowUpPassName", 0},
+        {P::GrowUpPass, "tarnwick.growthpass.499", "GrowUpPassName", 4.99f},
         {P::EndlessTreasure1, "", "", 0},
         {P::EndlessTreasure2, "", "", 0},
         {P::EndlessTreasure3, "", "", 0},

@@ -11,8 +11,11 @@
 #include "ui/UIDailyTasksView.h"
 #include "ui/UIFlyElementWidget.h"
 #include "ui/UIGuideView.h"
+#include "ui/UIGrowUpPassView.h"
+#include "ui/UIGrowUpView.h"
 #include "ui/UIGuideWidgets.h"
 #include "ui/UIPopTextView.h"
+#include "ui/UIPrivilegeView.h"
 #include "ui/UIRedPointWidget.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIShowFlyCoinView.h"
@@ -57,6 +60,20 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIDailyTasksCtrl>(UIId::DailyTasks);
     registry.Register<UIDailyTasksHintView>("UIDailyTasksHintView");
     UIControllers::Register<UIDailyTasksHintCtrl>(UIId::DailyTasksHint);
+
+    registry.Register<UIPrivilegeNode>("UIPrivilegeNode");
+    registry.Register<UIPrivilegeView>("UIPrivilegeView");
+    UIControllers::Register<UIPrivilegeCtrl>(UIId::Privilege);
+    registry.Register<UIGrowUpAwardNode>("UIGrowUpAwardNode");
+    registry.Register<UIGrowUpNode>("UIGrowUpNode");
+    registry.Register<UIGrowUpView>("UIGrowUpView");
+    UIControllers::Register<UIGrowUpCtrl>(UIId::GrowUp);
+    registry.Register<UIGrowUpPassNode>("UIGrowUpPassNode");
+    registry.Register<UIGrowUpPassView>("UIGrowUpPassView");
+    UIControllers::Register<UIGrowUpPassCtrl>(UIId::GrowUpPass);
+    registry.Register<UIGrowupPassInfoNode>("UIGrowupPassInfoNode");
+    registry.Register<UIGrowUpPassInfoView>("UIGrowUpPassInfoView");
+    UIControllers::Register<UIGrowUpPassInfoCtrl>(UIId::GrowUpPassInfo);
 }
 
 } // namespace Game

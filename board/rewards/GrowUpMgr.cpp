@@ -2,7 +2,9 @@
 
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "board/MergeTouchInput.h"
 #include "board/rewards/Privileges.h"
+#include "board/shop/CommodityInfoMgr.h"
 #include "core/GameClock.h"
 #include "core/Log.h"
 #include "core/PlayerDataMgr.h"
@@ -37,6 +39,32 @@ GrowUpAward ItemAward(int id, int level) {
     return {.kind = GrowUpAwardKind::Entity, .itemId = id, .itemLevel = level, .count = 1};
 }
 
+// The screens' view of the growth awards and the privileges.
+class GrowUpScreenSource final : public IGrowUpSource {
+public:
+    const GrowUpTable& Table() const override { return Mgr().Table(); }
+    bool IsActivityRunning() const override { return Mgr().IsActivityRunning(); }
+    std::string GetTimeLeftText() const override { return Mgr().GetTimeLeftText(); }
+    int GetGrowthLevel() const override { return Mgr().GetGrowthLevel(); }
+    bool HasBoughtPass() const override { return Mgr().HasBoughtPass(); }
+    int GetReachedIndex(int level) const override { return Mgr().GetReachedIndex(level); }
+    int GetFirstClaimableIndex(int level) const override { return Mgr().GetFirstClaimableIndex(level); }
+    bool ClaimAward(int index, bool pass) override { return Mgr().ClaimAward(index, pass); }
+    const std::vector<IPrivilege*>& Privileges() const override { return PrivilegeList::Instance().GetAll(); }
+    std::string PassPriceText() const override {
+        return CommodityInfoMgr::Instance().GetDisplayPrice(PurchaseProductId::GrowUpPass);
+    }
+    void LockBoardTouch(bool lock) override {
+        if (lock)
+            MergeTouchInput::Instance().Block();
+        else
+            MergeTouchInput::Instance().Unblock();
+    }
+
+private:
+    static GrowUpMgr& Mgr() { return GrowUpMgr::Instance(); }
+};
+
 } // namespace
 
 GrowUpMgr::GrowUpMgr() {
@@ -55,6 +83,42 @@ GrowUpMgr::GrowUpMgr() {
         {18, ItemAward(1066, 0), ItemAward(1025, 1)},
         {20, PropAward(PropType::Diamond, 20), ItemAward(1028, 0)},
     };
+}
+
+void GrowUpMgr::Init() {
+    // Once per game: a second start (a restart in the same process) replaces the first registration.
+    ZEventSystem::Unregist(ZEventType::OnPaySuccess, this);
+    ZEventSystem::Regist(ZEventType::OnPaySuccess, this, ZeventHandler::For(this, [this](const EventArgs& args) {
+                             OnPaySuccess(ArgAt<PurchaseProductId>(args, 0, PurchaseProductId::None));
+                         }));
+    StartActivityIfDue();
+}
+
+IGrowUpSource& GrowUpMgr::ScreenSource() {
+    static GrowUpScreenSource source;
+    return source;
+}
+
+bool GrowUpMgr::StartActivityIfDue() {
+    if (SaveMgr::GetInt(Key::GrowUpAcitivityState) != 0 || table.empty()) return false;
+    if (SaveMgr::GetInt(Key::CurLevel) < table.front().level) return false;
+    const DateTime now = GameClock::Now();
+    SaveMgr::SetDateTime(Key::GrowUpActivityStartTime, now);
+    SaveMgr::SetDateTime(Key::GrowUpActivityEndTime, now.AddDays(ActivityDays));
+    SaveMgr::SetInt(Key::GrowUpAcitivityState, StateRunning);
+    Log::Info("GrowUpMgr.StartActivityIfDue, the growth activity runs for {0} days", ActivityDays);
+    ZEventSystem::Dispatch(ZEventType::OnPrivilegeWidgetRefresh);
+    return true;
+}
+
+bool GrowUpMgr::OnPaySuccess(PurchaseProductId product) {
+    if (product != PurchaseProductId::GrowUpPass) return false;
+    if (HasBoughtPass()) {
+        Log::Warn("GrowUpMgr.OnPaySuccess, the growth pass is open already; nothing more granted");
+        return false;
+    }
+    OnPassBought();
+    return true;
 }
 
 bool GrowUpMgr::IsActivityRunning() const {

@@ -9,10 +9,16 @@
 //
 // Everything but the table lives in the save store: the activity state (GrowUpAcitivityState: 1 running,
 // 2 ended), its end time, the growth level frozen when it ended, the pass flag and one claim bit pair per
-// table entry (the player data's GrowUpActivityAwardState). What starts the activity lies outside.
+// table entry (the player data's GrowUpActivityAwardState). The activity starts once, for ActivityDays, when the
+// player first reaches the ladder's first level (StartActivityIfDue, at start-up and after each level-up).
+//
+// The pass is granted by its purchase, whichever screen is open: Init listens to the store's successes for the
+// whole game, so a success that arrives after the pass screen closed (or after a restart) still opens the pass,
+// once.
 #include "core/SecondTickable.h"
 #include "core/Singleton.h"
 #include "core/Types.h"
+#include "ui/UIGrowUpSource.h"
 
 #include <cstdint>
 #include <string>
@@ -20,31 +26,19 @@
 
 namespace Game {
 
-enum class GrowUpAwardKind : std::int32_t { Privilege = 0, Prop = 1, Entity = 2 };
-
-struct GrowUpAward {
-    GrowUpAwardKind kind = GrowUpAwardKind::Privilege;
-    PropType prop = PropType::None; // for Prop
-    int itemId = 0;                 // for Entity
-    int itemLevel = 0;              // for Entity: the level index
-    int count = 0;
-    bool operator==(const GrowUpAward&) const = default;
-};
-
-struct GrowUpLevel {
-    int level = 0;
-    GrowUpAward freeAward;
-    GrowUpAward passAward;
-};
-
-using GrowUpTable = std::vector<GrowUpLevel>;
-
 class GrowUpMgr : public Singleton<GrowUpMgr>, public SecondTickable {
     friend class Singleton<GrowUpMgr>;
 
 public:
-    // Run at start-up; nothing to do.
-    void Init() {}
+    static constexpr int ActivityDays = 7;
+
+    // Run at start-up: listens to the store's successes (the pass purchase) and starts the activity when due.
+    void Init();
+    // Starts the activity (running, ending ActivityDays from now) when it never ran and the player's level has
+    // reached the ladder's first level. True when it started.
+    bool StartActivityIfDue();
+    // What the privilege and growth screens read and ask (installed by app/ as the interface's source).
+    static IGrowUpSource& ScreenSource();
 
     const GrowUpTable& Table() const { return table; }
 
@@ -76,6 +70,9 @@ public:
     // The pass purchase went through: the pass flag, and the first pass award of the privilege kind at once
     // (unless claimed already).
     void OnPassBought();
+    // A store success: the growth pass's opens the pass (OnPassBought) unless it is open already; any other
+    // product grants nothing here. True when it opened the pass.
+    bool OnPaySuccess(PurchaseProductId product);
     // Extends the three privileges by the rest of the activity and shows them; nothing once it has ended.
     void GrantPassPrivileges();
 

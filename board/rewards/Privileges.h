@@ -14,30 +14,12 @@
 #include "core/PlayerDataKey.h"
 #include "core/SecondTickable.h"
 #include "core/Singleton.h"
+#include "ui/UIGrowUpSource.h"
 
 #include <string>
 #include <vector>
 
 namespace Game {
-
-class IPrivilege {
-public:
-    virtual ~IPrivilege() = default;
-    virtual void SetKeys(PlayerDataKey endTimeKey, PlayerDataKey stateKey) = 0;
-    virtual void Extend(int days, int hours, int minutes, int seconds) = 0;
-    virtual bool CoversTime(DateTime time) const = 0;
-    virtual float GetSecondsLeft() const = 0;
-    virtual std::string GetTimeLeftText() const = 0;
-    virtual bool IsOn() const = 0;
-    virtual bool IsActive() const = 0;
-    virtual int GetIconSprite() const = 0;
-    virtual std::string GetDescKey() const = 0;
-    virtual std::string GetDetailKey() const = 0;
-    virtual void ShowDetail() = 0;
-};
-
-// A privilege as rewards name it (the show-awards record points to one).
-class Privilege : public IPrivilege {};
 
 // The shared behaviour; T is the concrete privilege, its own singleton.
 template <class T> class PrivilegeBase : public Singleton<T>, public Privilege, public SecondTickable {

@@ -11,6 +11,7 @@
 #include "screens/board/UIGameFormulaWidget.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
+#include "screens/board/UIGamePrivilegeWidget.h"
 #include "screens/board/UIGameView.h"
 #include "screens/board/UIInventoryView.h"
 #include "screens/board/UiEntityInfoWidget.h"
@@ -25,6 +26,7 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameCacheWidget>("UIGameCacheWidget");
     registry.Register<UIGameFormulaWidget>("UIGameFormulaWidget");
     registry.Register<UIGameFormulaNodeWidget>("UIGameFormulaNodeWidget");
+    registry.Register<UIGamePrivilegeWidget>("UIGamePrivilegeWidget");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
     RegisterInventoryScreen(registry);
     registry.Register<UIEntityInfoView>("UIEntityInfoView");

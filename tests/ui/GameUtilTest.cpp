@@ -122,7 +122,7 @@ TEST(GameUtilProducts, TableLookups) {
     EXPECT_EQ(GameUtil::GetProductNameKey(P::GiftSunday), "GiftSundayName");
     EXPECT_EQ(GameUtil::GetProductNameKey(P::EndlessTreasure3), "");
     EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(P::BuyDiamond6), 99.99f);
-    EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(P::GrowUpPass), 0);
+    EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(P::GrowUpPass), 4.99f);
     EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(static_cast<P>(99)), 0);
     EXPECT_EQ(GameUtil::GetPlacementName(AdPlacement::energy), "");
 
