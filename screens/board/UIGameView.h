@@ -11,6 +11,8 @@
 // them its elements through one UIGameScreenParts, filled at creation and on every show. The controller
 // registers the screen's event handlers while the screen is open and keeps the floating-text overlay
 // (GameShowTxt) open exactly as long.
+#include "board/UpgradeInfo.h"
+#include "board/shop/ShopTypes.h"
 #include "core/Variant.h"
 #include "core/ZEventType.h"
 #include "engine/anim/Tween.h"
@@ -19,12 +21,14 @@
 #include "engine/base/Signal.h"
 #include "engine/scene/Ref.h"
 #include "screens/board/UIGameScreenParts.h"
+#include "screens/board/UIGameTopNodeWidget.h"
 #include "ui/UIController.h"
 #include "ui/UIViewBase.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +46,13 @@ namespace Game {
 class MergeEntity;
 class UIGameCacheWidget;
 class UIGameFlyIcons;
+class UIGameGiftEntry;
 class UIGameInfoPanel;
 class UIGameOrderNodeWidget;
 class UIGameOrderStrip;
+class UIGameUpgradeWidget;
+class UIRedPointWidget;
 class UITopWidget;
-
-// The kinds of node of the top-node widget.
-enum class TopNodeKind : std::int32_t { Upgrade = 0, Cache = 1 };
 
 class UIGameViewBase : public UIViewBase {
 public:
@@ -112,6 +116,15 @@ public:
     static constexpr const char* MapKey = "GameMapBtn";
     static constexpr const char* EditorKey = "GameEditorBtn";
 
+    // What the screen asks of the town map, which sits above it. app/ installs them; unset, no building step is
+    // affordable.
+    struct Hooks {
+        // Fills the list with the building steps the player can pay now, in the map's order.
+        std::function<void(std::vector<UpgradeInfo>&)> collectUpgrades;
+    };
+    static void SetHooks(Hooks value);
+    static const Hooks& GetHooks();
+
     UIGameView();
     ~UIGameView() override;
 
@@ -130,10 +143,16 @@ public:
     void SetTopWidget(UITopWidget* widget);
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
     Engine::Camera* BoardCamera() const;
-    // The widgets of the top strip that this build does not make yet: always null.
     Engine::Component* CacheWidget() const;
     UIGameCacheWidget* CacheWidgetView() const;
-    Engine::Component* UpgradeWidget() const { return nullptr; }
+    Engine::Component* UpgradeWidget() const;
+    UIGameUpgradeWidget* UpgradeWidgetView() const;
+    UIGameTopNodeWidget* TopNodeWidget() const;
+    UIGameGiftEntry* NewbieGiftEntry() const;
+    UIGameGiftEntry* DiamondGiftEntry() const;
+    UIRedPointWidget* MapRedDot() const;
+    // The building steps found by the last upgrade-node refresh.
+    const std::vector<UpgradeInfo>& UpgradeInfos() const { return upgradeInfos; }
     void SelectEntity(MergeEntity* item);
     // Shows another grid on the open screen (as an open with that name would) and fits the board to it.
     void ShowGrid(const std::string& name);
@@ -157,15 +176,21 @@ public:
     void RefreshMapButton();
     void RefreshBagButton();
     void RefreshShopNotify();
-    void HideMapRedDot() {}
-    // The widgets of the top strip and the formula hint are not made in this build: these change nothing until
-    // they are.
-    void RefreshUpgradeNode(bool animate) { (void)animate; }
+    void HideMapRedDot();
+    // The building-upgrade hint: shown while some building step is affordable, the level is above 1 and the map
+    // is unlocked; the hint sound plays when more steps became affordable since the last refresh.
+    void RefreshUpgradeNode(bool animate);
+    // The cache node: shown while items wait in the board's cache.
     void RefreshCacheNode(bool animate);
+    // The daily-task node and the privilege widget are not made in this build: these change nothing until they
+    // are.
     void RefreshDailyNode(bool animate) { (void)animate; }
+    void RefreshDailyCountdown() {}
     void RefreshPrivilegeWidget(bool animate) { (void)animate; }
-    void RefreshNewbieGiftEntry(bool animate) { (void)animate; }
-    void RefreshDiamondGiftEntry(bool animate) { (void)animate; }
+    void RefreshNewbieGiftEntry(bool animate);
+    void RefreshDiamondGiftEntry(bool animate);
+    void RefreshNewbieGiftCountdown();
+    void RefreshDiamondGiftCountdown();
     void ShowFormulaHint(MergeEntity* item, bool held) { (void)item, (void)held; }
     void HideFormulaHint() {}
     void RunPopChain() {}
@@ -225,7 +250,11 @@ protected:
 private:
     void WireButtons();
     void MakeTopWidget();
-    void MakeCacheWidget();
+    void MakeTopNodes();
+    UIGameGiftEntry* MakeGiftEntry(ShopGroupKind group, UIId screen);
+    void MakeMapRedDot();
+    void TapCache();
+    void TapUpgrade();
     void FillParts();
     void FitTopBand();
     void HandBoardArea();
@@ -238,7 +267,9 @@ private:
     std::unique_ptr<UIGameInfoPanel> infoPanel;
 
     Engine::Ref<UITopWidget> topWidget;
-    // The rectangles laid out left to right in the top strip (only the order holder in this build).
+    // The rectangles laid out left to right in the top strip: the top-node widget, the daily node, the privilege
+    // widget, the newbie and the diamond gift entries, the order holder. An item this build does not make is an
+    // empty slot.
     std::vector<Engine::Ref<Engine::UiRect>> topContentItems;
 
     std::string gridName;
@@ -265,8 +296,19 @@ private:
     double giftEntriesAt = 0;
 
     Engine::Tween bagPulse;
-    Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub, cacheSub;
+    Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub, cacheSub, upgradeSub,
+        newbieEntrySub, diamondEntrySub;
+    Engine::Ref<UIGameTopNodeWidget> topNodeWidget;
     Engine::Ref<UIGameCacheWidget> cacheWidget;
+    Engine::Ref<UIGameUpgradeWidget> upgradeWidget;
+    Engine::Ref<UIGameGiftEntry> newbieEntry, diamondEntry;
+    Engine::Ref<UIRedPointWidget> mapRedDot;
+    std::vector<UpgradeInfo> upgradeInfos;
+    // The building group a tap on the upgrade node goes to; none until the node has been shown (a tap then does
+    // what a tap on the cache does).
+    std::optional<int> upgradeTarget;
+
+    static inline Hooks hooks;
 };
 
 class UIGameViewCtrl : public UIController<UIGameView> {
