@@ -363,7 +363,8 @@ void UIGameView::MakeTopNodes() {
             SpawnOnLayer(UpgradeWidgetTemplate, group, layer)->GetOrAdd<UIGameUpgradeWidget>();
         upgradeWidget = upgrade;
         nodes->AddNode(TopNodeKind::Upgrade, upgrade);
-        upgradeSub = wire(upgrade->UpgradeRect(), [this] { TapUpgrade(); });
+        // The whole widget is the upgrade hint's button (the guide points at it).
+        upgradeSub = wire(upgrade->Rect(), [this] { TapUpgrade(); });
 
         UIGameCacheWidget* cache = SpawnOnLayer(CacheWidgetTemplate, group, layer)->GetOrAdd<UIGameCacheWidget>();
         cacheWidget = cache;
