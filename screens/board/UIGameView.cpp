@@ -350,6 +350,8 @@ void UIGameView::MakeTopNodes() {
         const Engine::LifetimeToken token = Life().Token();
         Engine::ScrollView* strip = TopSr();
         Engine::Node* group = SpawnOnLayer(TopNodeTemplate, content->GetNode(), layer);
+        // Two rows of nodes fit the strip's height only drawn smaller.
+        group->SetLocalScale({TopNodeScale, TopNodeScale, 1.0f});
         UIGameTopNodeWidget* nodes = group->GetOrAdd<UIGameTopNodeWidget>();
         topNodeWidget = nodes;
         // The nodes' taps are their own; a drag that starts on one scrolls the strip.

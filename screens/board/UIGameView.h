@@ -110,6 +110,8 @@ public:
     // The board area loses this share of its smaller side on every side.
     static constexpr float BoardAreaMargin = 0.03f;
     static constexpr float BagPulseAmplitude = 0.1f;
+    // The top-node widget's scale in the strip: its grid of two rows in the strip's height.
+    static constexpr float TopNodeScale = 0.75f;
     static constexpr const char* DailyGiftKey = "DailyGiftShopTittle";
     static constexpr const char* ShopKey = "ShopTittle";
     static constexpr const char* BagKey = "GameBagBtn";

@@ -2,7 +2,8 @@
 // asks for the inventory and pulses on the guide's hint, the cache node puts the waiting award on the board, the
 // shop and daily-gift buttons come at level 4, the upgrade hint shows when a building step is affordable and its
 // tap leaves for the map with the building's information; on a restart with the guide on, the hint starts the
-// guide group that points at it, and the map button leaves for the map.
+// guide group that points at it, and the map button leaves for the map. Pictures of the full strip, in English and
+// in Chinese, go to the screenshot folder: board-top-strip-en.png, board-top-strip-zh.png.
 #include "tests/app/BoardScreenSession.h"
 
 #include "board/MergeEntity.h"
@@ -11,6 +12,7 @@
 #include "engine/canvas/Label.h"
 #include "guide/GuideMgr.h"
 #include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameGiftEntry.h"
 #include "screens/board/UIGameTopNodeWidget.h"
 #include "screens/board/UIGameUpgradeWidget.h"
 
@@ -44,6 +46,7 @@ protected:
         BoardScreenSession::Grid()->ForEachCell([&n](MergeCell* cell) { n += cell->GetEntity() ? 1 : 0; });
         return n;
     }
+public:
     // Level 2 with the map open and plenty to pay every building's next step with.
     static void MakeAStepAffordable() {
         SaveMgr::SetInt(Key::UnlockDressEntry, 1);
@@ -56,6 +59,7 @@ protected:
         props.AddProp(PropType::Money, 100000, PropChangeReason::ShopEntity, true, false);
     }
 
+protected:
     fs::path data;
 };
 
@@ -171,6 +175,52 @@ TEST_F(TopStripInGameTest, TheMapButtonLeavesForTheMap) {
     EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Game));
 }
+
+class TopStripShotTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        shots = ShotDir();
+        fs::create_directories(shots);
+        data = Engine::Testing::MakeTempDir(std::string("merge-top-strip-shot-") + GetParam());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    fs::path shots, data;
+};
+
+// Level 4 with the bag and the map open, a building step to pay, an award waiting and both gift offers running.
+TEST_P(TopStripShotTest, TheFullStrip) {
+    BoardScreenSession game({data, GetParam(), true});
+    ASSERT_TRUE(game.Ready());
+    SaveMgr::SetInt(Key::UnlockInventoryEntry, 1);
+    SaveMgr::SetInt(Key::UnlockNewbieGift, 1);
+    const DateTime now = GameClock::DeviceUtcNow();
+    SaveMgr::SetDateTime(Key::NewbieGiftHideTime, now.AddSeconds(2 * 3600 + 15 * 60));
+    SaveMgr::SetDateTime(Key::DiamondGiftHideTime, now.AddSeconds(9 * 60 + 30));
+    TopStripInGameTest::MakeAStepAffordable();
+    SaveMgr::SetInt(Key::CurLevel, 4);
+    MergeProto::MergeOrderEntity award;
+    award.set_id(1001);
+    award.set_lv(3);
+    award.set_count(2);
+    MergeGameMgr::Instance().GiveReward(&award, EntityCreateReason::UnKnown);
+    ZEventSystem::Dispatch(ZEventType::OnLevelChange);
+    ZEventSystem::Dispatch(ZEventType::OnShopStart);
+    for (const char* action : {"OpenInventory", "OpenMap"})
+        ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string(action)));
+    ZEventSystem::Dispatch(ZEventType::OnUnlockNewbieGift);
+    game.RunFor(1.5);
+    UIGameView* view = BoardScreenSession::View();
+    EXPECT_TRUE(view->IsTopNodeShown(TopNodeKind::Upgrade));
+    EXPECT_TRUE(view->IsTopNodeShown(TopNodeKind::Cache));
+    EXPECT_TRUE(view->DiamondGiftEntry()->Shown());
+    ASSERT_TRUE(game.Shot(shots / (std::string("board-top-strip-") + GetParam() + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TopStripShotTest, ::testing::Values("en", "zh"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
 } // namespace Game::Testing
