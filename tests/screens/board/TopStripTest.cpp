@@ -341,7 +341,15 @@ TEST_F(TopStripTest, TheMapRedDotIsMadeHiddenAndHiddenAgainOnCoinChanges) {
     UIRedPointWidget* dot = view->MapRedDot();
     ASSERT_NE(dot, nullptr);
     EXPECT_FALSE(dot->GetNode()->IsActiveSelf());
+    // Hidden, it rests: its bounce would move it (and lay the screen out) every frame.
+    const Engine::Vec2 resting = dot->Dot()->AnchorPos();
+    for (int i = 0; i < 20; ++i) {
+        StepFrames(1);
+        EXPECT_EQ(dot->Dot()->AnchorPos(), resting);
+    }
     dot->SetShown(true);
+    RunFor(0.2);
+    EXPECT_GT(dot->Dot()->AnchorPos().y, resting.y) << "shown, it bounces";
     ZEventSystem::Dispatch(ZEventType::OnPropChange, Args(PropType::Money, 10, 5));
     EXPECT_FALSE(dot->GetNode()->IsActiveSelf());
 }
