@@ -1,6 +1,7 @@
 // The board screen's frame: the whole game started on a fresh data folder, the board screen open over the main
 // board with every cell filled and the whole top strip up (the upgrade hint, the cache node with a waiting award,
-// the diamond gift entry, the shop, bag and map buttons), measured three ways against the 16.7 ms budget of 60 frames a second:
+// the diamond gift entry, the bag and map buttons), measured three ways against the 16.7 ms budget of 60 frames a
+// second:
 // - BM_BoardScreenFrame/software:0 — headless, logic and layout (the draw list is built, never drawn);
 // - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280, then its blit
 //   floor in the same run (`screens` the last frame draws, `floor_ms` blitting that many screens of its sprites at
@@ -48,13 +49,14 @@ int Fill(MergeGrid* grid) {
     return placed;
 }
 
-// Every widget of the top strip shown: level 4 with the bag and the map open, every building's next step paid for,
+// Every widget of the top strip shown: level 2 (the upgrade hint's least; a higher level changes the orders) with
+// the bag and the map open, every building's next step paid for,
 // an award waiting in the cache and the diamond gift's window open.
 void ShowFullTopStrip() {
     using Key = PlayerDataKey;
     SaveMgr::SetInt(Key::UnlockInventoryEntry, 1);
     SaveMgr::SetInt(Key::UnlockDressEntry, 1);
-    SaveMgr::SetInt(Key::CurLevel, 4);
+    SaveMgr::SetInt(Key::CurLevel, 2);
     SaveMgr::SetDateTime(Key::DiamondGiftHideTime, GameClock::DeviceUtcNow().AddSeconds(24 * 3600));
     PropMgr& props = PropMgr::Instance();
     for (PropType type : {PropType::BuildingMaterial1, PropType::BuildingMaterial2, PropType::BuildingMaterial3,
