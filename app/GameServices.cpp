@@ -201,6 +201,12 @@ void InstallBoardServices() {
         return view != nullptr && view->ClaimOrderWithEntity(item);
     };
     MergeGameMgr::SetHooks(std::move(board));
+    // The board screen's upgrade hint lists the building steps the player can pay now.
+    UIGameView::Hooks boardScreen;
+    boardScreen.collectUpgrades = [](std::vector<UpgradeInfo>& list) {
+        MergeMapMgr::Instance().CollectUpgradeInfos(list);
+    };
+    UIGameView::SetHooks(std::move(boardScreen));
     // A generated order's record notes when its claim button came on, for its analytics report.
     InstallOrderClaimRecorder();
     UIViewRoot::SetPauseHook([](bool paused) { PlayTimeMgr::Instance().SetAppPaused(paused); });

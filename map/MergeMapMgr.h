@@ -25,6 +25,7 @@
 //
 // Taps: a building or its hud opens the building information screen (nothing for a locked building; an open
 // screen for another building is closed first); the ground closes it. Drags never tap.
+#include "board/UpgradeInfo.h"
 #include "core/Singleton.h"
 #include "core/Tickable.h"
 #include "core/Variant.h"
@@ -58,15 +59,6 @@ class MapDecorateConfig;
 namespace Game {
 
 enum class MapGestureMode : std::int32_t { None = 0, Move = 1, Scale = 2 };
-
-enum class UpgradeKind : std::int32_t { MiniGame = 0, Upgrade = 1, Upstage = 2 };
-
-// A building step that can be paid now.
-struct UpgradeInfo {
-    UpgradeKind kind = UpgradeKind::Upgrade;
-    int buildingId = 0;
-    bool operator==(const UpgradeInfo&) const = default;
-};
 
 class MergeMapMgr : public Singleton<MergeMapMgr>, public Tickable {
     friend class Singleton<MergeMapMgr>;

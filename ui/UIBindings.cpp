@@ -255,6 +255,18 @@ constexpr std::array kCacheWidget = {
     UIBinding{CacheWidgetPaths::Count, "Label"},
 };
 
+constexpr std::array kUpgradeWidget = {
+    UIBinding{UpgradeWidgetPaths::Upgrade, ""},
+    UIBinding{UpgradeWidgetPaths::Icon, "Image"},
+    UIBinding{UpgradeWidgetPaths::Count, "Label"},
+};
+
+constexpr std::array kGiftEntry = {
+    UIBinding{GiftEntryPaths::NewbieFace, ""},
+    UIBinding{GiftEntryPaths::DiamondFace, ""},
+    UIBinding{GiftEntryPaths::TimeLeft, "Label"},
+};
+
 constexpr std::array kCommonPropConfig = {
     UIBinding{CommonPropConfigPaths::Icon, "Image"},
     UIBinding{CommonPropConfigPaths::Info, "Button"},
@@ -353,6 +365,8 @@ constexpr std::array kAll = {
     UIBoundTemplate{"UI_SPLIT_CONFIRM", kSplitConfirm},
     UIBoundTemplate{"UI_SELL_CONFIRM", kSellConfirm},
     UIBoundTemplate{"UI_GAME_CACHE_WIDGET", kCacheWidget},
+    UIBoundTemplate{"UI_GAME_UPGRADE_WIDGET", kUpgradeWidget},
+    UIBoundTemplate{"UI_GAME_GIFT_ENTRY", kGiftEntry},
     UIBoundTemplate{"UI_BACKGROUD", kBackground},
     UIBoundTemplate{"UI_EXIT", kExit},
     UIBoundTemplate{"UI_GAME_SHOW_TXT", kGameShowTxt},

@@ -372,6 +372,18 @@ struct CacheWidgetPaths {
     static constexpr std::string_view Count = "cache_rect/countbg/count_tmpu";
 };
 
+struct UpgradeWidgetPaths {
+    static constexpr std::string_view Upgrade = "upgrade_rect";
+    static constexpr std::string_view Icon = "upgrade_rect/icon_img";
+    static constexpr std::string_view Count = "upgrade_rect/countbg/count_tmpu";
+};
+
+struct GiftEntryPaths {
+    static constexpr std::string_view NewbieFace = "bg/newbie_gift_go";
+    static constexpr std::string_view DiamondFace = "bg/diamond_gift_go";
+    static constexpr std::string_view TimeLeft = "flag/time_left_tmpu";
+};
+
 struct CommonPropConfigPaths {
     static constexpr std::string_view Icon = "entity_img";
     static constexpr std::string_view Info = "info_btn";

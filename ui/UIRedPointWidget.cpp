@@ -59,6 +59,11 @@ void UIRedPointWidget::SetCount(int n) {
 
 void UIRedPointWidget::SetShown(bool shown) {
     if (GetNode()) GetNode()->SetActive(shown);
+    // A hidden dot does not bounce: its moves would lay the canvas out again every frame for nothing.
+    if (shown)
+        bounce.Resume();
+    else
+        bounce.Pause();
 }
 
 void UIRedPointWidget::OnDestroyed() {

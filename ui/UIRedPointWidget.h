@@ -2,8 +2,8 @@
 // A red notification dot that bounces, with an optional number on it (UI_RED_POINT_WIDGET). The owner makes it
 // under the element it marks, calls Init once, then SetCount and SetShown as its news change.
 //
-// One cycle of 1.6 s, looping for as long as the widget lives: the dot hops 30 units up and back (0.3 s each),
-// squashes a little as it lands (0.1 s each way), then rests for a second.
+// One cycle of 1.6 s, looping for as long as the widget lives (paused while it is hidden): the dot hops 30 units
+// up and back (0.3 s each), squashes a little as it lands (0.1 s each way), then rests for a second.
 #include "engine/anim/Tween.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"

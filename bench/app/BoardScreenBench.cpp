@@ -1,5 +1,7 @@
 // The board screen's frame: the whole game started on a fresh data folder, the board screen open over the main
-// board with every cell filled, measured three ways against the 16.7 ms budget of 60 frames a second:
+// board with every cell filled and the whole top strip up (the upgrade hint, the cache node with a waiting award,
+// the diamond gift entry, the bag and map buttons), measured three ways against the 16.7 ms budget of 60 frames a
+// second:
 // - BM_BoardScreenFrame/software:0 — headless, logic and layout (the draw list is built, never drawn);
 // - BM_BoardScreenFrame/software:1 — the same frame drawn by the software renderer at 720 x 1280, then its blit
 //   floor in the same run (`screens` the last frame draws, `floor_ms` blitting that many screens of its sprites at
@@ -8,11 +10,20 @@
 #include "bench/common/ScreenApp.h"
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
+#include "board/MergeGameMgr.h"
+#include "core/GameClock.h"
+#include "core/SaveMgr.h"
+#include "core/ZEventSystem.h"
+#include "screens/board/UIGameGiftEntry.h"
+#include "screens/board/UIGameView.h"
+#include "systems/props/PropMgr.h"
+#include "ui/UIMgr.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace Game {
 namespace {
@@ -38,11 +49,37 @@ int Fill(MergeGrid* grid) {
     return placed;
 }
 
+// Every widget of the top strip shown: level 2 (the upgrade hint's least; a higher level changes the orders) with
+// the bag and the map open, every building's next step paid for,
+// an award waiting in the cache and the diamond gift's window open.
+void ShowFullTopStrip() {
+    using Key = PlayerDataKey;
+    SaveMgr::SetInt(Key::UnlockInventoryEntry, 1);
+    SaveMgr::SetInt(Key::UnlockDressEntry, 1);
+    SaveMgr::SetInt(Key::CurLevel, 2);
+    SaveMgr::SetDateTime(Key::DiamondGiftHideTime, GameClock::DeviceUtcNow().AddSeconds(24 * 3600));
+    PropMgr& props = PropMgr::Instance();
+    for (PropType type : {PropType::BuildingMaterial1, PropType::BuildingMaterial2, PropType::BuildingMaterial3,
+                          PropType::BuildingMaterial4})
+        props.SetProp(type, 999);
+    props.AddProp(PropType::Money, 100000, PropChangeReason::ShopEntity, true, false);
+    MergeProto::MergeOrderEntity award;
+    award.set_id(1001);
+    award.set_lv(3);
+    award.set_count(2);
+    MergeGameMgr::Instance().GiveReward(&award, EntityCreateReason::UnKnown);
+    ZEventSystem::Dispatch(ZEventType::OnLevelChange);
+    ZEventSystem::Dispatch(ZEventType::OnShopStart);
+    for (const char* action : {"OpenInventory", "OpenMap"})
+        ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string(action)));
+}
+
 // The board screen over a full board.
 struct BoardScreen {
     explicit BoardScreen(bool software) : app(software) {
         if (!app.Ok()) return;
         filled = Fill(ScreenApp::Grid());
+        ShowFullTopStrip();
         app.WarmUp();
     }
     ScreenApp app;
@@ -56,6 +93,13 @@ void Report(benchmark::State& state, BoardScreen& board, double totalMs, std::in
     state.counters["budget_share"] = perFrame / BudgetMs;
     state.counters["filled_cells"] = board.filled;
     state.counters["draw_cmds"] = static_cast<double>(screen.Keeper().last.cmds.size());
+    // The strip's widgets that were up: the two top nodes and the diamond gift entry make 3.
+    const UIGameView* view = UIMgr::Instance().GetView<UIGameView>(UIId::Game);
+    const UIGameGiftEntry* diamond = view ? view->DiamondGiftEntry() : nullptr;
+    state.counters["strip_widgets"] = view ? (view->IsTopNodeShown(TopNodeKind::Upgrade) ? 1 : 0) +
+                                                 (view->IsTopNodeShown(TopNodeKind::Cache) ? 1 : 0) +
+                                                 (diamond && diamond->Shown() ? 1 : 0)
+                                           : 0;
 }
 
 void BM_BoardScreenFrame(benchmark::State& state) {

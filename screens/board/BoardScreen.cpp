@@ -9,9 +9,12 @@
 #include "screens/board/UIGameDailyNodeWidget.h"
 #include "screens/board/UIGameEntityFlyWidget.h"
 #include "screens/board/UIGameFormulaWidget.h"
+#include "screens/board/UIGameGiftEntry.h"
 #include "screens/board/UIGameOrderEntityWidget.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGamePrivilegeWidget.h"
+#include "screens/board/UIGameTopNodeWidget.h"
+#include "screens/board/UIGameUpgradeWidget.h"
 #include "screens/board/UIGameView.h"
 #include "screens/board/UIInventoryView.h"
 #include "screens/board/UiEntityInfoWidget.h"
@@ -27,6 +30,9 @@ void RegisterBoardScreen(Engine::ComponentRegistry& registry) {
     registry.Register<UIGameFormulaWidget>("UIGameFormulaWidget");
     registry.Register<UIGameFormulaNodeWidget>("UIGameFormulaNodeWidget");
     registry.Register<UIGamePrivilegeWidget>("UIGamePrivilegeWidget");
+    registry.Register<UIGameTopNodeWidget>("UIGameTopNodeWidget");
+    registry.Register<UIGameUpgradeWidget>("UIGameUpgradeWidget");
+    registry.Register<UIGameGiftEntry>("UIGameGiftEntry");
     UIControllers::Register<UIGameViewCtrl>(UIId::Game);
     RegisterInventoryScreen(registry);
     registry.Register<UIEntityInfoView>("UIEntityInfoView");

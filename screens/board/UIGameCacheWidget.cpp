@@ -1,6 +1,5 @@
 #include "screens/board/UIGameCacheWidget.h"
 
-#include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
 #include "core/ResMgr.h"
@@ -37,25 +36,14 @@ Engine::Label* UIGameCacheWidgetBase::CountTmpu() {
 }
 
 void UIGameCacheWidget::SetEntity(int sprite, int count) {
-    // The picture keeps the template's box: item sprites are drawn much larger than the cache's cell.
     if (Engine::Image* image = EntityImg()) image->SetSpriteId(sprite);
     if (Engine::Label* label = CountTmpu()) label->SetText(std::to_string(count));
 }
 
-bool UIGameCacheWidget::Refresh() {
-    const std::vector<MergeEntity*>* cache =
-        MergeGameMgr::HasInstance() ? MergeGameMgr::Instance().GetCache() : nullptr;
-    shown = cache != nullptr && !cache->empty();
-    if (shown) {
-        ResMgr* res = ResMgr::Instance();
-        const auto* config = cache->front() ? cache->front()->Config() : nullptr;
-        int sprite = -1;
-        if (res)
-            sprite = config ? res->GetEntitySprite(config->sprite()) : res->GetSprite(SpriteName::SPRITE_COMMON_NULL);
-        SetEntity(sprite, static_cast<int>(cache->size()));
-    }
-    if (GetNode()) GetNode()->SetLocalScale(shown ? 1.0f : 0.0f);
-    return shown;
+void UIGameCacheWidget::SetShown(bool shown, bool animate) {
+    if (shown || !animate) return;
+    if (Engine::Image* image = EntityImg())
+        if (const ResMgr* res = ResMgr::Instance()) image->SetSpriteId(res->GetSprite(SpriteName::SPRITE_COMMON_NULL));
 }
 
 void UIGameCacheWidget::TakeFirst() {

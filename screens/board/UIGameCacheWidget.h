@@ -1,8 +1,10 @@
 #pragma once
-// The item cache of the board screen's top strip: while items wait in the board's cache (order awards, gifts)
-// it shows the first one's picture and how many wait; a tap drops the first onto a free cell of the board.
+// The item cache node of the board screen's top strip: while items wait in the board's cache (order awards,
+// gifts) it shows the first one's picture and how many wait; a tap drops the first onto a free cell of the board.
+// The board screen fills it and decides when the top-node widget shows it.
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "screens/board/UIGameTopNodeWidget.h"
 
 namespace Engine {
 class Image;
@@ -27,21 +29,19 @@ private:
     Engine::Ref<Engine::Label> countTmpu;
 };
 
-class UIGameCacheWidget : public UIGameCacheWidgetBase {
+class UIGameCacheWidget : public UIGameCacheWidgetBase, public ITopNode {
 public:
-    // The picture, fitted to its box, and the count in decimal.
+    // The picture and the count in decimal. The picture keeps the template's box: item pictures are drawn for the
+    // board, much larger than the node.
     void SetEntity(int sprite, int count);
-    // The board's cache: the first waiting item and the count, or hidden (scale 0) when nothing waits.
-    // True when the widget is shown.
-    bool Refresh();
-    // Records the guide flag and drops the first waiting item onto the board from the picture's position.
+    // Records the guide flag and drops the first waiting item onto the board, flying from the picture.
     void TakeFirst();
     // Where award items fly to.
     Engine::UiRect* IconRect();
-    bool Shown() const { return shown; }
 
-private:
-    bool shown = false;
+    Engine::UiRect* GetRect() override { return Rect(); }
+    // Hidden with its picture kept back: the picture becomes the common null picture.
+    void SetShown(bool shown, bool animate) override;
 };
 
 } // namespace Game

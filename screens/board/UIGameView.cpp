@@ -1,6 +1,9 @@
 #include "screens/board/UIGameView.h"
 
 #include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameGiftEntry.h"
+#include "screens/board/UIGameTopNodeWidget.h"
+#include "screens/board/UIGameUpgradeWidget.h"
 
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
@@ -9,10 +12,14 @@
 #include "board/shop/ShopGroup.h"
 #include "board/shop/ShopMgr.h"
 #include "core/DeviceSettings.h"
+#include "core/GameClock.h"
 #include "core/Log.h"
+#include "core/OnlineParamMgr.h"
+#include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
 #include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
+#include "core/SoundMgr.h"
 #include "core/ZEventSystem.h"
 #include "engine/app/Context.h"
 #include "engine/base/Fail.h"
@@ -37,6 +44,7 @@
 #include "ui/UIBindings.h"
 #include "ui/UILoadingCover.h"
 #include "ui/UIMgr.h"
+#include "ui/UIRedPointWidget.h"
 #include "ui/UIText.h"
 #include "ui/UITopWidget.h"
 #include "ui/UIViewRoot.h"
@@ -65,7 +73,45 @@ MergeGameMgr* BoardMgr() {
     return mgr.Grid() ? &mgr : nullptr;
 }
 
+constexpr std::string_view TopNodeTemplate = "UI_GAME_TOP_NODE_WIDGET";
+constexpr std::string_view UpgradeWidgetTemplate = "UI_GAME_UPGRADE_WIDGET";
 constexpr std::string_view CacheWidgetTemplate = "UI_GAME_CACHE_WIDGET";
+constexpr std::string_view GiftEntryTemplate = "UI_GAME_GIFT_ENTRY";
+
+// The shop groups of the buy screen, top to bottom: the shop's notification dot looks for a free video offer
+// among them.
+constexpr ShopGroupKind BuyScreenGroups[] = {
+    ShopGroupKind::CombineGift, ShopGroupKind::NewbieShop,    ShopGroupKind::DailyDeal,
+    ShopGroupKind::Energy,      ShopGroupKind::FlashSale,     ShopGroupKind::Diamond,
+    ShopGroupKind::BoxShop,     ShopGroupKind::RemoveAdsShop, ShopGroupKind::DailyGift,
+};
+
+// Some group of the buy screen without a store purchase of its own holds a product that a rewarded video pays for,
+// that is not sold out and whose video is ready now.
+bool ShopHasVideoOffer() {
+    if (!OnlineParamMgr::ShopHint() || !ShopMgr::HasInstance()) return false;
+    const ShopMgr& shop = ShopMgr::Instance();
+    for (ShopGroupKind kind : BuyScreenGroups) {
+        const ShopGroup* group = shop.GetGroup(kind);
+        if (!group || group->purchaseId != PurchaseProductId::None) continue;
+        for (const ShopProduct* product : group->GetProducts())
+            if (product && product->adPlacement != AdPlacement::None && product->GetRemaining() != 0 &&
+                AnalyticsMgr::IsVideoReady(product->adPlacement))
+                return true;
+    }
+    return false;
+}
+
+// The seconds from now (UTC) to the saved time.
+double SecondsUntil(PlayerDataKey key) {
+    return SaveMgr::GetDateTime(key).SecondsSince(GameClock::DeviceUtcNow());
+}
+
+Engine::Node* SpawnOnLayer(std::string_view name, Engine::Node* parent, int layer) {
+    Engine::Node* node = Engine::Ctx().templates->Spawn(name, parent);
+    node->SetLayerRecursive(layer);
+    return node;
+}
 
 } // namespace
 
@@ -216,11 +262,7 @@ void UIGameView::OnCreate() {
     boardCamera = GetCanvas() ? GetCanvas()->GetCamera() : nullptr;
 
     WireButtons();
-    // Of the widgets before the orders, the strip holds the item cache in this build.
-    topContentItems.clear();
-    MakeCacheWidget();
-    if (UIGameCacheWidget* cache = cacheWidget.Get()) topContentItems.emplace_back(cache->Rect());
-    if (Engine::UiRect* orders = OrdersRect()) topContentItems.emplace_back(orders);
+    MakeTopNodes();
     if (!topWidget) MakeTopWidget();
 
     if (Engine::UiRect* top = TopRect()) topBandSize = top->SizeOffset();
@@ -235,6 +277,8 @@ void UIGameView::OnCreate() {
     infoPanel = std::make_unique<UIGameInfoPanel>(parts, info ? info->GetNode() : nullptr);
     infoPanel->WireButtons();
     MakeFormulaHint();
+
+    MakeMapRedDot();
 }
 
 void UIGameView::OnDestroyed() {
@@ -260,8 +304,9 @@ void UIGameView::FillParts() {
     parts.layoutTopStrip = [this] { LayoutTopStrip(); };
     parts.refreshCacheNode = nullptr;
     if (cacheWidget)
-        parts.refreshCacheNode = [this](bool) {
-            if (UIGameCacheWidget* cache = cacheWidget.Get()) cache->Refresh();
+        parts.refreshCacheNode = [this](bool animate) {
+            RefreshCacheNode(animate);
+            if (UIGameTopNodeWidget* nodes = topNodeWidget.Get()) nodes->Tick();
             LayoutTopStrip();
         };
 }
@@ -302,22 +347,122 @@ void UIGameView::MakeTopWidget() {
     topWidget = UITopWidget::Spawn(top ? top->GetNode() : nullptr, GetCanvas(), GetNode()->Layer(), "UIGameView");
 }
 
-void UIGameView::MakeCacheWidget() {
+void UIGameView::MakeTopNodes() {
     Engine::UiRect* content = TopContentRect();
-    if (!content || cacheWidget) return;
-    Engine::Node* node = Engine::Ctx().templates->Spawn(CacheWidgetTemplate, content->GetNode());
-    node->SetLayerRecursive(GetNode()->Layer());
-    UIGameCacheWidget* cache = node->GetOrAdd<UIGameCacheWidget>();
-    cacheWidget = cache;
-    cache->Refresh();
-    Engine::UiRect* cacheRect = cache->CacheRect();
-    Engine::Button* button = cacheRect ? cacheRect->GetNode()->GetOrAdd<Engine::Button>() : nullptr;
-    cacheSub = UIBindings::OnTap(button, Life().Token(), [this] {
+    if (content && !topNodeWidget) {
+        const int layer = GetNode()->Layer();
+        const Engine::LifetimeToken token = Life().Token();
+        Engine::ScrollView* strip = TopSr();
+        Engine::Node* group = SpawnOnLayer(TopNodeTemplate, content->GetNode(), layer);
+        // Two rows of nodes fit the strip's height only drawn smaller.
+        group->SetLocalScale({TopNodeScale, TopNodeScale, 1.0f});
+        UIGameTopNodeWidget* nodes = group->GetOrAdd<UIGameTopNodeWidget>();
+        topNodeWidget = nodes;
+        // The nodes' taps are their own; a drag that starts on one scrolls the strip.
+        const auto wire = [&](Engine::UiRect* face, std::function<void()> tap) {
+            Engine::Node* node = face ? face->GetNode() : nullptr;
+            ForwardDragToScroll(ZEventListener::Get(node), strip);
+            return UIBindings::OnTap(node ? node->GetOrAdd<Engine::Button>() : nullptr, token, std::move(tap));
+        };
+
+        UIGameUpgradeWidget* upgrade =
+            SpawnOnLayer(UpgradeWidgetTemplate, group, layer)->GetOrAdd<UIGameUpgradeWidget>();
+        upgradeWidget = upgrade;
+        nodes->AddNode(TopNodeKind::Upgrade, upgrade);
+        // The whole widget is the upgrade hint's button (the guide points at it).
+        upgradeSub = wire(upgrade->Rect(), [this] { TapUpgrade(); });
+
+        UIGameCacheWidget* cache = SpawnOnLayer(CacheWidgetTemplate, group, layer)->GetOrAdd<UIGameCacheWidget>();
+        cacheWidget = cache;
+        nodes->AddNode(TopNodeKind::Cache, cache);
+        cacheSub = wire(cache->CacheRect(), [this] { TapCache(); });
+        nodes->Layout();
+
+        newbieEntry = MakeGiftEntry(ShopGroupKind::NewbieShop, UIId::NewbieGift);
+        diamondEntry = MakeGiftEntry(ShopGroupKind::DiamondGiftShop, UIId::DiamondGift);
+    }
+    topContentItems.clear();
+    const auto rectOf = [](auto* widget) -> Engine::UiRect* { return widget ? widget->Rect() : nullptr; };
+    topContentItems.emplace_back(rectOf(topNodeWidget.Get()));
+    // The daily-task node and the privilege widget keep their places in the strip; this build makes neither.
+    topContentItems.emplace_back(nullptr);
+    topContentItems.emplace_back(nullptr);
+    topContentItems.emplace_back(rectOf(newbieEntry.Get()));
+    topContentItems.emplace_back(rectOf(diamondEntry.Get()));
+    topContentItems.emplace_back(OrdersRect());
+}
+
+UIGameGiftEntry* UIGameView::MakeGiftEntry(ShopGroupKind group, UIId screen) {
+    Engine::UiRect* content = TopContentRect();
+    if (!content) return nullptr;
+    UIGameGiftEntry* entry =
+        SpawnOnLayer(GiftEntryTemplate, content->GetNode(), GetNode()->Layer())->GetOrAdd<UIGameGiftEntry>();
+    entry->Init(group);
+    Engine::Subscription& sub = group == ShopGroupKind::NewbieShop ? newbieEntrySub : diamondEntrySub;
+    sub = UIBindings::OnTap(entry->Btn(), Life().Token(), [screen] {
         UISound::PlayClick();
-        if (UIGameCacheWidget* widget = cacheWidget.Get()) widget->TakeFirst();
-        // Taking an item out raises no cache event: the node follows the list here.
-        RefreshCacheNode(true);
+        UIMgr::Instance().Open(screen, Args(OrderSource::Merge));
     });
+    ForwardDragToScroll(ZEventListener::Get(entry->GetNode()), TopSr());
+    return entry;
+}
+
+void UIGameView::MakeMapRedDot() {
+    Engine::UiRect* holder = TaskHintPosRect();
+    if (!holder || mapRedDot) return;
+    UIRedPointWidget* dot =
+        SpawnOnLayer(UIRedPointWidget::Template, holder->GetNode(), GetNode()->Layer())->GetOrAdd<UIRedPointWidget>();
+    dot->Init();
+    mapRedDot = dot;
+    HideMapRedDot();
+}
+
+void UIGameView::TapCache() {
+    UISound::PlayClick();
+    if (UIGameCacheWidget* widget = cacheWidget.Get()) widget->TakeFirst();
+    // Taking an item out raises no cache event: the node follows the list here.
+    RefreshCacheNode(true);
+}
+
+void UIGameView::TapUpgrade() {
+    if (!upgradeTarget) {
+        TapCache();
+        return;
+    }
+    UISound::PlayClick();
+    GoToMap(*upgradeTarget);
+}
+
+void UIGameView::SetHooks(Hooks value) {
+    hooks = std::move(value);
+}
+
+const UIGameView::Hooks& UIGameView::GetHooks() {
+    return hooks;
+}
+
+Engine::Component* UIGameView::UpgradeWidget() const {
+    return upgradeWidget.Get();
+}
+
+UIGameUpgradeWidget* UIGameView::UpgradeWidgetView() const {
+    return upgradeWidget.Get();
+}
+
+UIGameTopNodeWidget* UIGameView::TopNodeWidget() const {
+    return topNodeWidget.Get();
+}
+
+UIGameGiftEntry* UIGameView::NewbieGiftEntry() const {
+    return newbieEntry.Get();
+}
+
+UIGameGiftEntry* UIGameView::DiamondGiftEntry() const {
+    return diamondEntry.Get();
+}
+
+UIRedPointWidget* UIGameView::MapRedDot() const {
+    return mapRedDot.Get();
 }
 
 Engine::Component* UIGameView::CacheWidget() const {
@@ -376,10 +521,13 @@ void UIGameView::OnShow() {
         if (GameUtil::ScreenPointOf(bagButtonRect.Get(), point)) mgr->SetInventoryButtonPosition(point);
     }
 
+    // The board just shown may hold saved awards: loading it raises no cache event.
+    RefreshUpgradeNode(false);
+    RefreshCacheNode(false);
+    RefreshDailyNode(false);
+    RefreshPrivilegeWidget(false);
     if (orderStrip) orderStrip->RebuildOrders();
     if (mgr) mgr->RequestOrderCheck();
-    // The board just shown may hold saved awards: loading it raises no cache event.
-    RefreshCacheNode(false);
 
     if (UITopWidget* bar = topWidget.Get()) {
         bar->RefreshAll();
@@ -393,6 +541,8 @@ void UIGameView::OnShow() {
     RefreshMapButton();
     RefreshShopButton();
     RefreshDailyGiftButton();
+    RefreshNewbieGiftEntry(false);
+    RefreshDiamondGiftEntry(false);
     RefreshBagButton();
     RefreshShopNotify();
 
@@ -468,6 +618,8 @@ void UIGameView::OnTick() {
     if (UITopWidget* bar = topWidget.Get()) bar->Tick();
     if (formulaHint) formulaHint->Tick();
 
+    if (UIGameTopNodeWidget* nodes = topNodeWidget.Get()) nodes->Tick();
+
     // The hover state reaches the board one frame after it changed.
     if (MergeGameMgr::HasInstance()) {
         MergeGameMgr& mgr = MergeGameMgr::Instance();
@@ -495,13 +647,20 @@ void UIGameView::OnSecondTimers() {
         ordersPollAt = now;
         if (orderStrip && !orderStrip->ClaimRunning()) orderStrip->PollNewOrders();
     }
-    // The daily node's countdown and the gift entries belong to widgets this build does not make.
-    if (now - dailyTextAt > 1.0) dailyTextAt = now;
+    if (now - dailyTextAt > 1.0) {
+        dailyTextAt = now;
+        RefreshDailyCountdown();
+    }
     if (now - shopNotifyAt > 1.0) {
         shopNotifyAt = now;
         RefreshShopNotify();
     }
-    if (now - giftEntriesAt > 1.0) giftEntriesAt = now;
+    if (now - giftEntriesAt > 1.0) {
+        giftEntriesAt = now;
+        RefreshDiamondGiftEntry(true);
+        RefreshNewbieGiftCountdown();
+        RefreshDiamondGiftCountdown();
+    }
 }
 
 void UIGameView::SetPointerOverBag(bool over) {
@@ -576,12 +735,14 @@ bool UIGameView::HasOtherScreenOpen() const {
     return !UIMgr::Instance().NoneOpenExcept(std::span<const UIId>(PassiveScreens()));
 }
 
-bool UIGameView::IsTopNodeShown(TopNodeKind) const {
-    return false;
+bool UIGameView::IsTopNodeShown(TopNodeKind kind) const {
+    const UIGameTopNodeWidget* nodes = topNodeWidget.Get();
+    return nodes && nodes->IsNodeShown(kind);
 }
 
-bool UIGameView::IsTopNodeAnimating(TopNodeKind) const {
-    return false;
+bool UIGameView::IsTopNodeAnimating(TopNodeKind kind) const {
+    const UIGameTopNodeWidget* nodes = topNodeWidget.Get();
+    return nodes && nodes->IsNodeAnimating(kind);
 }
 
 bool UIGameView::OnBackKey() {
@@ -613,8 +774,71 @@ void UIGameView::RefreshBagButton() {
 }
 
 void UIGameView::RefreshShopNotify() {
-    // The dot needs the buy screen's list of shop groups, which is not built yet: it stays hidden.
-    UIBindings::SetShown(ShopNotifyGo(), false);
+    UIBindings::SetShown(ShopNotifyGo(), ShopHasVideoOffer());
+}
+
+void UIGameView::HideMapRedDot() {
+    if (UIRedPointWidget* dot = mapRedDot.Get()) dot->SetShown(false);
+}
+
+void UIGameView::RefreshUpgradeNode(bool animate) {
+    upgradeInfos.clear();
+    const int level = PlayerLevel();
+    if (hooks.collectUpgrades) Engine::SafeCall("UIGameView.collectUpgrades", hooks.collectUpgrades, upgradeInfos);
+    const int n = static_cast<int>(upgradeInfos.size());
+    int& last = PlayerDataMgr::lastUpgradableBuildings;
+    if (last >= 0 && last < n && level > 1) SoundMgr::Instance().PlaySound(AudioName::SFX_MERGE_UI_HINT, 0.01f, 1);
+    last = n;
+    const bool shown = n > 0 && level > 1 && SaveMgr::GetInt(PlayerDataKey::UnlockDressEntry) > 0;
+    if (shown) {
+        if (UIGameUpgradeWidget* upgrade = upgradeWidget.Get()) upgrade->SetInfo(upgradeInfos.front(), n);
+        upgradeTarget = upgradeInfos.front().buildingId;
+    }
+    if (UIGameTopNodeWidget* nodes = topNodeWidget.Get()) nodes->SetNodeShown(TopNodeKind::Upgrade, shown, animate);
+}
+
+void UIGameView::RefreshCacheNode(bool animate) {
+    const std::vector<MergeEntity*>* cache =
+        MergeGameMgr::HasInstance() ? MergeGameMgr::Instance().GetCache() : nullptr;
+    const bool shown = cache != nullptr && !cache->empty();
+    UIGameCacheWidget* widget = cacheWidget.Get();
+    if (shown && widget) {
+        int sprite = -1;
+        if (ResMgr* res = ResMgr::Instance()) {
+            const auto* config = cache->front() ? cache->front()->Config() : nullptr;
+            sprite = config ? res->GetEntitySprite(config->sprite()) : res->GetSprite(SpriteName::SPRITE_COMMON_NULL);
+        }
+        widget->SetEntity(sprite, static_cast<int>(cache->size()));
+    }
+    if (UIGameTopNodeWidget* nodes = topNodeWidget.Get()) nodes->SetNodeShown(TopNodeKind::Cache, shown, animate);
+}
+
+void UIGameView::RefreshNewbieGiftEntry(bool animate) {
+    UIGameGiftEntry* entry = newbieEntry.Get();
+    if (!entry) return;
+    const bool shown = ShopMgr::HasInstance() && ShopMgr::Instance().IsGroupAvailable(ShopGroupKind::NewbieShop);
+    entry->SetShown(shown, animate);
+    if (shown) RefreshNewbieGiftCountdown();
+}
+
+void UIGameView::RefreshDiamondGiftEntry(bool animate) {
+    UIGameGiftEntry* entry = diamondEntry.Get();
+    if (!entry) return;
+    const bool shown = GameUtil::IsDiamondGiftVisible();
+    entry->SetShown(shown, animate);
+    if (shown) RefreshDiamondGiftCountdown();
+}
+
+void UIGameView::RefreshNewbieGiftCountdown() {
+    UIGameGiftEntry* entry = newbieEntry.Get();
+    Engine::Label* text = entry && entry->Shown() ? entry->TimeLeftTmpu() : nullptr;
+    if (text) text->SetText(GameUtil::FormatDuration(SecondsUntil(PlayerDataKey::NewbieGiftHideTime)));
+}
+
+void UIGameView::RefreshDiamondGiftCountdown() {
+    UIGameGiftEntry* entry = diamondEntry.Get();
+    Engine::Label* text = entry && entry->Shown() ? entry->TimeLeftTmpu() : nullptr;
+    if (text) text->SetText(GameUtil::FormatDuration(SecondsUntil(PlayerDataKey::DiamondGiftHideTime)));
 }
 
 void UIGameView::StartBagPulse() {
@@ -729,10 +953,6 @@ void UIGameView::OnShopStart() {
     RefreshDailyGiftButton();
     RefreshNewbieGiftEntry(false);
     RefreshShopNotify();
-}
-
-void UIGameView::RefreshCacheNode(bool animate) {
-    if (parts.refreshCacheNode) parts.refreshCacheNode(animate);
 }
 
 // --- controller ---

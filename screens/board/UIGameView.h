@@ -11,6 +11,8 @@
 // them its elements through one UIGameScreenParts, filled at creation and on every show. The controller
 // registers the screen's event handlers while the screen is open and keeps the floating-text overlay
 // (GameShowTxt) open exactly as long.
+#include "board/UpgradeInfo.h"
+#include "board/shop/ShopTypes.h"
 #include "core/Variant.h"
 #include "core/ZEventType.h"
 #include "engine/anim/Tween.h"
@@ -19,12 +21,14 @@
 #include "engine/base/Signal.h"
 #include "engine/scene/Ref.h"
 #include "screens/board/UIGameScreenParts.h"
+#include "screens/board/UIGameTopNodeWidget.h"
 #include "ui/UIController.h"
 #include "ui/UIViewBase.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,13 +47,13 @@ class MergeEntity;
 class UIGameCacheWidget;
 class UIGameFlyIcons;
 class UIGameFormulaHint;
+class UIGameGiftEntry;
 class UIGameInfoPanel;
 class UIGameOrderNodeWidget;
 class UIGameOrderStrip;
+class UIGameUpgradeWidget;
+class UIRedPointWidget;
 class UITopWidget;
-
-// The kinds of node of the top-node widget.
-enum class TopNodeKind : std::int32_t { Upgrade = 0, Cache = 1 };
 
 class UIGameViewBase : public UIViewBase {
 public:
@@ -107,11 +111,22 @@ public:
     // The board area loses this share of its smaller side on every side.
     static constexpr float BoardAreaMargin = 0.03f;
     static constexpr float BagPulseAmplitude = 0.1f;
+    // The top-node widget's scale in the strip: its grid of two rows in the strip's height.
+    static constexpr float TopNodeScale = 0.75f;
     static constexpr const char* DailyGiftKey = "DailyGiftShopTittle";
     static constexpr const char* ShopKey = "ShopTittle";
     static constexpr const char* BagKey = "GameBagBtn";
     static constexpr const char* MapKey = "GameMapBtn";
     static constexpr const char* EditorKey = "GameEditorBtn";
+
+    // What the screen asks of the town map, which sits above it. app/ installs them; unset, no building step is
+    // affordable.
+    struct Hooks {
+        // Fills the list with the building steps the player can pay now, in the map's order.
+        std::function<void(std::vector<UpgradeInfo>&)> collectUpgrades;
+    };
+    static void SetHooks(Hooks value);
+    static const Hooks& GetHooks();
 
     UIGameView();
     ~UIGameView() override;
@@ -131,10 +146,16 @@ public:
     void SetTopWidget(UITopWidget* widget);
     std::vector<UIGameOrderNodeWidget*> OrderNodes() const;
     Engine::Camera* BoardCamera() const;
-    // The widgets of the top strip that this build does not make yet: always null.
     Engine::Component* CacheWidget() const;
     UIGameCacheWidget* CacheWidgetView() const;
-    Engine::Component* UpgradeWidget() const { return nullptr; }
+    Engine::Component* UpgradeWidget() const;
+    UIGameUpgradeWidget* UpgradeWidgetView() const;
+    UIGameTopNodeWidget* TopNodeWidget() const;
+    UIGameGiftEntry* NewbieGiftEntry() const;
+    UIGameGiftEntry* DiamondGiftEntry() const;
+    UIRedPointWidget* MapRedDot() const;
+    // The building steps found by the last upgrade-node refresh.
+    const std::vector<UpgradeInfo>& UpgradeInfos() const { return upgradeInfos; }
     void SelectEntity(MergeEntity* item);
     // Shows another grid on the open screen (as an open with that name would) and fits the board to it.
     void ShowGrid(const std::string& name);
@@ -158,14 +179,21 @@ public:
     void RefreshMapButton();
     void RefreshBagButton();
     void RefreshShopNotify();
-    void HideMapRedDot() {}
-    // The widgets of the top strip are not made in this build: these change nothing until they are.
-    void RefreshUpgradeNode(bool animate) { (void)animate; }
+    void HideMapRedDot();
+    // The building-upgrade hint: shown while some building step is affordable, the level is above 1 and the map
+    // is unlocked; the hint sound plays when more steps became affordable since the last refresh.
+    void RefreshUpgradeNode(bool animate);
+    // The cache node: shown while items wait in the board's cache.
     void RefreshCacheNode(bool animate);
+    // The daily-task node and the privilege widget are not made in this build: these change nothing until they
+    // are.
     void RefreshDailyNode(bool animate) { (void)animate; }
+    void RefreshDailyCountdown() {}
     void RefreshPrivilegeWidget(bool animate) { (void)animate; }
-    void RefreshNewbieGiftEntry(bool animate) { (void)animate; }
-    void RefreshDiamondGiftEntry(bool animate) { (void)animate; }
+    void RefreshNewbieGiftEntry(bool animate);
+    void RefreshDiamondGiftEntry(bool animate);
+    void RefreshNewbieGiftCountdown();
+    void RefreshDiamondGiftCountdown();
     // The formula hint: a picked-up (held) or created item shows the bubble over the board item that needs it,
     // a touch toggles the touched item's bubble (UIGameFormulaHint).
     void ShowFormulaHint(MergeEntity* item, bool held);
@@ -229,8 +257,12 @@ protected:
 private:
     void WireButtons();
     void MakeTopWidget();
-    void MakeCacheWidget();
     void MakeFormulaHint();
+    void MakeTopNodes();
+    UIGameGiftEntry* MakeGiftEntry(ShopGroupKind group, UIId screen);
+    void MakeMapRedDot();
+    void TapCache();
+    void TapUpgrade();
     void FillParts();
     void FitTopBand();
     void HandBoardArea();
@@ -244,7 +276,9 @@ private:
     std::unique_ptr<UIGameFormulaHint> formulaHint;
 
     Engine::Ref<UITopWidget> topWidget;
-    // The rectangles laid out left to right in the top strip (only the order holder in this build).
+    // The rectangles laid out left to right in the top strip: the top-node widget, the daily node, the privilege
+    // widget, the newbie and the diamond gift entries, the order holder. An item this build does not make is an
+    // empty slot.
     std::vector<Engine::Ref<Engine::UiRect>> topContentItems;
 
     std::string gridName;
@@ -271,8 +305,19 @@ private:
     double giftEntriesAt = 0;
 
     Engine::Tween bagPulse;
-    Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub, cacheSub;
+    Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub, cacheSub, upgradeSub,
+        newbieEntrySub, diamondEntrySub;
+    Engine::Ref<UIGameTopNodeWidget> topNodeWidget;
     Engine::Ref<UIGameCacheWidget> cacheWidget;
+    Engine::Ref<UIGameUpgradeWidget> upgradeWidget;
+    Engine::Ref<UIGameGiftEntry> newbieEntry, diamondEntry;
+    Engine::Ref<UIRedPointWidget> mapRedDot;
+    std::vector<UpgradeInfo> upgradeInfos;
+    // The building group a tap on the upgrade node goes to; none until the node has been shown (a tap then does
+    // what a tap on the cache does).
+    std::optional<int> upgradeTarget;
+
+    static inline Hooks hooks;
 };
 
 class UIGameViewCtrl : public UIController<UIGameView> {

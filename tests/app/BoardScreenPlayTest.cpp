@@ -171,12 +171,12 @@ TEST_F(BoardScreenPlayTest, MergeProduceClaimAndCacheThroughThePointer) {
         // The cache in the top strip drops the award onto the board; used, it pays what it holds.
         UIGameCacheWidget* cache = View()->CacheWidgetView();
         ASSERT_NE(cache, nullptr);
-        ASSERT_TRUE(cache->Shown());
+        ASSERT_TRUE(View()->IsTopNodeShown(TopNodeKind::Cache));
         const int before = ItemCount();
         Tap(RectPoint(cache->IconRect()));
         StepFrames(60);
         EXPECT_EQ(ItemCount(), before + 1);
-        EXPECT_FALSE(cache->Shown()) << "the cache node goes with the last waiting item";
+        EXPECT_FALSE(View()->IsTopNodeShown(TopNodeKind::Cache)) << "the cache node goes with the last waiting item";
         MergeCell* award = nullptr;
         Grid()->ForEachCell([&](MergeCell* cell) {
             MergeEntity* item = cell->GetEntity();

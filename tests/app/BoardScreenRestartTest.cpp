@@ -56,7 +56,7 @@ protected:
     static void ExpectCacheShows(int count, Award front) {
         UIGameCacheWidget* cache = BoardScreenSession::View()->CacheWidgetView();
         ASSERT_NE(cache, nullptr);
-        EXPECT_TRUE(cache->Shown());
+        EXPECT_TRUE(BoardScreenSession::View()->IsTopNodeShown(TopNodeKind::Cache));
         EXPECT_FLOAT_EQ(cache->GetNode()->LocalScale().x, 1.0f);
         ASSERT_NE(cache->CountTmpu(), nullptr);
         EXPECT_EQ(cache->CountTmpu()->Text(), std::to_string(count));
@@ -80,7 +80,8 @@ TEST_F(BoardScreenRestartTest, SavedAwardsAreShownAndTakenRightAfterARestart) {
             entity.set_count(1);
             MergeGameMgr::Instance().GiveReward(&entity, EntityCreateReason::UnKnown);
         }
-        game.Frames(10);
+        // The node springs open in under half a second.
+        game.Frames(40);
         ASSERT_EQ(MergeGameMgr::Instance().GetCache()->size(), 2u);
         ExpectCacheShows(2, First);
     }
@@ -94,9 +95,9 @@ TEST_F(BoardScreenRestartTest, SavedAwardsAreShownAndTakenRightAfterARestart) {
     UIGameView* view = BoardScreenSession::View();
     view->ShowGrid("massion");
     game.Frames(5);
-    EXPECT_FALSE(view->CacheWidgetView()->Shown());
+    EXPECT_FALSE(view->IsTopNodeShown(TopNodeKind::Cache));
     view->ShowGrid("main");
-    game.Frames(5);
+    game.Frames(40);
     ExpectCacheShows(2, First);
 
     // A tap on the node drops the first award onto a free cell.

@@ -17,6 +17,7 @@
 #include "map/MergeMapMgr.h"
 #include "screens/board/UIGameOrderNodeWidget.h"
 #include "screens/board/UIGameOrderStrip.h"
+#include "screens/board/UIGameView.h"
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
@@ -172,6 +173,8 @@ struct Member {
 
 #define GUIDE_SCREEN_HOOKS(X) X(lockBoardTouch) X(lockMapInput)
 
+#define BOARD_SCREEN_HOOKS(X) X(collectUpgrades)
+
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {
     std::vector<Hook> hooks;
@@ -186,6 +189,7 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "MergeMapMgr::Hooks", MergeMapMgr::GetHooks(), MAP_HOOKS, 0);
     READ_TABLE(hooks, "IdlePromptMgr::Hooks", IdlePromptMgr::GetHooks(), IDLE_PROMPT_HOOKS, 0);
     READ_TABLE(hooks, "UIGuideView::Hooks", UIGuideView::GetHooks(), GUIDE_SCREEN_HOOKS, 0);
+    READ_TABLE(hooks, "UIGameView::Hooks", UIGameView::GetHooks(), BOARD_SCREEN_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
     const AttributionLogger& attribution = AttributionLogger::Instance();

@@ -215,7 +215,6 @@ TEST_F(GuideScreenStepsTest, StepsWhoseElementOrOrderIsMissingEndWithALogLineAnd
         const char* log;
     };
     const Case cases[] = {
-        {"no upgrade widget in this build", 21, "", "cannot be found"},
         {"no such order", 9, "777", "no order node of order 777"},
         {"unreadable order", 9, "abc", "no order node of order 0"},
         {"no such order for an item", 13, "777-100-1", "no order node of order 777"},

@@ -7,6 +7,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/Node.h"
 #include "screens/board/BoardScreen.h"
+#include "screens/board/UIGameTopNodeWidget.h"
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/board/UIGameView.h"
 #include "tests/screens/board/ConfirmFixture.h"
@@ -205,10 +206,14 @@ TEST_F(GameViewTest, TheTopStripLaysItsItemsFromTheStartAndHoldsStillWhileFrozen
     UIGameView* view = OpenOver(5, 5);
     ASSERT_NE(view, nullptr);
     StepFrames(1);
-    // Only the order holder, empty: it starts at the offset, and the content ends one gap after it.
-    EXPECT_FLOAT_EQ(view->OrdersRect()->AnchorPos().x, UIGameView::TopStripStart);
+    // No order and every widget before the orders hidden: the order holder, empty, comes after the top-node
+    // widget's gap, and the content ends one gap after it.
+    Engine::UiRect* nodes = view->TopNodeWidget()->Rect();
+    const float holder =
+        UIGameView::TopStripStart + (nodes->Size().x + UIGameView::TopStripGap) * nodes->GetNode()->LocalScale().x;
+    EXPECT_FLOAT_EQ(view->OrdersRect()->AnchorPos().x, holder);
     EXPECT_FLOAT_EQ(view->OrdersRect()->Size().x, 0.f);
-    EXPECT_FLOAT_EQ(view->TopContentRect()->Size().x, UIGameView::TopStripStart + UIGameView::TopStripGap);
+    EXPECT_FLOAT_EQ(view->TopContentRect()->Size().x, holder + UIGameView::TopStripGap);
 
     view->topLayoutFrozen = true;
     view->OrdersRect()->SetAnchorPos({40, 0});
@@ -216,7 +221,7 @@ TEST_F(GameViewTest, TheTopStripLaysItsItemsFromTheStartAndHoldsStillWhileFrozen
     EXPECT_FLOAT_EQ(view->OrdersRect()->AnchorPos().x, 40.f);
     view->topLayoutFrozen = false;
     StepFrames(1);
-    EXPECT_FLOAT_EQ(view->OrdersRect()->AnchorPos().x, UIGameView::TopStripStart);
+    EXPECT_FLOAT_EQ(view->OrdersRect()->AnchorPos().x, holder);
 }
 
 TEST_F(GameViewTest, PointerInputReachesTheBoardBetweenTheBandsAndTheButtonsOnThem) {
