@@ -35,6 +35,8 @@ public:
     // Regenerates the products (the kinds that have a catalogue to renew).
     virtual void Refresh() {}
     virtual std::vector<ShopProduct*> GetProducts() const;
+    // The group's own products, read in place (for checks that run every second).
+    const std::vector<std::unique_ptr<ShopProduct>>& OwnProducts() const { return products; }
     virtual std::string GetTitleKey() const { return {}; }
     virtual void Bind(ShopGroupData& data);
     // The screens showed the group.

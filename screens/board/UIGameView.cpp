@@ -94,8 +94,9 @@ bool ShopHasVideoOffer() {
     for (ShopGroupKind kind : BuyScreenGroups) {
         const ShopGroup* group = shop.GetGroup(kind);
         if (!group || group->purchaseId != PurchaseProductId::None) continue;
-        for (const ShopProduct* product : group->GetProducts())
-            if (product && product->adPlacement != AdPlacement::None && product->GetRemaining() != 0 &&
+        // The group's own list, read in place (checked once a second: no copy of it).
+        for (const auto& owned : group->OwnProducts())
+            if (const ShopProduct* product = owned.get(); product && product->adPlacement != AdPlacement::None && product->GetRemaining() != 0 &&
                 AnalyticsMgr::IsVideoReady(product->adPlacement))
                 return true;
     }

@@ -76,12 +76,12 @@ TEST_F(TopStripInGameTest, BagCacheButtonsAndTheUpgradeHintThroughThePointer) {
     {
         Engine::LogCapture logs;
         game.Tap(Centre(view->BagBtn()));
-        game.Frames(10);
+        game.RunFor(1.0); // past the bag's opening, which a close would not cut short
         EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Inventory) || logs.Contains("res name UI_INVENTORY"))
             << "the inventory was asked for";
         if (UIMgr::Instance().IsOpen(UIId::Inventory)) {
             UIMgr::Instance().Close(UIId::Inventory);
-            game.RunFor(0.5);
+            game.RunFor(1.0);
         }
     }
     ZEventSystem::Dispatch(ZEventType::OnShowInventoryHintAnim, Args(true));

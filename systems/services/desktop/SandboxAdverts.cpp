@@ -8,6 +8,8 @@
 #include "engine/scene/Node.h"
 #include "systems/services/desktop/SandboxOverlay.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace Game {
@@ -55,7 +57,8 @@ void SandboxAdverts::Load(AdFormat format, const std::string& unitId) {
 }
 
 bool SandboxAdverts::IsReady(AdFormat format, const std::string& unitId) const {
-    return loaded.count({format, unitId}) > 0;
+    // Looked up without making a key (a copy of the unit's name): the screens ask every second.
+    return std::ranges::any_of(loaded, [&](const auto& entry) { return entry.first == format && entry.second == unitId; });
 }
 
 bool SandboxAdverts::IsShowing() const {
