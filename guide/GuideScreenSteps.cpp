@@ -222,6 +222,11 @@ Engine::Routine GuideMgr::RunCacheStep(Guide guide) {
         Log::Warn("GuideMgr.RunCacheStep: guide {0}: no board is loaded; the step ends", guide.id());
         co_return;
     }
+    // The node springs open when the first award waits: the guide points at it once it stands where it stays.
+    co_await WaitWhile([] {
+        UIGameView* view = UIMgr::Instance().GetView<UIGameView>(UIId::Game);
+        return view && view->IsTopNodeAnimating(TopNodeKind::Cache);
+    });
     // The widget's tap is on its cache_rect: the guide points there (the guide performs the target's click) and
     // lifts the whole widget.
     const TargetGetter cacheButton = On<UIGameView>([](UIGameView& view) -> Engine::UiRect* {

@@ -365,10 +365,15 @@ void GuideScreenStepsTest::RunForcedCache(int cached, int freeCells, int expecte
         reward.set_count(cached);
         MergeGameMgr::Instance().GiveReward(&reward, EntityCreateReason::Debug);
     }
+    // The cache node springs open first; the step waits for it to stand still (checked below).
     StepFrames(2);
     ASSERT_EQ(static_cast<int>(grid->Cache().size()), cached);
 
     Start(19);
+    if (cached > 0) {
+        EXPECT_FALSE(GuideOpen()) << "the guide pointed at the cache node while it sprang open";
+        RunFor(0.6);
+    }
     int passes = 0;
     while (StepRunning() && passes < 5) {
         ASSERT_TRUE(GuideOpen());
