@@ -1,6 +1,7 @@
 #include "screens/board/UIGameView.h"
 
 #include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameDailyNodeWidget.h"
 #include "screens/board/UIGameGiftEntry.h"
 #include "screens/board/UIGameTopNodeWidget.h"
 #include "screens/board/UIGameUpgradeWidget.h"
@@ -39,6 +40,7 @@
 #include "screens/board/UIGameFormulaHint.h"
 #include "screens/board/UIGameInfoPanel.h"
 #include "screens/board/UIGameOrderStrip.h"
+#include "screens/board/UIGamePrivilegeWidget.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
@@ -74,6 +76,8 @@ MergeGameMgr* BoardMgr() {
 }
 
 constexpr std::string_view TopNodeTemplate = "UI_GAME_TOP_NODE_WIDGET";
+constexpr std::string_view DailyNodeTemplate = "UI_GAME_DAILY_NODE_WIDGET";
+constexpr std::string_view PrivilegeWidgetTemplate = "UI_GAME_PRIVILEGE_WIDGET";
 constexpr std::string_view UpgradeWidgetTemplate = "UI_GAME_UPGRADE_WIDGET";
 constexpr std::string_view CacheWidgetTemplate = "UI_GAME_CACHE_WIDGET";
 constexpr std::string_view GiftEntryTemplate = "UI_GAME_GIFT_ENTRY";
@@ -308,6 +312,7 @@ void UIGameView::FillParts() {
         parts.refreshCacheNode = [this](bool animate) {
             RefreshCacheNode(animate);
             if (UIGameTopNodeWidget* nodes = topNodeWidget.Get()) nodes->Tick();
+    if (UIGamePrivilegeWidget* privilege = privilegeWidget.Get()) privilege->Tick();
             LayoutTopStrip();
         };
 }
@@ -379,15 +384,29 @@ void UIGameView::MakeTopNodes() {
         cacheSub = wire(cache->CacheRect(), [this] { TapCache(); });
         nodes->Layout();
 
+        // The daily-task card and the privilege widget: their taps are their own (no click sound on the card).
+        UIGameDailyNodeWidget* daily =
+            SpawnOnLayer(DailyNodeTemplate, content->GetNode(), layer)->GetOrAdd<UIGameDailyNodeWidget>();
+        dailyNode = daily;
+        dailyNodeSub = UIBindings::OnTap(daily->Btn(), token, [this] {
+            if (UIGameDailyNodeWidget* node = dailyNode.Get()) node->OnTap();
+        });
+        ForwardDragToScroll(ZEventListener::Get(daily->GetNode()), strip);
+        UIGamePrivilegeWidget* privilege =
+            SpawnOnLayer(PrivilegeWidgetTemplate, content->GetNode(), layer)->GetOrAdd<UIGamePrivilegeWidget>();
+        privilege->Init();
+        privilegeWidget = privilege;
+        ForwardDragToScroll(ZEventListener::Get(privilege->GetNode()), strip);
+
         newbieEntry = MakeGiftEntry(ShopGroupKind::NewbieShop, UIId::NewbieGift);
         diamondEntry = MakeGiftEntry(ShopGroupKind::DiamondGiftShop, UIId::DiamondGift);
     }
     topContentItems.clear();
     const auto rectOf = [](auto* widget) -> Engine::UiRect* { return widget ? widget->Rect() : nullptr; };
     topContentItems.emplace_back(rectOf(topNodeWidget.Get()));
-    // The daily-task node and the privilege widget keep their places in the strip; this build makes neither.
-    topContentItems.emplace_back(nullptr);
-    topContentItems.emplace_back(nullptr);
+    topContentItems.emplace_back(rectOf(dailyNode.Get()));
+    UIGamePrivilegeWidget* privilege = privilegeWidget.Get();
+    topContentItems.emplace_back(privilege ? privilege->Root() : nullptr);
     topContentItems.emplace_back(rectOf(newbieEntry.Get()));
     topContentItems.emplace_back(rectOf(diamondEntry.Get()));
     topContentItems.emplace_back(OrdersRect());
@@ -609,6 +628,8 @@ void UIGameView::RefreshTexts() {
     UIText::SetText(EditorTxt(), EditorKey);
     if (infoPanel) infoPanel->RefreshTexts();
     if (orderStrip) orderStrip->RefreshTexts();
+    if (UIGameDailyNodeWidget* daily = dailyNode.Get()) daily->RefreshTexts();
+    if (UIGamePrivilegeWidget* privilege = privilegeWidget.Get()) privilege->RefreshTexts();
 }
 
 void UIGameView::OnTick() {
@@ -900,6 +921,21 @@ void UIGameView::OnVideoAdOver(const EventArgs& args) {
 void UIGameView::OnVideoAdCancel(const EventArgs& args) {
     if (infoPanel && ArgAt<AdPlacement>(args, 0, AdPlacement::None) == AdPlacement::blast)
         infoPanel->OnVideoBubbleDone(false);
+}
+
+void UIGameView::RefreshDailyNode(bool animate) {
+    if (UIGameDailyNodeWidget* daily = dailyNode.Get()) daily->RefreshFromTasks(animate);
+}
+
+void UIGameView::RefreshDailyCountdown() {
+    if (UIGameDailyNodeWidget* daily = dailyNode.Get()) daily->RefreshCountdown();
+}
+
+void UIGameView::RefreshPrivilegeWidget(bool animate) {
+    UIGamePrivilegeWidget* privilege = privilegeWidget.Get();
+    if (!privilege) return;
+    privilege->RefreshGrowUp(animate);
+    privilege->RefreshPrivileges(animate);
 }
 
 void UIGameView::OnDailyTaskComplete(const EventArgs& args) {

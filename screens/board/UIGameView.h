@@ -45,12 +45,14 @@ namespace Game {
 
 class MergeEntity;
 class UIGameCacheWidget;
+class UIGameDailyNodeWidget;
 class UIGameFlyIcons;
 class UIGameFormulaHint;
 class UIGameGiftEntry;
 class UIGameInfoPanel;
 class UIGameOrderNodeWidget;
 class UIGameOrderStrip;
+class UIGamePrivilegeWidget;
 class UIGameUpgradeWidget;
 class UIRedPointWidget;
 class UITopWidget;
@@ -185,11 +187,13 @@ public:
     void RefreshUpgradeNode(bool animate);
     // The cache node: shown while items wait in the board's cache.
     void RefreshCacheNode(bool animate);
-    // The daily-task node and the privilege widget are not made in this build: these change nothing until they
-    // are.
-    void RefreshDailyNode(bool animate) { (void)animate; }
-    void RefreshDailyCountdown() {}
-    void RefreshPrivilegeWidget(bool animate) { (void)animate; }
+    // The daily-task node (its own show rule, UIGameDailyNodeWidget) and its countdown to the daily reset.
+    void RefreshDailyNode(bool animate);
+    void RefreshDailyCountdown();
+    // The privilege widget: the growth activity's part, then the running privileges.
+    void RefreshPrivilegeWidget(bool animate);
+    UIGameDailyNodeWidget* DailyNodeView() const { return dailyNode.Get(); }
+    UIGamePrivilegeWidget* PrivilegeWidgetView() const { return privilegeWidget.Get(); }
     void RefreshNewbieGiftEntry(bool animate);
     void RefreshDiamondGiftEntry(bool animate);
     void RefreshNewbieGiftCountdown();
@@ -306,11 +310,13 @@ private:
 
     Engine::Tween bagPulse;
     Engine::Subscription shopSub, dailyGiftSub, newbieGiftSub, bagSub, mapSub, editorSub, cacheSub, upgradeSub,
-        newbieEntrySub, diamondEntrySub;
+        newbieEntrySub, diamondEntrySub, dailyNodeSub;
     Engine::Ref<UIGameTopNodeWidget> topNodeWidget;
     Engine::Ref<UIGameCacheWidget> cacheWidget;
     Engine::Ref<UIGameUpgradeWidget> upgradeWidget;
     Engine::Ref<UIGameGiftEntry> newbieEntry, diamondEntry;
+    Engine::Ref<UIGameDailyNodeWidget> dailyNode;
+    Engine::Ref<UIGamePrivilegeWidget> privilegeWidget;
     Engine::Ref<UIRedPointWidget> mapRedDot;
     std::vector<UpgradeInfo> upgradeInfos;
     // The building group a tap on the upgrade node goes to; none until the node has been shown (a tap then does

@@ -11,8 +11,11 @@
 #include "engine/base/Log.h"
 #include "engine/canvas/Label.h"
 #include "guide/GuideMgr.h"
+#include "board/rewards/GrowUpMgr.h"
 #include "screens/board/UIGameCacheWidget.h"
+#include "screens/board/UIGameDailyNodeWidget.h"
 #include "screens/board/UIGameGiftEntry.h"
+#include "screens/board/UIGamePrivilegeWidget.h"
 #include "screens/board/UIGameTopNodeWidget.h"
 #include "screens/board/UIGameUpgradeWidget.h"
 
@@ -174,6 +177,27 @@ TEST_F(TopStripInGameTest, TheMapButtonLeavesForTheMap) {
     game.RunFor(4.0);
     EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Game));
+}
+
+// The board screen makes the daily-task card and the privilege widget in their places of the strip: the card stays
+// hidden at every reachable level, the widget opens once the growth activity runs and pushes the orders along.
+TEST_F(TopStripInGameTest, TheDailyCardAndThePrivilegeWidgetStandInTheStrip) {
+    BoardScreenSession game({.data = data});
+    ASSERT_TRUE(game.Ready());
+    UIGameView* view = View();
+    ASSERT_NE(view->DailyNodeView(), nullptr);
+    ASSERT_NE(view->PrivilegeWidgetView(), nullptr);
+    EXPECT_FALSE(view->DailyNodeView()->Shown());
+    const float ordersBefore = view->OrdersRect()->AnchorPos().x;
+
+    SaveMgr::SetInt(Key::CurLevel, 4);
+    ASSERT_TRUE(GrowUpMgr::Instance().StartActivityIfDue());
+    view->RefreshPrivilegeWidget(true);
+    game.RunFor(1.0);
+    EXPECT_TRUE(view->PrivilegeWidgetView()->GrowUpShown());
+    EXPECT_GT(view->OrdersRect()->AnchorPos().x, ordersBefore + 1) << "the widget takes its room in the strip";
+    view->RefreshDailyNode(false);
+    EXPECT_FALSE(view->DailyNodeView()->Shown());
 }
 
 class TopStripShotTest : public ::testing::TestWithParam<const char*> {
