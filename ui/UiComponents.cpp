@@ -7,9 +7,12 @@
 #include "ui/UICommonSwitch.h"
 #include "ui/UICommonTransparentMask.h"
 #include "ui/UIController.h"
+#include "ui/UIDebugView.h"
+#include "ui/UIEndlessTreasureView.h"
 #include "ui/UIFlyElementWidget.h"
 #include "ui/UIGuideView.h"
 #include "ui/UIGuideWidgets.h"
+#include "ui/UIParachuteView.h"
 #include "ui/UIPopTextView.h"
 #include "ui/UIRedPointWidget.h"
 #include "ui/UIShowAwardsView.h"
@@ -50,6 +53,18 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIWeakGuideWidget>("UIWeakGuideWidget");
     registry.Register<UIGuideView>("UIGuideView");
     UIControllers::Register<UIGuideCtrl>(UIId::Guide);
+    registry.Register<UIEndlessTreasureAwardNode>("UIEndlessTreasureAwardNode");
+    registry.Register<UIEndlessTreasureNode>("UIEndlessTreasureNode");
+    registry.Register<UIEndlessTreasureView>("UIEndlessTreasureView");
+    UIControllers::Register<UIEndlessTreasureCtrl>(UIId::EndlessTreasure);
+    registry.Register<UIParachuteView>("UIParachuteView");
+    UIControllers::Register<UIParachuteCtrl>(UIId::Parachute);
+    registry.Register<UIParachuteAwardView>("UIParachuteAwardView");
+    UIControllers::Register<UIParachuteAwardCtrl>(UIId::ParachuteAward);
+    // The testers' screen exists in development builds only; its hidden entry is a hidden nothing elsewhere.
+    registry.Register<UIDebugView>("UIDebugView");
+    registry.Register<UIDebugTapEntry>("UIDebugTapEntry");
+    if (DevToolsBuilt()) UIControllers::Register<UIDebugCtrl>(UIId::Debug);
 }
 
 } // namespace Game
