@@ -181,6 +181,7 @@ void UIEndlessTreasureNode::Bind() {
     if (bound) return;
     bound = true;
     Engine::Node* pay = Pay();
+    if (Engine::Image* image = pay ? pay->Get<Engine::Image>() : nullptr) openColor = image->GetColor();
     Engine::Button* button = pay ? pay->GetOrAdd<Engine::Button>() : nullptr;
     paySub = UIBindings::OnTap(button, Life().Token(), [this] {
         if (onPay) Engine::SafeCall("UIEndlessTreasureNode.onPay", onPay, *this);
@@ -237,6 +238,10 @@ void UIEndlessTreasureNode::Set(const EndlessTreasureStage* value, int index, in
     UIBindings::SetShown(Free(), !paid);
     UIBindings::SetShown(Lock(), isLocked);
     locked = isLocked;
+    // A locked button is dimmed: it only tells why it cannot be taken yet.
+    if (Engine::Image* image = Pay() ? Pay()->Get<Engine::Image>() : nullptr)
+        image->SetColor(isLocked ? Engine::Color{openColor.r * 0.55f, openColor.g * 0.55f, openColor.b * 0.55f, openColor.a}
+                                 : openColor);
     SetScale(Check(), open ? 0 : 1);
     SetScale(Pay(), open ? 1 : 0);
 }

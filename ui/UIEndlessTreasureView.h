@@ -133,6 +133,7 @@ private:
     int stageIndex = -1;
     bool locked = false;
     bool bound = false;
+    Engine::Color openColor{1, 1, 1, 1};
     std::vector<Engine::Ref<UIEndlessTreasureAwardNode>> awards;
     Engine::Subscription paySub;
     Engine::Ref<Engine::TextureImage> bg, hideBg;

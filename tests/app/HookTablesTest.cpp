@@ -200,7 +200,7 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "UIGuideView::Hooks", UIGuideView::GetHooks(), GUIDE_SCREEN_HOOKS, 0);
     READ_TABLE(hooks, "EndlessTreasureStages::Hooks", EndlessTreasureStages::GetHooks(), ENDLESS_STAGES_HOOKS, 0);
     READ_TABLE(hooks, "UIEndlessTreasureView::Hooks", UIEndlessTreasureView::GetHooks(), ENDLESS_SCREEN_HOOKS, 0);
-    READ_TABLE(hooks, "UIParachuteAwardView::Hooks", UIParachuteAwardView::GetHooks(), PARACHUTE_HOOKS, 0);
+    READ_TABLE(hooks, "UIParachuteView::Hooks", UIParachuteAwardView::GetHooks(), PARACHUTE_HOOKS, 0);
     READ_TABLE(hooks, "UIDebugView::Hooks", UIDebugView::GetHooks(), DEBUG_SCREEN_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
