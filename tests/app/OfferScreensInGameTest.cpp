@@ -108,7 +108,6 @@ TEST_F(OfferScreensInGameTest, TheEndlessTreasureIsClaimedStageByStageAndItsPaid
         ASSERT_TRUE(ToMap(s));
         auto* map = UIMgr::Instance().GetView<UIMainView>(UIId::Main);
         ASSERT_NE(map, nullptr);
-        map->RefreshEndlessTreasureButton();
         ASSERT_TRUE(TapNode(s, map->EndlessTreasureBtn()->GetNode()));
         s.RunFor(1);
         ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::EndlessTreasure)) << "the map's button opens the treasure";
@@ -173,7 +172,7 @@ TEST_F(OfferScreensInGameTest, TheParachutesVideoPutsItsItemInTheBoardsCache) {
 }
 
 TEST_F(OfferScreensInGameTest, TheTestersScreenOpensAfterEightTapsAddsDiamondsAndWipesTheData) {
-    ASSERT_TRUE(DevToolsBuilt()) << "the tests are built with the development tools";
+    if (!DevToolsBuilt()) GTEST_SKIP() << "a build without the development tools";
     int startDiamonds = 0;
     {
         BoardScreenSession s(Options());
@@ -211,6 +210,20 @@ TEST_F(OfferScreensInGameTest, TheTestersScreenOpensAfterEightTapsAddsDiamondsAn
     }
 }
 
+TEST_F(OfferScreensInGameTest, WithoutTheToolsTheHiddenEntryIsNotThere) {
+    if (DevToolsBuilt()) GTEST_SKIP() << "a build with the development tools";
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    ASSERT_TRUE(ToMap(s));
+    auto* map = UIMgr::Instance().GetView<UIMainView>(UIId::Main);
+    Engine::Node* entry = map ? map->GetNode()->Find("top_rect/debug_btn") : nullptr;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsActiveInTree());
+    EXPECT_FALSE(UIMgr::Instance().Open(UIId::Debug));
+    s.RunFor(0.5);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Debug));
+}
+
 class OfferScreensShotTest : public OfferScreensInGameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(OfferScreensShotTest, EachScreen) {
@@ -236,6 +249,7 @@ TEST_P(OfferScreensShotTest, EachScreen) {
     UIMgr::Instance().Close(UIId::Parachute);
     s.RunFor(1);
 
+    if (!DevToolsBuilt()) return;
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Debug));
     s.RunFor(1);
     EXPECT_TRUE(s.Shot(shots / ("offer-debug-" + lang + ".png")));

@@ -37,9 +37,8 @@ TEST(DebugScreenBuildTest, TheReleaseBuildHasNoTestersScreen) {
             EXPECT_EQ(UIRegistry::Get(c.id, false), &c) << static_cast<int>(c.id);
         }
     }
-    // This build: the tests are built with the development tools.
-    EXPECT_TRUE(DevToolsBuilt());
-    EXPECT_EQ(UIRegistry::Get(UIId::Debug), UIRegistry::Get(UIId::Debug, DevToolsBuilt()));
+    // This build follows its option: the screen's record is there exactly with the tools.
+    EXPECT_EQ(UIRegistry::Get(UIId::Debug) != nullptr, DevToolsBuilt());
 }
 
 TEST(DebugScreenBuildTest, NumbersAreDecimalIntegersElseZero) {
@@ -77,8 +76,22 @@ TEST_F(DebugScreenTest, TemplateHasEveryBoundElement) {
         ExpectBoundPaths(*Ctx().templates, bound);
 }
 
+TEST_F(DebugScreenTest, WithoutTheToolsTheEntryIsHiddenAndTheScreenCannotOpen) {
+    if (DevToolsBuilt()) GTEST_SKIP() << "a build with the development tools";
+    EXPECT_FALSE(UIControllers::Has(UIId::Debug));
+    UIDebugTapEntry* entry = MakeEntry();
+    EXPECT_FALSE(entry->GetNode()->IsActiveSelf());
+    for (int i = 0; i < 8; ++i)
+        entry->Tap();
+    RunFor(0.5);
+    EXPECT_FALSE(UIMgr::Instance().Open(UIId::Debug));
+    RunFor(0.5);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Debug));
+}
+
 TEST_F(DebugScreenTest, TheEighthTapOfABurstOpensIt) {
-    ASSERT_TRUE(UIControllers::Has(UIId::Debug));
+    if (!DevToolsBuilt()) GTEST_SKIP() << "a build without the development tools";
+    EXPECT_TRUE(UIControllers::Has(UIId::Debug));
     UIDebugTapEntry* entry = MakeEntry();
     for (int i = 0; i < 7; ++i) {
         entry->Tap();
@@ -100,6 +113,7 @@ TEST_F(DebugScreenTest, TheEighthTapOfABurstOpensIt) {
 }
 
 TEST_F(DebugScreenTest, RowsAddResourcesAndItemsAndSwitchesFlipTheirFlags) {
+    if (!DevToolsBuilt()) GTEST_SKIP() << "a build without the development tools";
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Debug)) << Logs().Dump();
     RunFor(0.5);
     UIDebugView* view = Debug();
@@ -128,6 +142,7 @@ TEST_F(DebugScreenTest, RowsAddResourcesAndItemsAndSwitchesFlipTheirFlags) {
 }
 
 TEST_F(DebugScreenTest, TheWipeEmptiesTheSaveAndQuits) {
+    if (!DevToolsBuilt()) GTEST_SKIP() << "a build without the development tools";
     SaveMgr::SetInt(Key::EndlessTreasureStage, 5);
     SaveMgr::Flush();
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Debug));
