@@ -436,9 +436,12 @@ void UIEndlessTreasureView::FlyReward(const RewardItem& reward, UIEndlessTreasur
     Engine::UiRect* rect = node->Rect();
     Engine::FadeGroup* group = node->GetNode()->Get<Engine::FadeGroup>();
     if (!rect || !group) return;
-    // The layer's centre is its origin; ScreenToLocal answers from the rect's lower left corner.
+    // ScreenToLocal answers from the layer's pivot; the anchored position counts from the node's anchor point.
     const Engine::Vec2 size = layerRect->Size();
-    const Engine::Vec2 start{local.x - size.x * layerRect->Pivot().x, local.y - size.y * layerRect->Pivot().y + 100};
+    const Engine::Vec2 anchor =
+        rect->AnchorMin() + (rect->AnchorMax() - rect->AnchorMin()) * rect->Pivot();
+    const Engine::Vec2 origin = size * anchor - layerRect->Pivot() * size;
+    const Engine::Vec2 start{local.x - origin.x, local.y - origin.y + 100};
     rect->SetAnchorPos(start);
     node->GetNode()->SetLocalScale(0);
     group->SetAlpha(1);
@@ -528,8 +531,10 @@ Engine::Routine UIEndlessTreasureView::Slide(int claimed) {
             shown->SetTexture(node->Background(i).name);
             hidden->SetAlpha(1);
             shown->SetAlpha(0);
-            seq.At(0.66f, UiTweens::Fade(hidden, 0, 0.3f).Ease(Ease::Linear));
+            // The new background fades in over the old one, which goes once covered: the row never turns
+            // see-through on the way.
             seq.At(0.66f, UiTweens::Fade(shown, 1, 0.3f).Ease(Ease::Linear));
+            seq.At(0.96f, UiTweens::Fade(hidden, 0, 0.05f).Ease(Ease::Linear));
         }
         row.rowIndex = i;
         if (Engine::UiRect* rect = node->Rect())

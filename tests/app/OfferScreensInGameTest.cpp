@@ -235,6 +235,13 @@ TEST_P(OfferScreensShotTest, EachScreen) {
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::EndlessTreasure));
     s.RunFor(1.2);
     EXPECT_TRUE(s.Shot(shots / ("offer-endless-" + lang + ".png")));
+    if (lang == "en") {
+        // The claim of stage 2: its item rises from its icon while the window slides on.
+        ASSERT_TRUE(TapNode(s, Treasure()->RowNodes()[0]->Pay()));
+        s.RunFor(0.75);
+        EXPECT_TRUE(s.Shot(shots / "offer-endless-claim-en.png"));
+        s.RunFor(1.5);
+    }
     UIMgr::Instance().Close(UIId::EndlessTreasure);
     s.RunFor(1);
 
