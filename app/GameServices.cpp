@@ -43,6 +43,7 @@
 #include "systems/language/LanguageMgr.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
+#include "systems/rewards/EndlessTreasureStages.h"
 #include "systems/services/AdMediationSdk.h"
 #include "systems/services/AdSDKListener.h"
 #include "systems/services/AnalyticsMgr.h"
@@ -317,6 +318,7 @@ void StartServices(const std::function<void(std::string_view step)>& step) {
         PrivilegeList::Instance().Init();
         GrowUpMgr::Instance().Init();
     });
+    run("EndlessTreasureStages.Start", [] { EndlessTreasureStages::Start(); });
     run("1_star_game_act", [] { AttributionLogger::Instance().LogSingle("1_star_game_act"); });
 }
 
@@ -423,6 +425,7 @@ void InstallGameServices() {
     InstallIdlePrompts();
     InstallGuideServices();
     InstallGuideScreenServices();
+    InstallOfferScreenServices();
     GameUtil::Install();
 }
 

@@ -21,10 +21,13 @@ void InstallBuildingServices();
 // The guide's part: its start at the game entry, the board's reports of the guided items, the guide's order for the
 // board screen's order strip; resets the guide's state for this start (called by InstallGameServices).
 void InstallGuideServices();
+// The offer screens' part: the board items, prices, remaining time and touch lock of the endless treasure, the
+// parachute and the testers' screen (called by InstallGameServices).
+void InstallOfferScreenServices();
 // The start-up's services in their fixed order: the native SDK, the adverts and remote services, the device
 // settings, the props, the player data's second initialisation, the second ticker, the interstitial policy, the
 // attribution milestones, the reachability watcher, the daily reset, the play-time counters, the privileges and
-// growth awards, and the attribution event "1_star_game_act". `step` is told each step's name before it runs.
+// growth awards, the endless treasure's purchases, and the attribution event "1_star_game_act". `step` is told each step's name before it runs.
 // Each service starts once however often this runs.
 void StartServices(const std::function<void(std::string_view step)>& step = {});
 // The shop, once (the board scene's enter does it; the board on its own too).

@@ -1,5 +1,7 @@
 #include "ui/UIRegistry.h"
 
+#include "ui/UIDebugView.h"
+
 #include <array>
 
 namespace Game {
@@ -79,6 +81,11 @@ const std::array kTable = {
 } // namespace
 
 const UIConfig* UIRegistry::Get(UIId uiid) {
+    return Get(uiid, DevToolsBuilt());
+}
+
+const UIConfig* UIRegistry::Get(UIId uiid, bool devTools) {
+    if (!devTools && IsDevToolsScreen(uiid)) return nullptr;
     for (const UIConfig& config : kTable)
         if (config.id == uiid) return &config;
     return nullptr;

@@ -9,11 +9,14 @@
 #include "ui/UIController.h"
 #include "ui/UIDailyTasksSubNodeWidget.h"
 #include "ui/UIDailyTasksView.h"
+#include "ui/UIDebugView.h"
+#include "ui/UIEndlessTreasureView.h"
 #include "ui/UIFlyElementWidget.h"
 #include "ui/UIGuideView.h"
 #include "ui/UIGrowUpPassView.h"
 #include "ui/UIGrowUpView.h"
 #include "ui/UIGuideWidgets.h"
+#include "ui/UIParachuteView.h"
 #include "ui/UIPopTextView.h"
 #include "ui/UIPrivilegeView.h"
 #include "ui/UIRedPointWidget.h"
@@ -74,6 +77,18 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     registry.Register<UIGrowupPassInfoNode>("UIGrowupPassInfoNode");
     registry.Register<UIGrowUpPassInfoView>("UIGrowUpPassInfoView");
     UIControllers::Register<UIGrowUpPassInfoCtrl>(UIId::GrowUpPassInfo);
+    registry.Register<UIEndlessTreasureAwardNode>("UIEndlessTreasureAwardNode");
+    registry.Register<UIEndlessTreasureNode>("UIEndlessTreasureNode");
+    registry.Register<UIEndlessTreasureView>("UIEndlessTreasureView");
+    UIControllers::Register<UIEndlessTreasureCtrl>(UIId::EndlessTreasure);
+    registry.Register<UIParachuteView>("UIParachuteView");
+    UIControllers::Register<UIParachuteCtrl>(UIId::Parachute);
+    registry.Register<UIParachuteAwardView>("UIParachuteAwardView");
+    UIControllers::Register<UIParachuteAwardCtrl>(UIId::ParachuteAward);
+    // The testers' screen exists in development builds only; its hidden entry is a hidden nothing elsewhere.
+    registry.Register<UIDebugView>("UIDebugView");
+    registry.Register<UIDebugTapEntry>("UIDebugTapEntry");
+    if (DevToolsBuilt()) UIControllers::Register<UIDebugCtrl>(UIId::Debug);
 }
 
 } // namespace Game

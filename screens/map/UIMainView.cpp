@@ -8,7 +8,7 @@
 #include "board/shop/ShopGroup.h"
 #include "board/shop/ShopMgr.h"
 #include "board/timed/EndlessTreasureMgr.h"
-#include "board/timed/EndlessTreasureStages.h"
+#include "systems/rewards/EndlessTreasureStages.h"
 #include "core/GameClock.h"
 #include "core/GlobalConfig.h"
 #include "core/Log.h"

@@ -28,7 +28,11 @@
 #include "systems/services/desktop/SandboxStore.h"
 #include "ui/GameUtil.h"
 #include "ui/UIGuideView.h"
+#include "systems/rewards/EndlessTreasureStages.h"
+#include "ui/UIDebugView.h"
+#include "ui/UIEndlessTreasureView.h"
 #include "ui/UIMgr.h"
+#include "ui/UIParachuteView.h"
 #include "ui/UIShowAwardsView.h"
 #include "ui/UIText.h"
 #include "ui/UIViewRoot.h"
@@ -175,6 +179,14 @@ struct Member {
 
 #define BOARD_SCREEN_HOOKS(X) X(collectUpgrades)
 
+#define ENDLESS_STAGES_HOOKS(X) X(giveItem)
+
+#define ENDLESS_SCREEN_HOOKS(X) X(priceText) X(timeLeftText) X(lockBoardTouch)
+
+#define PARACHUTE_HOOKS(X) X(giveItem) X(lockBoardTouch)
+
+#define DEBUG_SCREEN_HOOKS(X) X(giveItem)
+
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {
     std::vector<Hook> hooks;
@@ -190,6 +202,10 @@ std::vector<Hook> ReadHooks() {
     READ_TABLE(hooks, "IdlePromptMgr::Hooks", IdlePromptMgr::GetHooks(), IDLE_PROMPT_HOOKS, 0);
     READ_TABLE(hooks, "UIGuideView::Hooks", UIGuideView::GetHooks(), GUIDE_SCREEN_HOOKS, 0);
     READ_TABLE(hooks, "UIGameView::Hooks", UIGameView::GetHooks(), BOARD_SCREEN_HOOKS, 0);
+    READ_TABLE(hooks, "EndlessTreasureStages::Hooks", EndlessTreasureStages::GetHooks(), ENDLESS_STAGES_HOOKS, 0);
+    READ_TABLE(hooks, "UIEndlessTreasureView::Hooks", UIEndlessTreasureView::GetHooks(), ENDLESS_SCREEN_HOOKS, 0);
+    READ_TABLE(hooks, "UIParachuteView::Hooks", UIParachuteAwardView::GetHooks(), PARACHUTE_HOOKS, 0);
+    READ_TABLE(hooks, "UIDebugView::Hooks", UIDebugView::GetHooks(), DEBUG_SCREEN_HOOKS, 0);
 
     // The hooks installed one by one, named after their installer without its "Set".
     const AttributionLogger& attribution = AttributionLogger::Instance();
@@ -265,6 +281,10 @@ void ClearHooks() {
     SaveMgr::SetStartHooks({});
     PlayerDataMgr::SetHooks({});
     UIGuideView::SetHooks({});
+    EndlessTreasureStages::SetHooks({});
+    UIEndlessTreasureView::SetHooks({});
+    UIParachuteAwardView::SetHooks({});
+    UIDebugView::SetHooks({});
     PlayerDataMgr::SetCurrentBoardHook({});
     SaveMgr::SetNoticeHook({});
     ParticleMgr::SetParticleRootHook({});

@@ -92,6 +92,7 @@ TEST_F(StartupTest, TheStartRunsItsStepsInOrderAndShowsTheBoard) {
                                          "DailyResetMgr.Start",
                                          "PlayTimeMgr.Start",
                                          "PrivilegeList.Init",
+                                         "EndlessTreasureStages.Start",
                                          "1_star_game_act",
                                          "PlayLoadingProgress",
                                          "ExternalResLoader.LoadAll",

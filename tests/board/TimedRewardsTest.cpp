@@ -1,7 +1,7 @@
 // The energy gifts (table, next gift, paying props and items once) and the endless treasure (its stage table,
 // the end of the offer and its time-left text).
 #include "board/timed/EndlessTreasureMgr.h"
-#include "board/timed/EndlessTreasureStages.h"
+#include "systems/rewards/EndlessTreasureStages.h"
 #include "board/timed/EnergyGiftMgr.h"
 #include "board/timed/SecondTicker.h"
 #include "core/GameClock.h"

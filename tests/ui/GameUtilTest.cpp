@@ -120,7 +120,7 @@ TEST(GameUtilProducts, TableLookups) {
     EXPECT_EQ(GameUtil::GetStoreProductId(P::None), "");
     EXPECT_EQ(GameUtil::GetProductNameKey(P::LimitedBoosterGift), "LimitedBoosterPackTittle3");
     EXPECT_EQ(GameUtil::GetProductNameKey(P::GiftSunday), "GiftSundayName");
-    EXPECT_EQ(GameUtil::GetProductNameKey(P::EndlessTreasure3), "");
+    EXPECT_EQ(GameUtil::GetProductNameKey(P::EndlessTreasure3), "EndlessTittle");
     EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(P::BuyDiamond6), 99.99f);
     EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(P::GrowUpPass), 4.99f);
     EXPECT_FLOAT_EQ(GameUtil::GetProductPrice(static_cast<P>(99)), 0);

@@ -26,7 +26,7 @@ TEST(UIRegistryTest, EveryScreenButNoneAndMapHasOneRecord) {
     std::set<UIId> seen;
     for (const UIConfig& c : UIRegistry::All()) {
         EXPECT_TRUE(seen.insert(c.id).second) << "twice: " << EnumName(c.id);
-        EXPECT_EQ(UIRegistry::Get(c.id), &c);
+        EXPECT_EQ(UIRegistry::Get(c.id, true), &c);
         EXPECT_GE(c.layer, 1);
         EXPECT_LE(c.layer, 11);
     }

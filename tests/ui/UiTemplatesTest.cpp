@@ -77,6 +77,8 @@ TEST_F(UiTemplatesTest, EveryScreenWhoseViewExistsOpensAndClosesHeadless) {
         ASSERT_NE(asset, nullptr) << EnumName(config.id);
         if (!std::filesystem::exists(Ctx().assets->Root() + Ctx().templates->TemplateFile(asset->name))) continue;
         if (OfAScreenLibrary(asset->name)) continue;
+        // The testers' screen is there in a build with the development tools only.
+        if (!UIRegistry::Get(config.id)) continue;
         SCOPED_TRACE(EnumName(config.id));
         ASSERT_TRUE(UIMgr::Instance().Open(config.id));
         // The longest open animations: the loading curtain (1.683 s), the building finish celebration (1.6 s).
