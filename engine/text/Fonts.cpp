@@ -264,21 +264,25 @@ const std::vector<int>& Fonts::Chain(int font) {
 
 int Fonts::FaceFor(int font, char32_t cp) {
     if (font >= FontCount()) font = -1;
-    std::uint64_t key = (static_cast<std::uint64_t>(font + 1) << 32) | cp;
-    if (auto it = glyphFaces.find(key); it != glyphFaces.end()) return it->second;
+    const auto keyOf = [font](char32_t c) { return (static_cast<std::uint64_t>(font + 1) << 32) | c; };
+    if (auto it = glyphFaces.find(keyOf(cp)); it != glyphFaces.end()) return it->second;
     const std::vector<int>& chain = Chain(font);
     IFontBackend* b = Backend();
-    int found = -1;
-    for (int face : chain) {
-        if (b->HasGlyph(faces[static_cast<std::size_t>(face)].backendId, cp)) {
-            found = face;
-            break;
-        }
-    }
+    const auto lookUp = [&](char32_t c) {
+        for (int face : chain)
+            if (b->HasGlyph(faces[static_cast<std::size_t>(face)].backendId, c)) return face;
+        return -1;
+    };
+    const int found = lookUp(cp);
     if (found < 0 && LogOnce(fmt::format("glyph:{}:{:X}", font, static_cast<std::uint32_t>(cp)))) {
         Log::Warn("Fonts: no face of {} has U+{:04X}; drawn as a box", FontName(font), static_cast<std::uint32_t>(cp));
     }
-    glyphFaces[key] = found;
+    glyphFaces[keyOf(cp)] = found;
+    // The first printable ASCII character of a font looks up all of them at once: a label whose text changes as it
+    // runs (a countdown reaching a digit it has not shown yet) then finds them ready instead of adding one.
+    if (cp >= 0x20 && cp < 0x7F)
+        for (char32_t c = 0x20; c < 0x7F; ++c)
+            if (!glyphFaces.contains(keyOf(c))) glyphFaces[keyOf(c)] = lookUp(c);
     return found;
 }
 
@@ -299,10 +303,19 @@ float Fonts::Advance(int face, int pixelSize, bool bold, char32_t cp) {
                         (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 22) |
                         (static_cast<std::uint64_t>(bold ? 1 : 0) << 21) | (cp & 0x1FFFFF);
     if (auto it = advances.find(key); it != advances.end()) return it->second;
-    std::string one;
-    Utf8::Append(one, cp);
-    float w = Backend()->MeasureRun(BackendFace(face), pixelSize, bold, one);
+    const auto measure = [&](char32_t c) {
+        std::string one;
+        Utf8::Append(one, c);
+        return Backend()->MeasureRun(BackendFace(face), pixelSize, bold, one);
+    };
+    const float w = measure(cp);
     advances[key] = w;
+    // As for the faces: the printable ASCII characters of a face, size and weight are measured together.
+    if (cp >= 0x20 && cp < 0x7F) {
+        const std::uint64_t base = key & ~static_cast<std::uint64_t>(0x1FFFFF);
+        for (char32_t c = 0x20; c < 0x7F; ++c)
+            if (!advances.contains(base | c)) advances[base | c] = measure(c);
+    }
     return w;
 }
 

@@ -159,6 +159,15 @@ float TextLayout::LinesHeight(const std::vector<Span>& list, float spacing, int 
 void TextLayout::Build(const TextSettings& settings, Vec2 boxSize) {
     Fonts& fonts = *Ctx().fonts;
     box = boxSize;
+    // Room ahead for a text that grows by a character or two (a countdown passing 9 to 10), so that laying a
+    // changed label out again does not allocate.
+    if (glyphs.capacity() < settings.text.size()) {
+        const std::size_t room = std::max<std::size_t>(settings.text.size() * 2, 16);
+        glyphs.reserve(room);
+        face.reserve(room);
+        advance.reserve(room);
+        order.reserve(room);
+    }
     RichText::Parse(settings.text, settings.rich, glyphs, styles);
     baseFont = -1;
     if (!settings.font.name.empty()) {
