@@ -1,4 +1,5 @@
 #include "screens/board/UIGameDailyNodeWidget.h"
+#include "screens/board/UIGameTopNodeWidget.h"
 
 #include "core/PlayerDataMgr.h"
 #include "core/ResMgr.h"
@@ -118,20 +119,10 @@ void UIGameDailyNodeWidget::SetShown(bool show, bool animate) {
     sequence = {};
     Engine::Node* node = GetNode();
     if (!node) return;
-    if (!animate) {
+    if (animate)
+        sequence = SpringWidth(node, show, nullptr);
+    else
         node->SetLocalScale({show ? 1.0f : 0.0f, 1.0f, 1.0f});
-        return;
-    }
-    using Engine::Ease;
-    using Engine::Tweens;
-    sequence = Tweens::Sequence(node);
-    if (show) {
-        sequence.Then(Tweens::ScaleX(node, SpringPeak, SpringLong).Ease(Ease::InSine))
-            .Then(Tweens::ScaleX(node, 1.0f, SpringShort));
-    } else {
-        sequence.Then(Tweens::ScaleX(node, SpringPeak, SpringShort).Ease(Ease::InSine))
-            .Then(Tweens::ScaleX(node, 0.0f, SpringLong).Ease(Ease::OutSine));
-    }
 }
 
 bool UIGameDailyNodeWidget::RefreshFromTasks(bool animate) {

@@ -70,9 +70,6 @@ private:
 class UIGameDailyNodeWidget : public UIGameDailyNodeWidgetBase {
 public:
     static constexpr const char* CompleteKey = "DailyTaskComplete";
-    static constexpr float SpringPeak = 1.118f;
-    static constexpr float SpringLong = 0.3f;
-    static constexpr float SpringShort = 0.166f;
 
     void RefreshTexts();
     // A resource (PropType id) shows its icon, an item the picture of its configuration (the null picture

@@ -9,14 +9,6 @@
 
 namespace Game {
 
-namespace {
-
-constexpr float SpringPeak = 1.118f;
-constexpr float SpringLong = 0.3f;
-constexpr float SpringShort = 0.166f;
-
-} // namespace
-
 Engine::Tween SpringWidth(Engine::Node* node, bool show, std::function<void()> done) {
     Engine::Tween sequence = Engine::Tweens::Sequence(node);
     if (show) {

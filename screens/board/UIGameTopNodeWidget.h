@@ -37,6 +37,10 @@ public:
 
 // The springy width change of the board screen's side widgets: to 1.118 and back to 1 when showing, to 1.118 and
 // down to 0 when hiding. A sequence bound to the node; done runs at its end.
+// The spring's overshoot of the full width and its two step lengths (seconds).
+constexpr float SpringPeak = 1.118f;
+constexpr float SpringLong = 0.3f;
+constexpr float SpringShort = 0.166f;
 Engine::Tween SpringWidth(Engine::Node* node, bool show, std::function<void()> done);
 
 class UIGameTopNodeWidgetBase : public Engine::Component {

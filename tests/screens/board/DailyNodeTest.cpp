@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "screens/board/UIGameDailyNodeWidget.h"
+#include "screens/board/UIGameTopNodeWidget.h"
 #include "systems/rewards/DailyTaskMgr.h"
 #include "tests/screens/board/BoardWidgetFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
@@ -107,7 +108,7 @@ TEST_F(DailyNodeTest, ItSpringsOpenAndShutByItsWidthAndIgnoresTheStateItIsIn) {
         StepFrames(1);
         peak = std::max(peak, ScaleX());
     }
-    EXPECT_NEAR(peak, UIGameDailyNodeWidget::SpringPeak, 0.01);
+    EXPECT_NEAR(peak, SpringPeak, 0.01);
     EXPECT_FLOAT_EQ(ScaleX(), 0);
     EXPECT_FLOAT_EQ(card->GetNode()->LocalScale().y, 1);
     EXPECT_FALSE(card->Animating());
