@@ -128,6 +128,7 @@ void BM_BoardScreenFrame(benchmark::State& state) {
         state.counters["drawn_cmds"] = cache.drawnPerFrame;
         state.counters["unchanged_start"] = cache.unchangedStart;
         state.counters["first_drawn"] = cache.firstDrawn;
+        state.counters["kept_cmds"] = cache.kept;
         const ScreenApp::Floor floor = screen.MeasureFloor(static_cast<int>(frames));
         state.counters["screens"] = floor.screens;
         state.counters["floor_ms"] = floor.ms;

@@ -118,14 +118,15 @@ public:
         double ms = 0;
     };
     // What the software renderer's frame cache did over the frames since the last call: frames that started from
-    // the snapshot, commands hidden and drawn per frame, and the last frame's unchanged start and first drawn
-    // command.
+    // the snapshot, commands hidden and drawn per frame, and the last frame's unchanged start, first drawn
+    // command and commands restored from the snapshot.
     struct CacheCounts {
         double restoredShare = 0;
         double hiddenPerFrame = 0;
         double drawnPerFrame = 0;
         double unchangedStart = 0;
         double firstDrawn = 0;
+        double kept = 0;
     };
     CacheCounts FrameCacheSince(const Engine::SdlRenderer::Stats& before, std::int64_t frames) const {
         CacheCounts c;
@@ -138,6 +139,7 @@ public:
         c.drawnPerFrame = static_cast<double>(now.drawnCommands - before.drawnCommands) / n;
         c.unchangedStart = static_cast<double>(now.unchangedStart);
         c.firstDrawn = static_cast<double>(now.firstDrawn);
+        c.kept = static_cast<double>(now.keptCommands);
         return c;
     }
     Engine::SdlRenderer::Stats RendererStats() const {

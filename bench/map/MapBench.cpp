@@ -81,6 +81,7 @@ void BM_MapFrame(benchmark::State& state) {
         state.counters["drawn_cmds"] = cache.drawnPerFrame;
         state.counters["unchanged_start"] = cache.unchangedStart;
         state.counters["first_drawn"] = cache.firstDrawn;
+        state.counters["kept_cmds"] = cache.kept;
         const ScreenApp::Floor floor = screen.app.MeasureFloor(static_cast<int>(frames));
         state.counters["screens"] = floor.screens;
         state.counters["floor_ms"] = floor.ms;

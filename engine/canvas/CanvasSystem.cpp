@@ -54,7 +54,7 @@ bool LayoutPass(Node* node) {
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        auto* e = dynamic_cast<CanvasElement*>(c);
+        CanvasElement* e = c->AsCanvasElement();
         if (!e) continue;
         if (e->Role() == CanvasRole::Layout) changed = static_cast<LayoutGroup*>(e)->Arrange() || changed;
         if (e->Role() == CanvasRole::Graphic) static_cast<Graphic*>(e)->Prepare();

@@ -10,7 +10,7 @@ bool Apply(const Node& node, Place place, const CanvasView& view, CanvasWalkStat
     bool keep = true;
     for (const auto& comp : node.Components()) {
         if (comp->IsDestroyed()) continue;
-        auto* e = dynamic_cast<CanvasElement*>(comp.get());
+        CanvasElement* e = comp->AsCanvasElement();
         if (!e) continue;
         switch (e->Role()) {
         case CanvasRole::Canvas: {

@@ -29,10 +29,13 @@ bool Inherited(const Node* start, const CanvasView& view, CanvasWalkState& state
 // Calls fn(Graphic&, const CanvasWalkState&) for every live graphic in draw order.
 template <class F> void Visit(Node* node, Place place, const CanvasView& view, CanvasWalkState state, F& fn) {
     if (node->IsDestroyed() || !node->IsActiveInTree()) return;
+    // Squashed flat (a widget sprung shut): nothing under it can be drawn or hit.
+    const Vec3 scale = node->LocalScale();
+    if (scale.x == 0 || scale.y == 0) return;
     if (!Apply(*node, place, view, state)) return;
     for (const auto& c : node->Components()) {
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        auto* e = dynamic_cast<CanvasElement*>(c.get());
+        CanvasElement* e = c->AsCanvasElement();
         if (e && e->Role() == CanvasRole::Graphic)
             fn(static_cast<Graphic&>(*e), static_cast<const CanvasWalkState&>(state));
     }

@@ -76,7 +76,11 @@ DrawCmd& Image::PushQuad(const CanvasPaint& paint, DrawList& out, float x0, floa
     DrawCmd& cmd = paint.Push(out, GetNode(), GetNode()->WorldMatrix(), x0, y0, x1, y1);
     cmd.kind = DrawKind::Sprite;
     cmd.sprite = sprite.id;
-    cmd.asset = sprite.name;
+    const SpriteAsset* asset = Asset();
+    if (asset)
+        cmd.asset = asset->Key();
+    else
+        cmd.asset = sprite.name;
     cmd.uv = uv;
     cmd.color = c;
     if (shared) shared->ApplyEffect(cmd);
@@ -185,7 +189,11 @@ void Image::EmitRadial(const CanvasPaint& paint, Engine::Rect r, Color c, float 
     };
     DrawCmd& cmd = out.Push(DrawKind::Geometry);
     cmd.sprite = sprite.id;
-    cmd.asset = sprite.name;
+    const SpriteAsset* asset = Asset();
+    if (asset)
+        cmd.asset = asset->Key();
+    else
+        cmd.asset = sprite.name;
     cmd.color = c;
     if (shared) shared->ApplyEffect(cmd);
     paint.Stamp(cmd, GetNode());

@@ -5,6 +5,7 @@
 // enumerations and searched by name (first match).
 #include "engine/app/AppConfig.h"
 #include "engine/base/Math.h"
+#include "engine/base/Name.h"
 
 #include <deque>
 #include <map>
@@ -25,6 +26,9 @@ struct SpriteAsset {
     float ppu = 100;                // pixels per world unit
     float border[4] = {0, 0, 0, 0}; // 9-slice insets in px: left, bottom, right, top
     std::string style; // placeholder look: "", "item", "cell", "border-left", "map", "frame", "particle"...
+    // The name interned, as draw commands carry it (made on first use: interning it every frame showed).
+    mutable Name key;
+    const Name& Key() const { return key.empty() && !name.empty() ? key = Name(name) : key; }
 };
 
 struct TextureAsset {

@@ -211,7 +211,7 @@ void RenderSystem::Collect(Node* node) {
     for (auto& comp : node->Components()) {
         Component* c = comp.get();
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        auto* d = dynamic_cast<IDrawable*>(c);
+        IDrawable* d = c->AsDrawable();
         if (!d) continue;
         owns = owns || d->OwnsSubtree();
         if (!d->WantsDraw()) continue;

@@ -13,7 +13,10 @@ Vec2 SpriteQuads::NaturalSize(const SpriteAsset& a) {
 
 void SpriteQuads::Fill(DrawCmd& cmd) const {
     cmd.sprite = sprite;
-    cmd.asset = asset ? std::string_view(asset->name) : fallbackName;
+    if (asset)
+        cmd.asset = asset->Key();
+    else
+        cmd.asset = fallbackName;
     cmd.color = color;
     cmd.mirrorX = mirrorX;
     cmd.mirrorY = mirrorY;

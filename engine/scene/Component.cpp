@@ -1,12 +1,30 @@
 #include "engine/scene/Component.h"
 
 #include "engine/app/Context.h"
+#include "engine/canvas/CanvasElement.h"
+#include "engine/render/Drawable.h"
 #include "engine/scene/ComponentRunner.h"
 #include "engine/scene/Node.h"
 
 #include <typeinfo>
 
 namespace Engine {
+
+IDrawable* Component::AsDrawable() const {
+    if (!drawableKnown) {
+        drawable = dynamic_cast<IDrawable*>(const_cast<Component*>(this));
+        drawableKnown = true;
+    }
+    return drawable;
+}
+
+CanvasElement* Component::AsCanvasElement() const {
+    if (!elementKnown) {
+        element = dynamic_cast<CanvasElement*>(const_cast<Component*>(this));
+        elementKnown = true;
+    }
+    return element;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value || destroyed) return;

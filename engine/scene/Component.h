@@ -11,6 +11,8 @@ namespace Engine {
 
 class Node;
 class FieldVisitor;
+class IDrawable;
+class CanvasElement;
 
 class Component {
 public:
@@ -40,6 +42,11 @@ public:
     // A readable name for logs: "<node path> (<type>)".
     std::string Describe() const;
 
+    // What the frame's walks look for on every component, every frame: this component as a drawable or as a
+    // canvas element (null: it is not one). Found once, since a component's type never changes after it is made.
+    IDrawable* AsDrawable() const;
+    CanvasElement* AsCanvasElement() const;
+
 protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
@@ -62,6 +69,8 @@ private:
     friend class ComponentRunner;
     void Live(bool on);
     Node* node = nullptr;
+    mutable IDrawable* drawable = nullptr;
+    mutable CanvasElement* element = nullptr;
     Lifetime life;
     std::uint64_t seq = 0;
     int updateOrder = 0;
@@ -72,6 +81,8 @@ private:
     bool updates = false;
     bool animates = false;
     bool destroyed = false;
+    mutable bool drawableKnown = false;
+    mutable bool elementKnown = false;
 };
 
 } // namespace Engine

@@ -1,5 +1,5 @@
-// The software renderer's frame cache: frames drawn through it (hidden commands skipped, the unchanged start
-// restored from a snapshot) give the same pixels as the same frames drawn whole, and what it keeps is let go when
+// The software renderer's frame cache: frames drawn through it (hidden commands skipped, the unchanged commands
+// restored from a snapshot, the changed ones drawn after them) give the same pixels as the same frames drawn whole, and what it keeps is let go when
 // it no longer holds. Also the hidden-rectangle search itself, and the translucent fills it blends as textures.
 #include "engine/backend/sdl/FrameCache.h"
 #include "engine/backend/sdl/ImageFiles.h"
@@ -151,6 +151,77 @@ TEST_F(FrameCacheTest, RandomFramesMatchTheFramesDrawnWhole) {
     EXPECT_GT(stats.snapshots, 10);
     EXPECT_GT(stats.hiddenCommands, 50);
     EXPECT_EQ(reference.GetStats().restoredFrames, 0);
+    EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
+}
+
+// A board of still tiles among which a few pulse every frame, with strips and a veil drawn over them now and then:
+// the still tiles after the first pulsing one, and the strips over them, stay in the snapshot while the pulsing
+// ones are drawn after it, and the pixels are still those of the frames drawn whole.
+TEST_F(FrameCacheTest, StillCommandsAfterChangingOnesStayInTheSnapshot) {
+    std::mt19937 rng(11);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    constexpr int Tiles = 8, Tile = Side / Tiles;
+    const int sprites[] = {solid, holed, soft, -1};
+    DrawList list = List();
+    for (int y = 0; y < Tiles; ++y)
+        for (int x = 0; x < Tiles; ++x) {
+            DrawCmd c = Quad(static_cast<float>(x * Tile + 1), static_cast<float>(y * Tile + 1), Tile - 2, Tile - 2);
+            c.sprite = sprites[(x * 3 + y) % 4];
+            c.color = Color::FromBytes(40 + x * 20, 200 - y * 20, 90);
+            list.cmds.push_back(c);
+        }
+    const std::size_t tiles = list.cmds.size();
+    DrawCmd strip = Quad(0, 0, Side, 12); // a translucent strip over the first rows, drawn after every tile
+    strip.color = Color::FromBytes(250, 250, 250, 100);
+    list.cmds.push_back(strip);
+    DrawCmd badge = Quad(50, 2, 8, 8); // a picture on the strip
+    badge.sprite = holed;
+    list.cmds.push_back(badge);
+    std::vector<std::size_t> pulsing = {9, 27, 45};
+    long long keptPastFirstDrawn = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        const int phase = frame % 6 < 3 ? 1 : -1;
+        for (std::size_t t : pulsing) {
+            DrawCmd& c = list.cmds[t];
+            c.quad[0] += Vec2{static_cast<float>(-phase), static_cast<float>(-phase)} * 0.5f;
+            c.quad[2] += Vec2{static_cast<float>(phase), static_cast<float>(phase)} * 0.5f;
+            c.quad[1] = {c.quad[2].x, c.quad[0].y};
+            c.quad[3] = {c.quad[0].x, c.quad[2].y};
+        }
+        const int change = pick(0, 29);
+        if (change == 0) {
+            // Another tile starts pulsing, or one stops.
+            if (pulsing.size() < 6) {
+                pulsing.push_back(static_cast<std::size_t>(pick(0, static_cast<int>(tiles) - 1)));
+            } else {
+                pulsing.erase(pulsing.begin());
+            }
+        } else if (change == 1) {
+            list.cmds[static_cast<std::size_t>(pick(0, static_cast<int>(tiles) - 1))].sprite = sprites[pick(0, 3)];
+        } else if (change == 2) {
+            // The strip moves down onto other tiles.
+            DrawCmd& c = list.cmds[tiles];
+            const float dy = static_cast<float>(pick(-6, 6));
+            for (Vec2& p : c.quad)
+                p.y += dy;
+        } else if (change == 3 && list.cmds.size() == tiles + 2) {
+            DrawCmd veil = Quad(0, 0, Side, Side);
+            veil.color = Color::FromBytes(0, 0, 0, 150);
+            list.cmds.push_back(veil);
+        } else if (change == 4 && list.cmds.size() > tiles + 2) {
+            list.cmds.pop_back();
+        } else if (change == 5) {
+            // An opaque cover over a corner, hiding some tiles for a while.
+            DrawCmd cover = Quad(static_cast<float>(pick(0, 40)), static_cast<float>(pick(0, 40)), 24, 24);
+            cover.color = Color::FromBytes(30, 30, 30);
+            list.cmds.insert(list.cmds.begin() + static_cast<std::ptrdiff_t>(tiles), cover);
+        }
+        const std::string diff = Compare(list);
+        ASSERT_TRUE(diff.empty()) << "frame " << frame << ": " << diff;
+        const SdlRenderer::Stats& stats = cached.GetStats();
+        if (stats.keptCommands > stats.firstDrawn) ++keptPastFirstDrawn;
+    }
+    EXPECT_GT(keptPastFirstDrawn, 150);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 

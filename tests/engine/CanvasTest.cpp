@@ -157,6 +157,24 @@ TEST_F(CanvasTest, FadeAndClipReachTheCommands) {
     EXPECT_FALSE(unclipped.cmds[0].clipped);
 }
 
+// A widget sprung shut (scaled to nothing on one axis) draws nothing, nor does anything under it; opened again, all
+// of it draws.
+TEST_F(CanvasTest, ANodeSquashedFlatDrawsNothingUnderIt) {
+    Canvas* root = ScreenCanvas();
+    Node* widget = AddBox(root->GetNode(), "widget", {0, 0}, {200, 100})->GetNode();
+    widget->Add<Image>();
+    AddImage(widget, "icon", {0, 0}, {40, 40});
+    AddImage(AddBox(widget, "badge", {50, 0}, {20, 20})->GetNode(), "dot", {0, 0}, {8, 8});
+    AddImage(root->GetNode(), "after", {0, 200}, {10, 10});
+    ASSERT_EQ(Draw(*root, AnyCamera()).cmds.size(), 4u);
+    for (Vec3 scale : {Vec3{0, 1, 1}, Vec3{1, 0, 1}}) {
+        widget->SetLocalScale(scale);
+        EXPECT_EQ(Order(Draw(*root, AnyCamera())), std::vector<std::string>{"after"});
+    }
+    widget->SetLocalScale({0.01f, 1, 1});
+    EXPECT_EQ(Draw(*root, AnyCamera()).cmds.size(), 4u);
+}
+
 TEST_F(CanvasTest, ACameraCanvasIsDrawnByItsOwnCameraOnly) {
     Camera* ui = MakeCamera("ui-camera", {0, 0, -100}, 6.4f, 10);
     Camera* game = MakeCamera("game-camera", {0, 0, -100}, 6.4f, 0);

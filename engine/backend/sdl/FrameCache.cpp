@@ -108,14 +108,19 @@ FrameCache::Plan FrameCache::Begin(SDL_Renderer* renderer, const DrawList& list,
     curW = w;
     curH = h;
     curFormat = format;
-    unsettled = SIZE_MAX;
-    pendingCapture = 0;
+    unsettled = false;
+    pendingCapture = false;
     const std::size_t n = list.cmds.size();
     // Room ahead of the longest list so far (see End).
     if (bounds.capacity() < n) {
         bounds.reserve(n * 2);
         covers.reserve(n * 2);
         hidden.reserve(n * 2);
+        same.reserve(n * 2);
+        prevSame.reserve(n * 2);
+        keep.reserve(n * 2);
+        snapKept.reserve(n * 2);
+        order.reserve(n * 2);
     }
     bounds.resize(n);
     covers.resize(n);
@@ -124,43 +129,142 @@ FrameCache::Plan FrameCache::Begin(SDL_Renderer* renderer, const DrawList& list,
     for (std::uint8_t hid : hidden)
         stats.hidden += hid;
 
+    same.assign(n, 0);
     std::size_t prefix = 0;
-    if (SameStart(list, w, h)) {
-        while (prefix < n && prefix < prevCount && hidden[prefix] == prevHidden[prefix] &&
-               (hidden[prefix] != 0 || SameDrawing(prev[prefix], list.cmds[prefix])))
+    const bool sameStart = SameStart(list, w, h);
+    if (sameStart) {
+        const std::size_t m = std::min(n, prevCount);
+        for (std::size_t i = 0; i < m; ++i)
+            same[i] = hidden[i] == prevHidden[i] && (hidden[i] != 0 || SameDrawing(prev[i], list.cmds[i])) ? 1 : 0;
+        while (prefix < m && same[prefix] != 0)
             ++prefix;
     }
     stats.prefix = prefix;
 
-    Plan plan;
     const bool snapFits = snap && snapW == w && snapH == h && snapFormat == format;
-    if (snapLen > 0 && snapFits && snapLen <= prefix) {
+    bool restore = snapValid && snapFits && sameStart && snapCount == n && SnapshotHolds(n);
+    const std::size_t worth = ChooseKept(n);
+    // More has stopped changing than the snapshot holds: drawn after the restore and taken into the snapshot. (The
+    // snapshot holding means no command outside it comes before one of it and meets it, so these may be drawn
+    // after it too.)
+    bool grows = false;
+    if (restore && worth > 0) {
+        for (std::size_t i = 0; i < n && !grows; ++i)
+            grows = keep[i] != 0 && snapKept[i] == 0 && hidden[i] == 0 && !bounds[i].Empty();
+    }
+
+    Plan plan;
+    order.clear();
+    widen = false;
+    if (restore) {
         SDL_RenderCopy(renderer, snap, nullptr, nullptr);
-        plan.first = snapLen;
         plan.restored = true;
         plan.clear = false;
         ++stats.restored;
+        if (grows) {
+            for (std::size_t i = 0; i < n; ++i)
+                if (keep[i] != 0 && snapKept[i] == 0) order.push_back(static_cast<std::uint32_t>(i));
+            plan.capture = order.size();
+            pendingCapture = true;
+            widen = true;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            if (snapKept[i] == 0 && (!grows || keep[i] == 0)) order.push_back(static_cast<std::uint32_t>(i));
+        stats.kept = 0;
+        for (std::uint8_t k : snapKept)
+            stats.kept += k;
     } else {
-        snapLen = 0;
+        snapValid = false;
         plan.clear = !clearHidden;
+        if (worth > 0) {
+            // What the snapshot will hold first, then the rest in their order.
+            for (std::size_t i = 0; i < n; ++i)
+                if (keep[i] != 0) order.push_back(static_cast<std::uint32_t>(i));
+            plan.capture = order.size();
+            pendingCapture = true;
+            for (std::size_t i = 0; i < n; ++i)
+                if (keep[i] == 0) order.push_back(static_cast<std::uint32_t>(i));
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                order.push_back(static_cast<std::uint32_t>(i));
+        }
+        stats.kept = 0;
     }
-    // A start that held over the last two frames is worth keeping.
-    const std::size_t target = std::min(prefix, prevPrefix);
-    if (target > plan.first) {
-        plan.capture = target;
-        pendingCapture = target;
-    }
-    stats.start = plan.first;
-    prevPrefix = prefix;
+    stats.start = n;
+    for (std::uint32_t i : order)
+        if (hidden[i] == 0) {
+            stats.start = i;
+            break;
+        }
+    prevSame.assign(same.begin(), same.end());
     return plan;
 }
 
-void FrameCache::Unsettled(std::size_t index) {
-    unsettled = std::min(unsettled, index);
+bool FrameCache::MeetsPutOff(const PixelRect& r) const {
+    if (r.Empty()) return false;
+    if (putOffFull) return true;
+    if (putOffBox.Empty() || r.Intersect(putOffBox).Empty()) return false;
+    for (const PixelRect& p : putOff)
+        if (!r.Intersect(p).Empty()) return true;
+    return false;
+}
+
+void FrameCache::PutOff(const PixelRect& r) {
+    if (r.Empty() || putOffFull) return;
+    // Past this many the search costs more than it saves: everything after is put off too.
+    constexpr std::size_t MaxPutOff = 128;
+    if (putOff.size() >= MaxPutOff) {
+        putOffFull = true;
+        return;
+    }
+    if (putOff.capacity() < MaxPutOff) putOff.reserve(MaxPutOff);
+    putOff.push_back(r);
+    putOffBox = putOffBox.Empty() ? r
+                                  : PixelRect{std::min(putOffBox.x0, r.x0), std::min(putOffBox.y0, r.y0),
+                                              std::max(putOffBox.x1, r.x1), std::max(putOffBox.y1, r.y1)};
+}
+
+bool FrameCache::SnapshotHolds(std::size_t n) {
+    putOff.clear();
+    putOffBox = {};
+    putOffFull = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (snapKept[i] != 0) {
+            if (same[i] == 0) return false;
+            if (hidden[i] == 0 && MeetsPutOff(bounds[i])) return false;
+        } else if (hidden[i] == 0) {
+            PutOff(bounds[i]);
+        }
+    }
+    return true;
+}
+
+std::size_t FrameCache::ChooseKept(std::size_t n) {
+    putOff.clear();
+    putOffBox = {};
+    putOffFull = false;
+    keep.assign(n, 0);
+    std::size_t drawing = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        // Unchanged over the last two frames, and reached by nothing drawn after the snapshot that comes before it.
+        const bool held = same[i] != 0 && i < prevSame.size() && prevSame[i] != 0;
+        if (held && (hidden[i] != 0 || !MeetsPutOff(bounds[i]))) {
+            keep[i] = 1;
+            if (hidden[i] == 0 && !bounds[i].Empty()) ++drawing;
+        } else if (hidden[i] == 0) {
+            PutOff(bounds[i]);
+        }
+    }
+    return drawing;
+}
+
+void FrameCache::Unsettled() {
+    unsettled = true;
 }
 
 void FrameCache::Capture(SDL_Renderer* renderer) {
-    if (pendingCapture == 0 || unsettled < pendingCapture) return;
+    if (!pendingCapture || unsettled) return;
+    pendingCapture = false;
     const int w = curW, h = curH;
     const std::uint32_t format = curFormat;
     if (snap && (snapW != w || snapH != h || snapFormat != format)) Release();
@@ -179,12 +283,19 @@ void FrameCache::Capture(SDL_Renderer* renderer) {
     }
     void* pixels = nullptr;
     int pitch = 0;
-    snapLen = 0;
+    snapValid = false;
     if (SDL_LockTexture(snap, nullptr, &pixels, &pitch) != 0) return;
     const bool ok = SDL_RenderReadPixels(renderer, nullptr, snapFormat, pixels, pitch) == 0;
     SDL_UnlockTexture(snap);
     if (!ok) return;
-    snapLen = pendingCapture;
+    if (widen) {
+        for (std::size_t i = 0; i < keep.size(); ++i)
+            snapKept[i] = static_cast<std::uint8_t>(snapKept[i] | keep[i]);
+    } else {
+        snapKept.assign(keep.begin(), keep.end());
+    }
+    snapCount = keep.size();
+    snapValid = true;
     ++stats.captures;
 }
 
@@ -196,9 +307,10 @@ void FrameCache::End(const DrawList& list) {
         prevHidden.reserve(n * 2);
     }
     if (prev.size() < n) prev.resize(n);
-    // The unchanged start is there already. (A command hidden in both frames may differ from its copy, which is
-    // never compared: a command only becomes visible in a frame whose unchanged start ends before it.)
-    for (std::size_t i = stats.prefix; i < n; ++i) {
+    // The unchanged commands are there already. (A command hidden in both frames may differ from its copy, which is
+    // never compared: it is compared again only once it is no longer hidden, and then it counts as changed.)
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i < same.size() && same[i] != 0) continue;
         // A copy's vertex list (particle batches) gets room ahead too: the batch at an index grows and shrinks.
         const std::size_t verts = list.cmds[i].vertices.size();
         if (prev[i].vertices.capacity() < verts) prev[i].vertices.reserve(verts * 2);
@@ -213,22 +325,22 @@ void FrameCache::End(const DrawList& list) {
     prevW = curW;
     prevH = curH;
     hasPrev = true;
-    pendingCapture = 0;
+    pendingCapture = false;
 }
 
 void FrameCache::Invalidate() {
     hasPrev = false;
     prevCount = 0;
-    prevPrefix = 0;
-    snapLen = 0;
-    pendingCapture = 0;
+    prevSame.clear();
+    snapValid = false;
+    pendingCapture = false;
 }
 
 void FrameCache::Release() {
     if (snap) SDL_DestroyTexture(snap);
     snap = nullptr;
     snapW = snapH = 0;
-    snapLen = 0;
+    snapValid = false;
 }
 
 } // namespace Engine

@@ -205,7 +205,6 @@ struct SdlRenderer::Impl {
     bool frameCache = false;
     bool dry = false; // Touch: pictures looked up and made, nothing drawn
     bool caching = false;    // this frame goes through the cache
-    std::size_t drawing = 0; // the command being drawn
 
     void WarnOnce(const std::string& key, const std::string& message) {
         if (warned.insert(key).second) Log::Warn("{}", message);
@@ -628,7 +627,7 @@ struct SdlRenderer::Impl {
             SizedEntry& e = it->second;
             if (inserted) e.firstSeen = frame;
             e.lastUsed = frame;
-            if (!e.tex && e.firstSeen == frame && caching && !dry) cache.Unsettled(drawing);
+            if (!e.tex && e.firstSeen == frame && caching && !dry) cache.Unsettled();
             if (!e.tex && e.firstSeen < frame) {
                 e.tex = BuildSized(src, k);
                 if (e.tex) {
@@ -951,7 +950,11 @@ struct SdlRenderer::Impl {
             }
         }
         const int passes = inRegions ? changes->Count() : 1;
-        for (std::size_t i = plan.first; i < list.cmds.size(); ++i) {
+        // Through the cache: the commands it did not restore, in the order it gives.
+        const std::vector<std::uint32_t>& order = cache.Order();
+        const std::size_t count = caching ? order.size() : list.cmds.size();
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t i = caching ? order[k] : k;
             const DrawCmd& cmd = list.cmds[i];
             if (caching && cache.Hidden(i)) {
                 Touch(cmd);
@@ -961,11 +964,11 @@ struct SdlRenderer::Impl {
                     if (inRegions && !changes->Touches(bounds, pass)) continue;
                     // Scaled by SDL while its copy at this size is not made yet: drawn from the copy next time.
                     const long long direct = stats.sizedDirect;
-                    if (DrawCommand(cmd, i, inRegions ? &changes->Pixels(pass) : nullptr)) ++stats.commandsDrawn;
+                    if (DrawCommand(cmd, inRegions ? &changes->Pixels(pass) : nullptr)) ++stats.commandsDrawn;
                     if (changes && sizedCache && stats.sizedDirect != direct) changes->NoteUnsettled(bounds);
                 }
             }
-            if (i + 1 == plan.capture) {
+            if (k + 1 == plan.capture) {
                 SDL_RenderSetClipRect(sdl, nullptr);
                 clipOn = false;
                 cache.Capture(sdl);
@@ -984,6 +987,7 @@ struct SdlRenderer::Impl {
         stats.drawnCommands = fc.drawn;
         stats.unchangedStart = static_cast<long long>(fc.prefix);
         stats.firstDrawn = static_cast<long long>(fc.start);
+        stats.keptCommands = static_cast<long long>(fc.kept);
     }
 
     double PrepareFloor(const DrawList& list) {
@@ -1050,11 +1054,10 @@ struct SdlRenderer::Impl {
     }
 
     // area: the part of the target being drawn (null: all of it). False when nothing was drawn.
-    bool DrawCommand(const DrawCmd& cmd, std::size_t index, const SDL_Rect* area = nullptr) {
+    bool DrawCommand(const DrawCmd& cmd, const SDL_Rect* area = nullptr) {
         if (!Finite(cmd.quad[0]) || !Finite(cmd.quad[1]) || !Finite(cmd.quad[2]) || !Finite(cmd.quad[3])) return false;
         ApplyClip(cmd, area);
         if (clipOn && (clip.w == 0 || clip.h == 0)) return false;
-        drawing = index;
         if (caching) cache.CountDrawn();
         switch (cmd.kind) {
         case DrawKind::Sprite:

@@ -15,8 +15,8 @@
 // too, since SDL's software blits with colour modulation are several times slower than plain ones.
 //
 // A software renderer also keeps what its frames have in common (FrameCache.h): commands hidden under later opaque
-// ones are not drawn, and the commands a frame starts with, when they are the same as the previous frame's, are
-// restored from a snapshot of the target instead of drawn again. Opaque fills and opaque pictures at full alpha are
+// ones are not drawn, and the commands that are the same as the previous frame's (those no changed command before
+// them reaches) are restored from a snapshot of the target instead of drawn again. Opaque fills and opaque pictures at full alpha are
 // copied rather than blended.
 //
 // With art labels on (a development option), placeholders and composed pictures carry their name, and a
@@ -116,6 +116,7 @@ public:
         long long drawnCommands = 0;  // commands drawn through the frame cache
         long long unchangedStart = 0; // the last frame's commands equal to the previous frame's, from the first
         long long firstDrawn = 0;     // the last frame's first drawn command
+        long long keptCommands = 0;   // the last frame's commands restored from the snapshot
     };
     const Stats& GetStats() const;
 
