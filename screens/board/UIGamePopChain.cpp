@@ -45,10 +45,12 @@ void OpenGrowUpOnce() {
 }
 
 // The forced awards, while they were not granted and are not on the screen already; the grant itself records
-// them as handed over.
+// them as handed over. Not while the growth screen is open (another chain opened it in the same frame): the
+// player may claim there what the forced awards would hand over, so a later chain offers what is left.
 void OpenForceAwardsOnce() {
     if (SaveMgr::GetInt(PlayerDataKey::HasClaimedGrowUpUnclaimedAwards) != 0) return;
-    if (UIMgr::Instance().IsOpen(UIId::ForceAwards)) return;
+    UIMgr& ui = UIMgr::Instance();
+    if (ui.IsOpen(UIId::ForceAwards) || ui.IsOpen(UIId::GrowUp)) return;
     OpenGrowUpForceAwards();
 }
 
