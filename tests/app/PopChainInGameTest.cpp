@@ -20,6 +20,7 @@
 #include "screens/board/UIGamePopChain.h"
 #include "systems/props/PropMgr.h"
 #include "tests/app/BoardScreenSession.h"
+#include "tests/ui/UiShooter.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
 
@@ -296,6 +297,30 @@ TEST_F(PopChainInGameTest, HeldGeneratorsCountByTheValueOfTheirLevels) {
     }
     EXPECT_EQ(held() - before, expected.at(Oven));
 }
+
+// Pictures of the forced awards as the pop chain opens them over the board, with the game's fonts and texts.
+// They go to $MERGE_UI_SHOT_DIR, else ./ui-shots: pop-chain-force-awards-en.png, -zh.png.
+class PopChainShotTest : public PopChainInGameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PopChainShotTest, TheForcedAwardsOverTheBoard) {
+    const std::string lang = GetParam();
+    const fs::path dir = ShotDir();
+    fs::create_directories(dir);
+    BoardScreenSession::Options options = Options();
+    options.lang = lang;
+    options.pictures = true;
+    BoardScreenSession s(options);
+    ASSERT_TRUE(s.Ready());
+    EndGrowthWithAwards();
+    SaveMgr::SetInt(PlayerDataKey::GrowUpActivityLevel, 9);
+    SaveMgr::SetInt(PlayerDataKey::HasPopGrowUpAfterActivity, 1);
+    RaiseChain();
+    s.RunFor(1.0);
+    ASSERT_TRUE(IsOpen(UIId::ForceAwards));
+    EXPECT_TRUE(s.Shot(dir / ("pop-chain-force-awards-" + lang + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PopChainShotTest, ::testing::Values("en", "zh"));
 
 } // namespace
 } // namespace Game::Testing
