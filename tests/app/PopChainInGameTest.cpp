@@ -128,6 +128,11 @@ TEST_F(PopChainInGameTest, TheGrowthScreenFirstThenTheForcedAwardsOnceThenNothin
     EXPECT_FALSE(IsOpen(UIId::ForceAwards));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 5);
     EXPECT_EQ(SaveMgr::GetInt(PlayerDataKey::HasClaimedGrowUpUnclaimedAwards), 1);
+    // What the forced awards handed over is claimed on the growth ladder too: it pays nothing a second time.
+    EXPECT_TRUE(GrowUpMgr::Instance().GetUnclaimedAwards().empty());
+    for (int index = 0; index < static_cast<int>(GrowUpMgr::Instance().Table().size()); ++index)
+        EXPECT_FALSE(GrowUpMgr::Instance().ClaimAward(index, false)) << "track " << index;
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 5);
 
     RaiseChain();
     s.RunFor(0.6);
