@@ -166,6 +166,11 @@ bool ShopMgr::CanBuyNow(ShopGroupKind kind, const ShopProduct* product) const {
 }
 
 bool ShopMgr::Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify) {
+    if (!deliveringPaid && IsPaidWithMoney(kind, product)) {
+        Log::Warn("ShopMgr.Buy: {0} is paid with money; it is delivered when the store confirms the payment",
+                  EnumName(kind));
+        return false;
+    }
     bool fromLifetimePrice = false;
     ShopProductData bought;
     if (product) {
@@ -263,6 +268,16 @@ void ShopMgr::Listen() {
                          }));
 }
 
+bool ShopMgr::IsPaidWithMoney(ShopGroupKind kind, const ShopProduct* product) const {
+    for (const auto& group : groups) {
+        if (group->kind != kind) continue;
+        if (!product && group->purchaseId != PurchaseProductId::None) return true;
+        // Compared before it is read: the product may be none of the group's.
+        if (product && group->Owns(product) && product->purchaseId != PurchaseProductId::None) return true;
+    }
+    return false;
+}
+
 bool ShopMgr::FindPaid(PurchaseProductId id, ShopGroupKind& kind, ShopProduct*& product) const {
     if (id == PurchaseProductId::None) return false;
     for (const auto& group : groups) {
@@ -320,7 +335,9 @@ bool ShopMgr::DeliverPaid(PurchaseProductId id) {
     if (id == PurchaseProductId::RemoveAds) return DeliverRemoveAds(source);
     // Free from the store's confirmation until the delivery; Buy takes the mark off.
     if (product) ShopProduct::AddPending(product->Type(), product->ID(), product->Lv());
+    deliveringPaid = true;
     const bool delivered = Buy(kind, product, source, true);
+    deliveringPaid = false;
     if (!delivered)
         Log::Error("ShopMgr.DeliverPaid, {0} was paid but {1} refused it; nothing delivered", static_cast<int>(id),
                    EnumName(kind));

@@ -63,8 +63,8 @@ public:
     // the group's: what a screen asks before it charges the price.
     bool CanBuyNow(ShopGroupKind kind, const ShopProduct* product) const;
     // Grants a purchase whose price has been settled, records it and dispatches OnShopRefresh. False when
-    // refused: no group of the kind, a product that is not one of the group's, or a limit reached; a refused
-    // purchase uses up no lifetime price.
+    // refused: no group of the kind, a product that is not one of the group's, a limit reached, or a product paid
+    // with money (only DeliverPaid grants those); a refused purchase uses up no lifetime price.
     bool Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify);
     // A purchase paid with the product's own currency at its present price: checked (the group still sells it, the
     // balance covers the price), granted through Buy, and only then charged. NotEnough and Refused change
@@ -130,6 +130,8 @@ private:
     void OnVideoOver(AdPlacement place);
     // The kind and the product (none for a group's own pay product) that the store's product stands for.
     bool FindPaid(PurchaseProductId id, ShopGroupKind& kind, ShopProduct*& product) const;
+    // The product (none: the group's own pay product) is sold for money.
+    bool IsPaidWithMoney(ShopGroupKind kind, const ShopProduct* product) const;
 
     double lastTickTime = 0;
     std::vector<std::unique_ptr<ShopGroup>> groups;
@@ -142,6 +144,7 @@ private:
     // started before a restart).
     std::vector<std::pair<PurchaseProductId, ShopBuySource>> purchaseSources;
     ShopGroupKind refreshVideoGroup = ShopGroupKind::None;
+    bool deliveringPaid = false;
     // Saves a pending change before each commit of the store, from Start to Reset.
     Engine::Subscription beforeCommit;
 };

@@ -485,6 +485,10 @@ TEST_F(ShopTest, AStorePurchaseIsDeliveredOnceByTheShopForTheSourceThatStartedIt
 
     ASSERT_TRUE(Shop().StartPurchase(PurchaseProductId::BuyDiamond2, ShopBuySource::Shop, OrderSource::Shop));
     EXPECT_FALSE(anyFree()) << "a purchase under way makes nothing free";
+    // A screen that would deliver it itself is refused: the shop alone delivers what the store confirms.
+    EXPECT_FALSE(Shop().Buy(ShopGroupKind::Diamond, pack, ShopBuySource::Shop, false));
+    EXPECT_FALSE(Shop().Buy(ShopGroupKind::DiamondGiftShop, nullptr, ShopBuySource::DiamondGift, false));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), 0);
     EXPECT_TRUE(AnalyticsMgr::OnPaySuccess(PurchaseProductId::BuyDiamond2, "o-1"));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), 250);
     EXPECT_EQ(freeAtGrant, std::vector<bool>{true}) << "free from the confirmation until delivered";
@@ -649,7 +653,7 @@ TEST_F(ShopTest, DiamondPacksGiveTheirDiamondsUnderTheStoreIdentifier) {
     EXPECT_EQ(packs[0]->nameKey, "BuyDiamond1Name");
     EXPECT_EQ(packs[0]->GetReasonName(), GameUtil::GetStoreProductId(PurchaseProductId::BuyDiamond1));
     const int before = PropMgr::Instance().GetProp(PropType::Diamond);
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::Diamond, packs[1], ShopBuySource::Shop, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::BuyDiamond2));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), before + 250);
     EXPECT_TRUE(Logs().Contains("diamonds_change"));
 }
@@ -692,11 +696,11 @@ TEST_F(ShopTest, TheBeginnerPackAppearsWithTheFirstPaidEnergyAndSellsOnce) {
     EXPECT_TRUE(Shop().CanBuyNow(ShopGroupKind::NewbieShop, nullptr));
 
     const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::NewbieShop, nullptr, ShopBuySource::NewbieGift, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::GiftBeginner));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 50);
     EXPECT_EQ(SaveMgr::GetInt(Key::HasBuyNewbieGift), 1);
     EXPECT_FALSE(Shop().CanBuyNow(ShopGroupKind::NewbieShop, nullptr));
-    EXPECT_FALSE(Shop().Buy(ShopGroupKind::NewbieShop, nullptr, ShopBuySource::NewbieGift, false));
+    EXPECT_FALSE(Shop().DeliverPaid(PurchaseProductId::GiftBeginner));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 50);
     EXPECT_TRUE(Shop().NewbieGiftSoldOut());
     EXPECT_FALSE(Shop().IsGroupAvailable(ShopGroupKind::NewbieShop));
@@ -705,10 +709,10 @@ TEST_F(ShopTest, TheBeginnerPackAppearsWithTheFirstPaidEnergyAndSellsOnce) {
 TEST_F(ShopTest, GiftPacksGiveTheirWholeContent) {
     Shop().Start();
     const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::DiamondGiftShop, nullptr, ShopBuySource::DiamondGift, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::DiamondGift));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 180);
     EXPECT_TRUE(SaveMgr::GetBool(Key::DiamondGiftHasBuy));
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::LimitedBoosterGiftShop, nullptr, ShopBuySource::LimitedBoosterGift, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::LimitedBoosterGift));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 430);
     EXPECT_TRUE(SaveMgr::GetBool(Key::LimitedBoosterGiftHasBuy));
     EXPECT_EQ(PlayerDataMgr::GetPendingRewards("main"), (std::vector<std::int32_t>{9708, 0, 9710, 0}));
