@@ -87,6 +87,9 @@ public:
     // the confirmation until it is delivered. False for a product the shop does not sell (the growth pass and
     // the endless treasure deliver their own) and for a delivery that the group refuses.
     bool DeliverPaid(PurchaseProductId id);
+    // Listens to OnPaySuccess and OnVideoAdOver for the whole run; Start calls it, and so does every start of
+    // the game (the events may have been reset while the shop ran on). A second call replaces the first.
+    void Listen();
     // A purchase or a restore of remove-ads: the saved remove-ads state is set, so no interstitial plays and
     // the offer is no longer shown. OnGetShopAwards [no products, source]. False when it was set already.
     bool DeliverRemoveAds(ShopBuySource source);
@@ -125,8 +128,6 @@ private:
     // The stored records moved (a record was appended): every group points at its own again.
     void RepointGroups();
     void SaveIfDirty();
-    // OnPaySuccess and OnVideoAdOver for the whole run (a second Start replaces the first registration).
-    void Listen();
     void OnVideoOver(AdPlacement place);
     // The kind and the product (none for a group's own pay product) that the store's product stands for.
     bool FindPaid(PurchaseProductId id, ShopGroupKind& kind, ShopProduct*& product) const;
