@@ -107,7 +107,10 @@ void UIPayRefreshView::OnCreate() {
     }
     ResMgr* res = ResMgr::Instance();
     if (Engine::UiRect* clock = UIBindings::Element(root, clockRect, PayRefreshPaths::Clock); clock && res) {
-        if (Engine::Node* icon = res->Spawn(PrefabName::UI_COMMON_CLOCK, clock->GetNode())) icon->SetLayerRecursive(layer);
+        if (Engine::Node* icon = res->Spawn(PrefabName::UI_COMMON_CLOCK, clock->GetNode())) {
+            icon->SetLayerRecursive(layer);
+            icon->SetLocalScale({ClockScale, ClockScale, 1});
+        }
     }
 }
 

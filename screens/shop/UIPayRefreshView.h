@@ -50,6 +50,8 @@ public:
     static constexpr const char* TitleKey = "PayRefreshTittle";
     static constexpr const char* DescKey = "PayRefreshDesc";
     static constexpr double TickSeconds = 1.0;
+    // The common clock is drawn at its small size; here it stands beside a large countdown.
+    static constexpr float ClockScale = 2.0f;
 
     void Bind() override;
     void Unbind() override;

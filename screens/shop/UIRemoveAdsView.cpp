@@ -29,6 +29,7 @@ void UIRemoveAdsView::Bind() {
 void UIRemoveAdsView::Unbind() {
     root.Reset();
     mainRect.Reset();
+    buyRect.Reset();
     titleTxt.Reset();
     descTxt.Reset();
     energyTxt.Reset();
@@ -78,6 +79,9 @@ void UIRemoveAdsView::OnShow() {
         label->SetText(std::to_string(energy));
         UIBindings::SetShown(label, energy > 0);
     }
+    // Without the energy line the button moves up into its place.
+    if (Engine::UiRect* buy = UIBindings::Element(root, buyRect, RemoveAdsPaths::Buy))
+        buy->SetAnchorPos({buy->AnchorPos().x, energy > 0 ? BuyWithEnergyY : BuyAloneY});
     if (Engine::Label* price = UIBindings::Element(root, buyTxt, RemoveAdsPaths::BuyText))
         price->SetText(CommodityInfoMgr::Instance().GetDisplayPrice(PurchaseProductId::RemoveAds));
     // Removed already (a restore while the offer was on its way): nothing to offer.

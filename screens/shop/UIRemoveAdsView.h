@@ -41,6 +41,9 @@ public:
     static constexpr const char* DescKey = "RemoveAdsDesc";
     // The description when no energy comes with the offer.
     static constexpr const char* PlainDescKey = "RemoveAdsPlainDesc";
+    // The buy button's height in the panel, below the energy line or in its place.
+    static constexpr float BuyWithEnergyY = -290;
+    static constexpr float BuyAloneY = -220;
 
     void Bind() override;
     void Unbind() override;
@@ -62,7 +65,7 @@ public:
 
 private:
     Engine::Ref<Engine::Node> root;
-    Engine::Ref<Engine::UiRect> mainRect;
+    Engine::Ref<Engine::UiRect> mainRect, buyRect;
     Engine::Ref<Engine::Label> titleTxt, descTxt, energyTxt, buyTxt;
     Engine::Ref<Engine::Button> closeBtn, buyBtn;
     Engine::Subscription closeSub, buySub;

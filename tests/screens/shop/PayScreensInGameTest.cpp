@@ -14,6 +14,8 @@
 #include "core/PlayerDataKey.h"
 #include "engine/canvas/Label.h"
 #include "engine/platform/NativeMessages.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
 #include "screens/shop/UIPayRefreshView.h"
 #include "screens/shop/UIPurchaseCoolDownView.h"
@@ -160,6 +162,14 @@ TEST_F(PayScreensInGameTest, ARestoreReportedByTheStoreRemovesTheAds) {
     ASSERT_TRUE(Open(s, UIId::RemoveAds));
     ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
     ASSERT_TRUE(SandboxStore::IsShowing());
+    // The test purchase is drawn over the offer: the frame's last command is the overlay's.
+    s.Frames(2);
+    const Engine::DrawList& list = s.Ctx().render->Build();
+    ASSERT_FALSE(list.cmds.empty());
+    const Engine::Node* top = list.cmds.back().node;
+    while (top && top->Parent() && top->Name() != SandboxStore::OverlayName)
+        top = top->Parent();
+    EXPECT_TRUE(top && top->Name() == SandboxStore::OverlayName) << "the panel is covered by the screens";
     s.Tap(RestoreButton);
     s.RunFor(1);
     EXPECT_TRUE(AdsRemoved());
@@ -290,7 +300,7 @@ TEST_P(PayScreensShotTest, TheThreeScreensAndTheTestPurchasePanel) {
     ASSERT_TRUE(Open(s, UIId::RemoveAds));
     EXPECT_TRUE(s.Shot(shots / ("shop-remove-ads-" + lang + ".png")));
     ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
-    s.Frames(3);
+    s.RunFor(0.5);
     ASSERT_TRUE(SandboxStore::IsShowing());
     EXPECT_TRUE(s.Shot(shots / ("shop-test-purchase-" + lang + ".png")));
     s.Tap(CancelButton);
