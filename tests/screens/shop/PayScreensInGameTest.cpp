@@ -17,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Templates.h"
 #include "screens/shop/UIPayRefreshView.h"
 #include "screens/shop/UIPurchaseCoolDownView.h"
 #include "screens/shop/UIRemoveAdsView.h"
@@ -109,6 +110,16 @@ protected:
 
     fs::path data;
 };
+
+TEST_F(PayScreensInGameTest, TheTemplatesAreValidWithTheirViews) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    for (const char* name : {"UI_PAY_REFRESH", "UI_PAY_CD", "UI_REMOVE_ADS"}) {
+        SCOPED_TRACE(name);
+        for (const auto& problem : s.Ctx().templates->Validate(name))
+            ADD_FAILURE() << problem;
+    }
+}
 
 TEST_F(PayScreensInGameTest, RemoveAdsIsBoughtOnceStopsInterstitialsAndSurvivesARestart) {
     {
