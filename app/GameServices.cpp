@@ -319,6 +319,7 @@ void StartServices(const std::function<void(std::string_view step)>& step) {
         GrowUpMgr::Instance().Init();
     });
     run("EndlessTreasureStages.Start", [] { EndlessTreasureStages::Start(); });
+    run("ShopMgr.Listen", [] { ShopMgr::Instance().Listen(); });
     run("1_star_game_act", [] { AttributionLogger::Instance().LogSingle("1_star_game_act"); });
 }
 

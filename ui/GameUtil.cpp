@@ -80,7 +80,7 @@ const std::vector<ProductEntry>& Products() {
         {P::GiftFriday, "", "GiftFridayName", 0},
         {P::GiftSaturday, "", "GiftSaturdayName", 0},
         {P::GiftSunday, "", "GiftSundayName", 0},
-        {P::RemoveAds, "", "RemoveAdsName", 0},
+        {P::RemoveAds, "tarnwick.removeads.499", "RemoveAdsName", 4.99f},
         {P::GrowUpPass, "tarnwick.growthpass.499", "GrowUpPassName", 4.99f},
         {P::EndlessTreasure1, "tarnwick.endlesstreasure1.199", "EndlessTittle", 1.99f},
         {P::EndlessTreasure2, "tarnwick.endlesstreasure2.499", "EndlessTittle", 4.99f},

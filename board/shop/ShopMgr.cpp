@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <utility>
 
 namespace Game {
 
@@ -40,6 +41,7 @@ void KeepUnreadableText(const std::string& text) {
 
 void ShopMgr::Start() {
     TickedSingleton::Start();
+    Listen();
     beforeCommit =
         Engine::Ctx().prefs->OnBeforeFlush().Connect(Engine::LifetimeToken::Forever(), [this] { SaveIfDirty(); });
     if (loaded) return;
@@ -51,6 +53,10 @@ void ShopMgr::Start() {
 
 void ShopMgr::Reset() {
     Stop();
+    ZEventSystem::Unregist(ZEventType::OnPaySuccess, this);
+    ZEventSystem::Unregist(ZEventType::OnVideoAdOver, this);
+    purchaseSources.clear();
+    refreshVideoGroup = ShopGroupKind::None;
     beforeCommit.Disconnect();
     groups.clear();
     recordIndex.clear();
@@ -160,6 +166,11 @@ bool ShopMgr::CanBuyNow(ShopGroupKind kind, const ShopProduct* product) const {
 }
 
 bool ShopMgr::Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify) {
+    if (!deliveringPaid && IsPaidWithMoney(kind, product)) {
+        Log::Warn("ShopMgr.Buy: {0} is paid with money; it is delivered when the store confirms the payment",
+                  EnumName(kind));
+        return false;
+    }
     bool fromLifetimePrice = false;
     ShopProductData bought;
     if (product) {
@@ -172,7 +183,6 @@ bool ShopMgr::Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source
             Log::Info("ShopMgr.Buy: the product is not offered by the group {0}", EnumName(kind));
             return false;
         }
-        ShopProduct::RemovePending(product->Type(), product->ID(), product->Lv());
         fromLifetimePrice = product->HasLifetimePriceLeft();
         bought = product->record;
     }
@@ -182,6 +192,8 @@ bool ShopMgr::Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source
         if (groups[i]->kind != kind) continue;
         success = groups[i]->Buy(product, fromLifetimePrice, source, notify);
     }
+    // Delivered (or refused): a confirmed payment is free no longer.
+    if (product) ShopProduct::RemovePending(static_cast<ShopProductType>(bought.Type), bought.ID, bought.Lv);
     if (!success) return false;
     if (fromLifetimePrice) PlayerDataMgr::AddLifetimeBuy(bought);
     ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(kind));
@@ -241,6 +253,147 @@ void ShopMgr::GiveProducts(const std::vector<ShopProduct*>& products, int price,
 void ShopMgr::OnPaySuccess() {
     for (std::size_t i = 0; i < groups.size(); ++i)
         groups[i]->OnPaySuccess();
+}
+
+// --- purchases paid outside the game ---
+
+void ShopMgr::Listen() {
+    ZEventSystem::Unregist(ZEventType::OnPaySuccess, this);
+    ZEventSystem::Regist(ZEventType::OnPaySuccess, this, ZeventHandler::For(this, [this](const EventArgs& args) {
+                             DeliverPaid(ArgAt<PurchaseProductId>(args, 0, PurchaseProductId::None));
+                         }));
+    ZEventSystem::Unregist(ZEventType::OnVideoAdOver, this);
+    ZEventSystem::Regist(ZEventType::OnVideoAdOver, this, ZeventHandler::For(this, [this](const EventArgs& args) {
+                             OnVideoOver(ArgAt<AdPlacement>(args, 0, AdPlacement::None));
+                         }));
+}
+
+bool ShopMgr::IsPaidWithMoney(ShopGroupKind kind, const ShopProduct* product) const {
+    for (const auto& group : groups) {
+        if (group->kind != kind) continue;
+        if (!product && group->purchaseId != PurchaseProductId::None) return true;
+        // Compared before it is read: the product may be none of the group's.
+        if (product && group->Owns(product) && product->purchaseId != PurchaseProductId::None) return true;
+    }
+    return false;
+}
+
+bool ShopMgr::FindPaid(PurchaseProductId id, ShopGroupKind& kind, ShopProduct*& product) const {
+    if (id == PurchaseProductId::None) return false;
+    for (const auto& group : groups) {
+        if (group->purchaseId == id) {
+            kind = group->kind;
+            product = nullptr;
+            return true;
+        }
+        for (const auto& own : group->OwnProducts()) {
+            if (own->purchaseId != id) continue;
+            kind = group->kind;
+            product = own.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ShopMgr::StartPurchase(PurchaseProductId id, ShopBuySource source, OrderSource from) {
+    if (id == PurchaseProductId::RemoveAds) {
+        if (SaveMgr::GetInt(Key::HasRemoveAds) > 0) {
+            Log::Info("ShopMgr.StartPurchase, the adverts are removed already; nothing started");
+            return false;
+        }
+    } else {
+        ShopGroupKind kind = ShopGroupKind::None;
+        ShopProduct* product = nullptr;
+        if (!FindPaid(id, kind, product)) {
+            Log::Warn("ShopMgr.StartPurchase, the shop does not sell {0}; nothing started", static_cast<int>(id));
+            return false;
+        }
+        if (!CanBuyNow(kind, product)) {
+            Log::Info("ShopMgr.StartPurchase, {0} cannot be delivered now; nothing started", static_cast<int>(id));
+            return false;
+        }
+    }
+    std::erase_if(purchaseSources, [id](const auto& entry) { return entry.first == id; });
+    purchaseSources.emplace_back(id, source);
+    AnalyticsMgr::StartPay(id, from);
+    return true;
+}
+
+bool ShopMgr::DeliverPaid(PurchaseProductId id) {
+    ShopBuySource source = id == PurchaseProductId::RemoveAds ? ShopBuySource::RemoveAds : ShopBuySource::Shop;
+    ShopGroupKind kind = ShopGroupKind::None;
+    ShopProduct* product = nullptr;
+    const bool ours = id == PurchaseProductId::RemoveAds || FindPaid(id, kind, product);
+    if (!ours) return false;
+    for (auto it = purchaseSources.begin(); it != purchaseSources.end(); ++it) {
+        if (it->first != id) continue;
+        source = it->second;
+        purchaseSources.erase(it);
+        break;
+    }
+    if (id == PurchaseProductId::RemoveAds) return DeliverRemoveAds(source);
+    // Free from the store's confirmation until the delivery; Buy takes the mark off.
+    if (product) ShopProduct::AddPending(product->Type(), product->ID(), product->Lv());
+    deliveringPaid = true;
+    const bool delivered = Buy(kind, product, source, true);
+    deliveringPaid = false;
+    if (!delivered)
+        Log::Error("ShopMgr.DeliverPaid, {0} was paid but {1} refused it; nothing delivered", static_cast<int>(id),
+                   EnumName(kind));
+    return delivered;
+}
+
+bool ShopMgr::DeliverRemoveAds(ShopBuySource source) {
+    if (SaveMgr::GetInt(Key::HasRemoveAds) > 0) {
+        Log::Info("ShopMgr.DeliverRemoveAds, the adverts are removed already");
+        return false;
+    }
+    SaveMgr::SetInt(Key::HasRemoveAds, 1);
+    Log::Info("ShopMgr.DeliverRemoveAds, the adverts are removed");
+    ZEventSystem::Dispatch(ZEventType::OnGetShopAwards, Args(std::vector<ShopProduct*>{}, source, 0));
+    ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(ShopGroupKind::RemoveAdsShop));
+    return true;
+}
+
+bool ShopMgr::CanPayRefresh(ShopGroupKind kind) const {
+    const ShopGroup* group = GetGroup(kind);
+    if (!group || !group->Record()) return false;
+    return group->refreshKind == ShopRefreshKind::StaticInterval ||
+           (group->refreshKind == ShopRefreshKind::Dynamic && group->payRefreshable);
+}
+
+ShopPayResult ShopMgr::BuyRefresh(ShopGroupKind kind, int price) {
+    if (!CanPayRefresh(kind)) return ShopPayResult::Refused;
+    if (price > 0 && PropMgr::Instance().GetProp(PropType::Diamond) < price) return ShopPayResult::NotEnough;
+    GetGroup(kind)->PayRefresh();
+    SaveMgr::SetInt(Key::ShopRefreshPayTimes, SaveMgr::GetInt(Key::ShopRefreshPayTimes) + 1);
+    if (price > 0 && !PropMgr::Instance().AddProp(PropType::Diamond, -price, PropChangeReason::RefreshShop, true, true))
+        Log::Error("ShopMgr.BuyRefresh: {0} refreshed but the charge of {1} was refused", EnumName(kind), price);
+    return ShopPayResult::Bought;
+}
+
+bool ShopMgr::PlayRefreshVideo(ShopGroupKind kind) {
+    if (!CanPayRefresh(kind)) return false;
+    if (!AnalyticsMgr::IsVideoReady(AdPlacement::replace)) {
+        // Shows the notice that no video is ready.
+        AnalyticsMgr::ShowVideo(AdPlacement::replace, VideoAdSource::PayRefresh);
+        return false;
+    }
+    refreshVideoGroup = kind;
+    AnalyticsMgr::ShowVideo(AdPlacement::replace, VideoAdSource::PayRefresh);
+    return true;
+}
+
+void ShopMgr::OnVideoOver(AdPlacement place) {
+    if (place != AdPlacement::replace) return;
+    const ShopGroupKind kind = std::exchange(refreshVideoGroup, ShopGroupKind::None);
+    if (kind == ShopGroupKind::None || !CanPayRefresh(kind)) {
+        Log::Info("ShopMgr: a refresh video ended with no group waiting for it; nothing refreshed");
+        return;
+    }
+    SaveMgr::SetInt(Key::ShopRefreshAdTimes, SaveMgr::GetInt(Key::ShopRefreshAdTimes) + 1);
+    GetGroup(kind)->PayRefresh();
 }
 
 // --- offers ---

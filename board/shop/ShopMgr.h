@@ -14,17 +14,25 @@
 // A purchase is paid before it is granted, so a caller asks CanBuyNow before it charges anything; Buy checks the
 // same limits again and refuses (false, nothing granted, nothing counted) when they no longer hold. A product paid
 // with one of the player's currencies goes through BuyWithCurrency, which checks, grants and only then charges.
+//
+// A real-money purchase is started with StartPurchase and delivered here, never by a screen: from Start on the
+// shop listens to OnPaySuccess (dispatched once per purchase the game started and the store confirmed) for the
+// whole run, so two screens showing the product never deliver it twice and a success that arrives after its
+// screen closed is still delivered. The screens show what OnGetShopAwards reports for their own source. A
+// `replace` video started with PlayRefreshVideo refreshes the one group it was started for.
 // Main thread only.
 #include "board/shop/ShopGroup.h"
 #include "board/shop/ShopTypes.h"
 #include "core/SaveRecords.h"
 #include "core/Singleton.h"
 #include "engine/base/Signal.h"
+#include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Game {
@@ -55,8 +63,8 @@ public:
     // the group's: what a screen asks before it charges the price.
     bool CanBuyNow(ShopGroupKind kind, const ShopProduct* product) const;
     // Grants a purchase whose price has been settled, records it and dispatches OnShopRefresh. False when
-    // refused: no group of the kind, a product that is not one of the group's, or a limit reached; a refused
-    // purchase uses up no lifetime price.
+    // refused: no group of the kind, a product that is not one of the group's, a limit reached, or a product paid
+    // with money (only DeliverPaid grants those); a refused purchase uses up no lifetime price.
     bool Buy(ShopGroupKind kind, ShopProduct* product, ShopBuySource source, bool notify);
     // A purchase paid with the product's own currency at its present price: checked (the group still sells it, the
     // balance covers the price), granted through Buy, and only then charged. NotEnough and Refused change
@@ -69,6 +77,31 @@ public:
     int DirtyCount() const { return dirtyCount; }
     // After every successful real-money payment.
     void OnPaySuccess();
+
+    // --- purchases paid outside the game ---
+    // Starts the store's purchase of a product the shop sells for money (a group's own pay product, one of a
+    // group's products, or remove-ads); its delivery will report `source` in OnGetShopAwards. False, nothing
+    // started, for a product the shop does not sell or that it cannot deliver now.
+    bool StartPurchase(PurchaseProductId id, ShopBuySource source, OrderSource from);
+    // The store confirmed a purchase the game started: delivers it once. The product is free (IsFreeNow) from
+    // the confirmation until it is delivered. False for a product the shop does not sell (the growth pass and
+    // the endless treasure deliver their own) and for a delivery that the group refuses.
+    bool DeliverPaid(PurchaseProductId id);
+    // Listens to OnPaySuccess and OnVideoAdOver for the whole run; Start calls it, and so does every start of
+    // the game (the events may have been reset while the shop ran on). A second call replaces the first.
+    void Listen();
+    // A purchase or a restore of remove-ads: the saved remove-ads state is set, so no interstitial plays and
+    // the offer is no longer shown. OnGetShopAwards [no products, source]. False when it was set already.
+    bool DeliverRemoveAds(ShopBuySource source);
+    // Plays a `replace` video for the group of the kind; when it ends the group, and only it, is refreshed and
+    // ShopRefreshAdTimes counts it. False when the group cannot be refreshed.
+    bool PlayRefreshVideo(ShopGroupKind kind);
+    // The group waiting for a refresh video (None when none).
+    ShopGroupKind RefreshVideoGroup() const { return refreshVideoGroup; }
+    // A refresh bought for diamonds: checked (a refreshable group, the balance), refreshed, then charged.
+    ShopPayResult BuyRefresh(ShopGroupKind kind, int price);
+    // The group of the kind refreshes by paying (a pay refresh or a refresh video does something).
+    bool CanPayRefresh(ShopGroupKind kind) const;
     // The product lists follow the current state: the groups that are due now are made.
     void RefreshAll();
     const ShopData& GetRecord() const { return record; }
@@ -95,6 +128,11 @@ private:
     // The stored records moved (a record was appended): every group points at its own again.
     void RepointGroups();
     void SaveIfDirty();
+    void OnVideoOver(AdPlacement place);
+    // The kind and the product (none for a group's own pay product) that the store's product stands for.
+    bool FindPaid(PurchaseProductId id, ShopGroupKind& kind, ShopProduct*& product) const;
+    // The product (none: the group's own pay product) is sold for money.
+    bool IsPaidWithMoney(ShopGroupKind kind, const ShopProduct* product) const;
 
     double lastTickTime = 0;
     std::vector<std::unique_ptr<ShopGroup>> groups;
@@ -103,6 +141,11 @@ private:
     ShopData record;
     int dirtyCount = 0;
     bool loaded = false;
+    // The source each started real-money purchase reports when it is delivered (Shop when unknown: a purchase
+    // started before a restart).
+    std::vector<std::pair<PurchaseProductId, ShopBuySource>> purchaseSources;
+    ShopGroupKind refreshVideoGroup = ShopGroupKind::None;
+    bool deliveringPaid = false;
     // Saves a pending change before each commit of the store, from Start to Reset.
     Engine::Subscription beforeCommit;
 };

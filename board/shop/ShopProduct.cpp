@@ -26,7 +26,7 @@ bool ShopProduct::HasLifetimePriceLeft() const {
 }
 
 int ShopProduct::GetPrice() const {
-    if (IsPending(Type(), ID(), Lv())) return 0;
+    if (IsFreeNow()) return 0;
     if (HasRule(priceRule, ShopPriceRule::GlobalSpecial) && lifetimePrices) {
         const int bought = PlayerDataMgr::GetLifetimeBuyCount(record);
         if (bought >= 0 && bought < static_cast<int>(lifetimePrices->size()))
@@ -59,7 +59,7 @@ std::string ShopProduct::GetReasonName() const {
     return {};
 }
 
-// --- purchases under way ---
+// --- confirmed and not yet delivered ---
 
 void ShopProduct::AddPending(ShopProductType type, int id, int level) {
     if (!IsPending(type, id, level)) pending.push_back({type, id, level});

@@ -7,8 +7,8 @@
 //   product->basePrice = 80;
 //   product->GetPrice();        // 80
 //
-// The products whose purchase is under way (the buy screen put them there while the store or the advert runs)
-// read a price of 0 until ShopMgr::Buy takes them off or the screen clears the list.
+// A product whose payment the store or the advert has confirmed is free (IsFreeNow, a price of 0) until ShopMgr
+// has delivered it; a purchase that is merely under way makes nothing free. Only ShopMgr marks products so.
 #include "board/shop/ShopTypes.h"
 #include "core/SaveRecords.h"
 #include "core/Types.h"
@@ -22,6 +22,8 @@
 namespace Game {
 
 class ShopProduct {
+    friend class ShopMgr;
+
 public:
     // The energy box that the energy group sells (its purchases are reported under their own reason).
     static constexpr int EnergyBoxId = 9802;
@@ -53,8 +55,10 @@ public:
     int BuyCount() const { return record.BuyCount; }
 
     // The lifetime price first, then the daily one, then the rules Increase and Constant; 0 without a rule and
-    // while the purchase is under way.
+    // while IsFreeNow.
     int GetPrice() const;
+    // Paid for outside the game (confirmed by the store or the advert) and not yet delivered.
+    bool IsFreeNow() const { return IsPending(Type(), ID(), Lv()); }
     // -1 when unlimited, else the purchases left in this refresh period (never below 0).
     int GetRemaining() const;
     // The reason text of the resource changes of this product.
@@ -63,14 +67,15 @@ public:
     bool HasLifetimePriceLeft() const;
     bool IsEnergyBox() const;
 
-    // --- purchases under way: (type, id, level) ---
-    static void AddPending(ShopProductType type, int id, int level);
-    static void RemovePending(ShopProductType type, int id, int level);
+    // --- confirmed and not yet delivered: (type, id, level) ---
     static bool IsPending(ShopProductType type, int id, int level);
-    // The buy screen empties the list when it hides.
+    // Forgets every mark (a restarted game, tests).
     static void ClearPending();
 
 private:
+    static void AddPending(ShopProductType type, int id, int level);
+    static void RemovePending(ShopProductType type, int id, int level);
+
     struct PendingKey {
         ShopProductType type;
         int id;

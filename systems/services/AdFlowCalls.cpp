@@ -17,6 +17,9 @@ AdFlowCalls AdFlowCalls::Analytics() {
     c.paySuccess = [](PurchaseProductId commodity, std::string_view orderId) {
         AnalyticsMgr::OnPaySuccess(commodity, orderId);
     };
+    c.restoreSuccess = [](PurchaseProductId commodity, std::string_view orderId) {
+        AnalyticsMgr::OnRestoreSuccess(commodity, orderId);
+    };
     c.payCancel = [](std::string_view failCode) { AnalyticsMgr::OnPayCancel(failCode); };
     c.payError = [](std::string_view failCode) { AnalyticsMgr::OnPayError(failCode); };
     c.payFailed = [](std::string_view failCode) { AnalyticsMgr::OnPayFailed(failCode); };

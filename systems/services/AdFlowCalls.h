@@ -12,6 +12,7 @@ namespace Game {
 
 struct AdFlowCalls {
     std::function<void(PurchaseProductId commodity, std::string_view orderId)> paySuccess;
+    std::function<void(PurchaseProductId commodity, std::string_view orderId)> restoreSuccess;
     std::function<void(std::string_view failCode)> payCancel;
     std::function<void(std::string_view failCode)> payError;
     std::function<void(std::string_view failCode)> payFailed;

@@ -82,7 +82,7 @@ void AdSDKListener::OnRestoreOver(const std::string& payload) {
     // A restore always stands for the remove-ads purchase.
     const PayOverMsg msg = PayOverMsg::Decode(payload);
     if (!CheckReadable(msg, "OnRestoreOver", payload)) return;
-    Send(AdFlowCalls::Get().paySuccess, CommodityID::RemoveAds, std::string_view(msg.orderId));
+    Send(AdFlowCalls::Get().restoreSuccess, CommodityID::RemoveAds, std::string_view(msg.orderId));
 }
 
 bool AdSDKListener::CheckReadable(const PayOverMsg& msg, std::string_view method, const std::string& payload) {

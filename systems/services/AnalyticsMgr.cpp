@@ -405,6 +405,34 @@ bool AnalyticsMgr::OnPaySuccess(CommodityID commodity, std::string_view orderId)
     return true;
 }
 
+bool AnalyticsMgr::OnRestoreSuccess(CommodityID commodity, std::string_view orderId) {
+    if (commodity != CommodityID::RemoveAds) {
+        Log::Error("AnalyticsMgr.OnRestoreSuccess, {0} cannot be restored, order {1}; nothing granted",
+                   static_cast<int>(commodity), orderId);
+        return false;
+    }
+    Ledger ledger = ReadLedger();
+    if (!orderId.empty() && ledger.WasGranted(orderId)) {
+        Log::Info("AnalyticsMgr.OnRestoreSuccess, order {0} was granted already; nothing more granted", orderId);
+        return false;
+    }
+    const bool open = std::any_of(ledger.pending.begin(), ledger.pending.end(),
+                                  [commodity](const OpenPurchase& p) { return p.commodity == commodity; });
+    // An open purchase of the product is answered by the restore as by a payment.
+    if (open) return OnPaySuccess(commodity, orderId);
+    if (!orderId.empty()) {
+        ledger.granted.emplace_back(orderId);
+        if (ledger.granted.size() > RememberedOrders)
+            ledger.granted.erase(ledger.granted.begin(),
+                                 ledger.granted.end() - static_cast<std::ptrdiff_t>(RememberedOrders));
+    }
+    WriteLedger(ledger);
+    Log::Info("AnalyticsMgr.OnRestoreSuccess, {0} restored, order {1}", static_cast<int>(commodity), orderId);
+    ZEventSystem::Dispatch(ZEventType::OnPaySuccess, Args(commodity));
+    SaveMgr::Flush();
+    return true;
+}
+
 void AnalyticsMgr::OnPayError(std::string_view failCode) {
     OnPayFailed(failCode);
 }

@@ -142,6 +142,11 @@ public:
     // id (a success repeating a granted order id grants nothing); a success for a commodity without an open
     // purchase is logged and grants nothing. True when it was granted.
     static bool OnPaySuccess(CommodityID commodity, std::string_view orderId);
+    // The store reports that the player owns a product bought before (a restore; only remove-ads is restored).
+    // Granted with or without an open purchase, since the store has checked the ownership, but once per order
+    // id; an open purchase of the product is answered by it. Dispatches OnPaySuccess like a payment. True when
+    // it was granted.
+    static bool OnRestoreSuccess(CommodityID commodity, std::string_view orderId);
     // The store reports a failed or cancelled payment: it ends the newest open purchase (the one the store was
     // asked for last; the answer names no product). Without an open purchase it is logged and changes nothing.
     static void OnPayError(std::string_view failCode);

@@ -93,6 +93,7 @@ TEST_F(StartupTest, TheStartRunsItsStepsInOrderAndShowsTheBoard) {
                                          "PlayTimeMgr.Start",
                                          "PrivilegeList.Init",
                                          "EndlessTreasureStages.Start",
+                                         "ShopMgr.Listen",
                                          "1_star_game_act",
                                          "PlayLoadingProgress",
                                          "ExternalResLoader.LoadAll",

@@ -10,6 +10,8 @@
 #include "engine/io/PrefStore.h"
 #include "engine/platform/Clock.h"
 #include "systems/props/PropMgr.h"
+#include "systems/services/AnalyticsMgr.h"
+#include "systems/services/InterstitialPolicy.h"
 #include "testkit/EngineFixture.h"
 
 #include <google/protobuf/text_format.h>
@@ -406,11 +408,9 @@ TEST_F(ShopTest, ARefusedPurchaseUsesUpNoLifetimePrice) {
     EXPECT_FALSE(Shop().Buy(ShopGroupKind::DailyGift, nullptr, ShopBuySource::Shop, false));
 }
 
-TEST_F(ShopTest, APurchaseUnderWayReadsFreeUntilItIsGranted) {
+TEST_F(ShopTest, AGrantReportsThePriceTheProductHad) {
     Shop().Start();
     EXPECT_EQ(EnergyBox()->GetPrice(), 24);
-    ShopProduct::AddPending(ShopProductType::Entity, ShopProduct::EnergyBoxId, 0);
-    EXPECT_EQ(EnergyBox()->GetPrice(), 0);
     ASSERT_TRUE(Shop().Buy(ShopGroupKind::Energy, EnergyBox(), ShopBuySource::Shop, true));
     const auto awards = EventsOf(ZEventType::OnGetShopAwards);
     ASSERT_EQ(awards.size(), 1u);
@@ -422,10 +422,223 @@ TEST_F(ShopTest, APurchaseUnderWayReadsFreeUntilItIsGranted) {
     EXPECT_EQ(EnergyBox()->GetPrice(), 48);
     EXPECT_EQ(SaveMgr::GetInt(Key::ShopBuyTimes), 1);
     EXPECT_EQ(EventsOf(ZEventType::OnRefreshCacheList).size(), 1u); // an item was given, with notify
+}
 
-    ShopProduct::AddPending(ShopProductType::Entity, ShopProduct::EnergyBoxId, 0);
-    ShopProduct::ClearPending();
-    EXPECT_EQ(EnergyBox()->GetPrice(), 48);
+// --- purchases paid with the player's currencies, the store's money or an advert ---
+
+TEST_F(ShopTest, ACurrencyPurchaseIsCheckedThenDeliveredThenCharged) {
+    SaveMgr::SetInt(Key::UnlockShopEntry, 1);
+    Shop().Start();
+    // The balance at the moment each grant is made.
+    std::vector<int> balanceAtGrant;
+    int owner = 0;
+    ZEventSystem::Regist(ZEventType::OnGetShopAwards, &owner, ZeventHandler::For(&owner, [&](const EventArgs&) {
+                             balanceAtGrant.push_back(PropMgr::Instance().GetProp(PropType::Diamond));
+                         }));
+    ShopProduct* offer = Shop().GetGroup(ShopGroupKind::FlashSale)->GetProducts().front();
+    ASSERT_GT(offer->GetPrice(), 0);
+    ASSERT_GT(offer->limit, 0);
+    const struct {
+        const char* name;
+        ShopGroupKind kind;
+        ShopProduct* product;
+        int balance;
+        int soldBefore; // purchases already made in the period
+        ShopPayResult result;
+        int balanceAfter;
+    } cases[] = {
+        {"short of diamonds", ShopGroupKind::Energy, EnergyBox(), 23, 0, ShopPayResult::NotEnough, 23},
+        {"enough", ShopGroupKind::Energy, EnergyBox(), 30, 0, ShopPayResult::Bought, 6},
+        {"sold out", ShopGroupKind::FlashSale, offer, 100, offer->limit, ShopPayResult::Refused, 100},
+        {"not of that group", ShopGroupKind::Energy, offer, 100, 0, ShopPayResult::Refused, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropMgr::Instance().SetProp(PropType::Diamond, c.balance);
+        c.product->record.BuyCount = c.soldBefore;
+        balanceAtGrant.clear();
+        EXPECT_EQ(Shop().BuyWithCurrency(c.kind, c.product, ShopBuySource::Shop, true), c.result);
+        EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), c.balanceAfter);
+        const std::vector<int> expected =
+            c.result == ShopPayResult::Bought ? std::vector<int>{c.balance} : std::vector<int>{};
+        EXPECT_EQ(balanceAtGrant, expected) << "granted before the charge, or not at all";
+    }
+    ZEventSystem::Unregist(ZEventType::OnGetShopAwards, &owner);
+}
+
+TEST_F(ShopTest, AStorePurchaseIsDeliveredOnceByTheShopForTheSourceThatStartedIt) {
+    Shop().Start();
+    PropMgr::Instance().SetProp(PropType::Diamond, 0);
+    ShopProduct* pack = Shop().GetGroup(ShopGroupKind::Diamond)->GetProducts()[1];
+    ASSERT_EQ(pack->purchaseId, PurchaseProductId::BuyDiamond2);
+    std::vector<bool> freeAtGrant;
+    int owner = 0;
+    ZEventSystem::Regist(ZEventType::OnGetShopAwards, &owner, ZeventHandler::For(&owner, [&](const EventArgs&) {
+                             freeAtGrant.push_back(pack->IsFreeNow());
+                         }));
+    const auto anyFree = [] {
+        for (const auto& group : ShopMgr::Instance().Groups())
+            for (const ShopProduct* p : group->GetProducts())
+                if (p->IsFreeNow()) return true;
+        return false;
+    };
+
+    ASSERT_TRUE(Shop().StartPurchase(PurchaseProductId::BuyDiamond2, ShopBuySource::Shop, OrderSource::Shop));
+    EXPECT_FALSE(anyFree()) << "a purchase under way makes nothing free";
+    // A screen that would deliver it itself is refused: the shop alone delivers what the store confirms.
+    EXPECT_FALSE(Shop().Buy(ShopGroupKind::Diamond, pack, ShopBuySource::Shop, false));
+    EXPECT_FALSE(Shop().Buy(ShopGroupKind::DiamondGiftShop, nullptr, ShopBuySource::DiamondGift, false));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), 0);
+    EXPECT_TRUE(AnalyticsMgr::OnPaySuccess(PurchaseProductId::BuyDiamond2, "o-1"));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), 250);
+    EXPECT_EQ(freeAtGrant, std::vector<bool>{true}) << "free from the confirmation until delivered";
+    EXPECT_FALSE(anyFree());
+
+    // The store repeats the success, and reports one for a product nobody is buying: nothing more.
+    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(PurchaseProductId::BuyDiamond2, "o-1"));
+    EXPECT_FALSE(AnalyticsMgr::OnPaySuccess(PurchaseProductId::BuyDiamond3, "o-2"));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), 250);
+    ASSERT_EQ(EventsOf(ZEventType::OnGetShopAwards).size(), 1u);
+    EXPECT_EQ(ArgAt<ShopBuySource>(EventsOf(ZEventType::OnGetShopAwards)[0], 1), ShopBuySource::Shop);
+
+    // A gift pack reports the source of the screen that started it.
+    ASSERT_TRUE(Shop().StartPurchase(PurchaseProductId::DiamondGift, ShopBuySource::DiamondGift, OrderSource::Pop));
+    EXPECT_TRUE(AnalyticsMgr::OnPaySuccess(PurchaseProductId::DiamondGift, "o-3"));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), 430);
+    ASSERT_EQ(EventsOf(ZEventType::OnGetShopAwards).size(), 2u);
+    EXPECT_EQ(ArgAt<ShopBuySource>(EventsOf(ZEventType::OnGetShopAwards)[1], 1), ShopBuySource::DiamondGift);
+
+    // What the shop does not sell is neither started nor delivered by it.
+    EXPECT_FALSE(Shop().StartPurchase(PurchaseProductId::GrowUpPass, ShopBuySource::Shop, OrderSource::Shop));
+    EXPECT_FALSE(Shop().DeliverPaid(PurchaseProductId::GrowUpPass));
+    ZEventSystem::Unregist(ZEventType::OnGetShopAwards, &owner);
+}
+
+TEST_F(ShopTest, AOnceOnlyPackPaidTwiceIsDeliveredOnce) {
+    Shop().Start();
+    ASSERT_TRUE(Shop().EnsureGroup<NewbieShopGroup>(ShopGroupKind::NewbieShop));
+    const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
+    EXPECT_TRUE(Shop().DeliverPaid(PurchaseProductId::GiftBeginner));
+    EXPECT_FALSE(Shop().DeliverPaid(PurchaseProductId::GiftBeginner));
+    EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 50);
+    EXPECT_EQ(EventsOf(ZEventType::OnGetShopAwards).size(), 1u);
+    EXPECT_FALSE(Shop().StartPurchase(PurchaseProductId::GiftBeginner, ShopBuySource::NewbieGift, OrderSource::Pop))
+        << "nothing left to deliver: not started";
+}
+
+TEST_F(ShopTest, RemoveAdsIsDeliveredByItsPurchaseOrItsRestoreOnce) {
+    InterstitialPolicy::SetHasNoAdsHook([] { return AnalyticsMgr::HasNoAds(); });
+    const struct {
+        const char* name;
+        bool started; // a purchase of remove-ads is open when the store answers
+        bool restore;
+        const char* order;
+        bool granted;
+    } cases[] = {
+        {"bought", true, false, "r-1", true},
+        {"restored with a purchase open", true, true, "r-2", true},
+        {"restored without one", false, true, "r-3", true},
+        {"restored again with the same order", false, true, "r-3", false},
+        {"paid without a purchase open", false, false, "r-4", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveMgr::SetInt(Key::HasRemoveAds, 0);
+        Shop().Reset();
+        Shop().Start();
+        events.clear();
+        if (c.started) {
+            ASSERT_TRUE(Shop().StartPurchase(PurchaseProductId::RemoveAds, ShopBuySource::RemoveAds, OrderSource::Pop));
+        }
+        const bool granted = c.restore ? AnalyticsMgr::OnRestoreSuccess(PurchaseProductId::RemoveAds, c.order)
+                                       : AnalyticsMgr::OnPaySuccess(PurchaseProductId::RemoveAds, c.order);
+        EXPECT_EQ(granted, c.granted);
+        EXPECT_EQ(SaveMgr::GetInt(Key::HasRemoveAds), c.granted ? 1 : 0);
+        EXPECT_EQ(AnalyticsMgr::HasNoAds(), c.granted);
+        EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u) << "the open purchase is answered";
+        const auto awards = EventsOf(ZEventType::OnGetShopAwards);
+        ASSERT_EQ(awards.size(), c.granted ? 1u : 0u);
+        if (c.granted) {
+            EXPECT_EQ(ArgAt<ShopBuySource>(awards[0], 1), ShopBuySource::RemoveAds);
+        }
+    }
+    // Removed: the offer is neither shown nor sold again, and a second delivery changes nothing.
+    SaveMgr::SetInt(Key::HasPopRemoveAds, 1);
+    EXPECT_TRUE(Shop().DeliverRemoveAds(ShopBuySource::RemoveAds));
+    EXPECT_FALSE(Shop().IsGroupAvailable(ShopGroupKind::RemoveAdsShop));
+    EXPECT_FALSE(Shop().StartPurchase(PurchaseProductId::RemoveAds, ShopBuySource::RemoveAds, OrderSource::Pop));
+    EXPECT_FALSE(Shop().DeliverRemoveAds(ShopBuySource::RemoveAds));
+    EXPECT_FALSE(AnalyticsMgr::OnRestoreSuccess(PurchaseProductId::BuyDiamond1, "r-5")) << "only remove-ads restores";
+    InterstitialPolicy::SetHasNoAdsHook(nullptr);
+}
+
+// A group refreshed several times a day, counting its refreshes.
+class CountingIntervalGroup : public ShopGroup {
+public:
+    CountingIntervalGroup() {
+        refreshKind = ShopRefreshKind::StaticInterval;
+        refreshParam = 4;
+    }
+    void Refresh() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+TEST_F(ShopTest, ARefreshVideoRefreshesOnlyTheGroupItWasStartedFor) {
+    InterstitialPolicy::Instance().Init();
+    AnalyticsMgr::AdvertHooks adverts;
+    adverts.rewardedReady = [] { return true; };
+    adverts.showRewarded = [] {};
+    AnalyticsMgr::SetAdvertHooks(std::move(adverts));
+    Shop().Start();
+    auto* first = Shop().EnsureGroup<CountingIntervalGroup>(ShopGroupKind::DailyDeal);
+    auto* second = Shop().EnsureGroup<CountingIntervalGroup>(ShopGroupKind::BoxShop);
+    ASSERT_TRUE(first && second);
+    const auto videoOver = [] {
+        ZEventSystem::Dispatch(ZEventType::OnVideoAdOver, Args(AdPlacement::replace, VideoAdSource::PayRefresh));
+    };
+
+    EXPECT_FALSE(Shop().PlayRefreshVideo(ShopGroupKind::Energy)) << "a group refreshed by the day only";
+    ASSERT_TRUE(Shop().PlayRefreshVideo(ShopGroupKind::BoxShop));
+    videoOver();
+    EXPECT_EQ(first->refreshes, 0);
+    EXPECT_EQ(second->refreshes, 1);
+    videoOver(); // a second end of the same video
+    ZEventSystem::Dispatch(ZEventType::OnVideoAdOver, Args(AdPlacement::energy, VideoAdSource::Shop));
+    EXPECT_EQ(first->refreshes + second->refreshes, 1);
+    EXPECT_EQ(SaveMgr::GetInt(Key::ShopRefreshAdTimes), 1);
+    const auto refreshed = EventsOf(ZEventType::OnShopRefresh);
+    ASSERT_EQ(refreshed.size(), 1u);
+    EXPECT_EQ(ArgAt<ShopGroupKind>(refreshed[0], 0), ShopGroupKind::BoxShop);
+    EXPECT_TRUE(ArgAt<bool>(refreshed[0], 1));
+    AnalyticsMgr::SetAdvertHooks({});
+    InterstitialPolicy::Instance().Reset();
+}
+
+TEST_F(ShopTest, ARefreshForDiamondsIsCheckedThenMadeThenChargedOnce) {
+    Shop().Start();
+    auto* group = Shop().EnsureGroup<CountingIntervalGroup>(ShopGroupKind::DailyDeal);
+    const struct {
+        const char* name;
+        ShopGroupKind kind;
+        int balance;
+        ShopPayResult result;
+        int balanceAfter;
+        int refreshes;
+    } cases[] = {
+        {"a group refreshed by the day only", ShopGroupKind::Energy, 50, ShopPayResult::Refused, 50, 0},
+        {"no such group", ShopGroupKind::FlashSale, 50, ShopPayResult::Refused, 50, 0},
+        {"one diamond short", ShopGroupKind::DailyDeal, 9, ShopPayResult::NotEnough, 9, 0},
+        {"exactly enough", ShopGroupKind::DailyDeal, 10, ShopPayResult::Bought, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PropMgr::Instance().SetProp(PropType::Diamond, c.balance);
+        group->refreshes = 0;
+        EXPECT_EQ(Shop().BuyRefresh(c.kind, 10), c.result);
+        EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), c.balanceAfter);
+        EXPECT_EQ(group->refreshes, c.refreshes);
+    }
+    EXPECT_EQ(SaveMgr::GetInt(Key::ShopRefreshPayTimes), 1);
 }
 
 TEST_F(ShopTest, DiamondPacksGiveTheirDiamondsUnderTheStoreIdentifier) {
@@ -440,7 +653,7 @@ TEST_F(ShopTest, DiamondPacksGiveTheirDiamondsUnderTheStoreIdentifier) {
     EXPECT_EQ(packs[0]->nameKey, "BuyDiamond1Name");
     EXPECT_EQ(packs[0]->GetReasonName(), GameUtil::GetStoreProductId(PurchaseProductId::BuyDiamond1));
     const int before = PropMgr::Instance().GetProp(PropType::Diamond);
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::Diamond, packs[1], ShopBuySource::Shop, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::BuyDiamond2));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), before + 250);
     EXPECT_TRUE(Logs().Contains("diamonds_change"));
 }
@@ -483,11 +696,11 @@ TEST_F(ShopTest, TheBeginnerPackAppearsWithTheFirstPaidEnergyAndSellsOnce) {
     EXPECT_TRUE(Shop().CanBuyNow(ShopGroupKind::NewbieShop, nullptr));
 
     const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::NewbieShop, nullptr, ShopBuySource::NewbieGift, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::GiftBeginner));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 50);
     EXPECT_EQ(SaveMgr::GetInt(Key::HasBuyNewbieGift), 1);
     EXPECT_FALSE(Shop().CanBuyNow(ShopGroupKind::NewbieShop, nullptr));
-    EXPECT_FALSE(Shop().Buy(ShopGroupKind::NewbieShop, nullptr, ShopBuySource::NewbieGift, false));
+    EXPECT_FALSE(Shop().DeliverPaid(PurchaseProductId::GiftBeginner));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 50);
     EXPECT_TRUE(Shop().NewbieGiftSoldOut());
     EXPECT_FALSE(Shop().IsGroupAvailable(ShopGroupKind::NewbieShop));
@@ -496,10 +709,10 @@ TEST_F(ShopTest, TheBeginnerPackAppearsWithTheFirstPaidEnergyAndSellsOnce) {
 TEST_F(ShopTest, GiftPacksGiveTheirWholeContent) {
     Shop().Start();
     const int diamonds = PropMgr::Instance().GetProp(PropType::Diamond);
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::DiamondGiftShop, nullptr, ShopBuySource::DiamondGift, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::DiamondGift));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 180);
     EXPECT_TRUE(SaveMgr::GetBool(Key::DiamondGiftHasBuy));
-    ASSERT_TRUE(Shop().Buy(ShopGroupKind::LimitedBoosterGiftShop, nullptr, ShopBuySource::LimitedBoosterGift, false));
+    ASSERT_TRUE(Shop().DeliverPaid(PurchaseProductId::LimitedBoosterGift));
     EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds + 430);
     EXPECT_TRUE(SaveMgr::GetBool(Key::LimitedBoosterGiftHasBuy));
     EXPECT_EQ(PlayerDataMgr::GetPendingRewards("main"), (std::vector<std::int32_t>{9708, 0, 9710, 0}));

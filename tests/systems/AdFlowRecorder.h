@@ -16,6 +16,9 @@ inline AdFlowCalls RecordingFlowCalls(std::vector<std::string>& out) {
     c.paySuccess = [o](PurchaseProductId id, std::string_view order) {
         o->push_back(fmt::format("paySuccess {0} {1}", static_cast<int>(id), order));
     };
+    c.restoreSuccess = [o](PurchaseProductId id, std::string_view order) {
+        o->push_back(fmt::format("restoreSuccess {0} {1}", static_cast<int>(id), order));
+    };
     c.payCancel = [o](std::string_view code) { o->push_back(fmt::format("payCancel {0}", code)); };
     c.payError = [o](std::string_view code) { o->push_back(fmt::format("payError {0}", code)); };
     c.payFailed = [o](std::string_view code) { o->push_back(fmt::format("payFailed {0}", code)); };

@@ -62,7 +62,7 @@ TEST_F(AdSDKListenerTest, EachMethodReachesTheAnalyticsSideDecoded) {
         {"OnPayOver", R"({"SkuName":"gems_small","OrderID":"GPA.1"})", {"paySuccess 1 GPA.1"}},
         {"OnPayOver", R"({"SkuName":"nothing_like_it","OrderID":"GPA.2"})", {"paySuccess 0 GPA.2"}},
         {"OnPayOver", R"({"SkuName":"gems_small"})", {"paySuccess 1 "}},
-        {"OnRestoreOver", R"({"SkuName":"gems_small","OrderID":"R.1"})", {"paySuccess 15 R.1"}},
+        {"OnRestoreOver", R"({"SkuName":"gems_small","OrderID":"R.1"})", {"restoreSuccess 15 R.1"}},
         {"OnPayCancel", R"({"Msg":"x","FailCode":"user_cancel"})", {"payCancel user_cancel"}},
         {"OnRestoreCancel", R"({"FailCode":"c2"})", {"payCancel c2"}},
         {"OnPayCancel", "not json", {"payCancel "}},

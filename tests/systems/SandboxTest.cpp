@@ -39,6 +39,7 @@ constexpr Vec2 SkipButton{360, 640 - 360};
 constexpr Vec2 Corner{60, 1200};
 constexpr Vec2 BuyButton{360 - 130, 640 - 120};
 constexpr Vec2 CancelButton{360 + 130, 640 - 120};
+constexpr Vec2 RestoreButton{360, 640 - 215};
 
 class SandboxTest : public Engine::Testing::EngineFixture {
 protected:
@@ -201,6 +202,28 @@ TEST_F(SandboxTest, TheStoreConfirmationShowsTheProductAndItsButtonsAnswer) {
     Tap(BuyButton);
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-2"}) << "order numbers count on";
+}
+
+TEST_F(SandboxTest, ARestoreReportsTheEarlierOrderOfTheProductAcrossRuns) {
+    // Never bought here: the store still reports it owned, under an order of its own.
+    SandboxStore::StartPurchase("no_ads");
+    Tap(RestoreButton);
+    EXPECT_FALSE(SandboxStore::IsShowing());
+    StepFrames(2);
+    EXPECT_EQ(flow, std::vector<std::string>{"restoreSuccess 15 sandbox-1"});
+
+    flow.clear();
+    SandboxStore::StartPurchase("gems_small");
+    Tap(BuyButton);
+    StepFrames(2);
+    SandboxStore::Reset(); // a new run reads the owned products back
+    SandboxStore::StartPurchase("gems_small");
+    Tap(RestoreButton);
+    StepFrames(2);
+    SandboxStore::Restore("no_ads");
+    StepFrames(2);
+    EXPECT_EQ(flow, (std::vector<std::string>{"paySuccess 1 sandbox-2", "restoreSuccess 15 sandbox-2",
+                                              "restoreSuccess 15 sandbox-1"}));
 }
 
 TEST_F(SandboxTest, ASecondPurchaseWhileOneIsOpenIsRefused) {

@@ -115,7 +115,7 @@ TEST(GameUtilProducts, TableLookups) {
     // The first product without an identifier, in table order.
     EXPECT_EQ(GameUtil::GetProductByStoreId(""), P::GiftMonday);
 
-    EXPECT_EQ(GameUtil::GetStoreProductId(P::RemoveAds), "");
+    EXPECT_EQ(GameUtil::GetStoreProductId(P::RemoveAds), "tarnwick.removeads.499");
     EXPECT_EQ(GameUtil::GetStoreProductId(P::DiamondGift), "tarnwick.specialgempack.499");
     EXPECT_EQ(GameUtil::GetStoreProductId(P::None), "");
     EXPECT_EQ(GameUtil::GetProductNameKey(P::LimitedBoosterGift), "LimitedBoosterPackTittle3");

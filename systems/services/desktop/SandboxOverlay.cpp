@@ -46,6 +46,10 @@ void Connect(Engine::Button* button, Engine::LifetimeToken owner, std::function<
 Engine::Node* SandboxOverlay::Create(std::string name, Engine::LifetimeToken owner,
                                      std::function<void()> onBackdropTap) {
     Engine::Node* root = Engine::Ctx().scenes->Persistent()->CreateNode(std::move(name));
+    // Drawn by the interface's camera, the last one: on the default layer the world camera would draw it and
+    // every screen would cover it.
+    const int uiLayer = Engine::Ctx().render ? Engine::Ctx().render->FindRenderLayer("UI") : -1;
+    if (uiLayer >= 0) root->SetLayer(uiLayer);
     root->Add<Engine::UiRect>()->SetAnchors({0, 0}, {1, 1});
     auto* canvas = root->Add<Engine::Canvas>();
     const int overlayLayer = Engine::Ctx().render ? Engine::Ctx().render->FindSortLayer("Overlay") : 0;
@@ -54,6 +58,7 @@ Engine::Node* SandboxOverlay::Create(std::string name, Engine::LifetimeToken own
     root->Add<Engine::CanvasInput>();
 
     Engine::Node* backdrop = root->CreateChild(std::string(BackdropName));
+    backdrop->SetLayer(root->Layer());
     backdrop->Add<Engine::UiRect>()->SetAnchors({0, 0}, {1, 1});
     backdrop->Add<Engine::Image>()->SetColor({0.05f, 0.05f, 0.08f, 0.88f});
     auto* button = backdrop->Add<Engine::Button>();
@@ -64,6 +69,7 @@ Engine::Node* SandboxOverlay::Create(std::string name, Engine::LifetimeToken own
 Engine::Label* SandboxOverlay::AddLabel(Engine::Node* parent, std::string name, std::string_view text, Engine::Vec2 pos,
                                         Engine::Vec2 size, int fontSize) {
     Engine::Node* node = parent->CreateChild(std::move(name));
+    node->SetLayer(parent->Layer());
     CentredRect(node, pos, size);
     auto* label = node->Add<Engine::Label>();
     label->SetText(text);
@@ -75,6 +81,7 @@ Engine::Label* SandboxOverlay::AddLabel(Engine::Node* parent, std::string name, 
 
 Engine::Node* SandboxOverlay::AddPanel(Engine::Node* parent, std::string name, Engine::Vec2 pos, Engine::Vec2 size) {
     Engine::Node* node = parent->CreateChild(std::move(name));
+    node->SetLayer(parent->Layer());
     CentredRect(node, pos, size);
     node->Add<Engine::Image>()->SetColor({0.22f, 0.24f, 0.3f, 1});
     return node;
@@ -84,6 +91,7 @@ Engine::Button* SandboxOverlay::AddButton(Engine::Node* parent, std::string name
                                           Engine::Vec2 pos, Engine::Vec2 size, Engine::LifetimeToken owner,
                                           std::function<void()> onTap) {
     Engine::Node* node = parent->CreateChild(std::move(name));
+    node->SetLayer(parent->Layer());
     CentredRect(node, pos, size);
     node->Add<Engine::Image>()->SetColor({0.2f, 0.55f, 0.9f, 1});
     auto* button = node->Add<Engine::Button>();

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -27,6 +28,8 @@ struct State {
     // Whether the state file has been read in this run.
     bool loaded = false;
     int orders = 0;
+    // The order id of each product's last purchase, for its restore.
+    std::map<std::string, std::string> owned;
     // The product the confirmation shows; empty when none.
     std::string product;
     // A confirmation still open when the last run ended, not yet shown again.
@@ -71,6 +74,9 @@ void Load() {
         return;
     }
     s.orders = orders->get<int>();
+    if (auto owned = doc.find("owned"); owned != doc.end() && owned->is_object())
+        for (const auto& [sku, order] : owned->items())
+            if (order.is_string()) s.owned[sku] = order.get<std::string>();
     if (auto open = doc.find("open"); open != doc.end() && open->is_string()) s.leftOpen = open->get<std::string>();
 }
 
@@ -78,7 +84,7 @@ void Save() {
     const std::string path = StatePath();
     if (path.empty()) return;
     const State& s = St();
-    nlohmann::json doc{{"orders", s.orders}, {"open", nullptr}};
+    nlohmann::json doc{{"orders", s.orders}, {"open", nullptr}, {"owned", s.owned}};
     if (!s.product.empty())
         doc["open"] = s.product;
     else if (!s.leftOpen.empty())
@@ -95,6 +101,7 @@ void CloseOverlay() {
 void Answer(const std::string& id, bool buy) {
     if (buy) {
         const std::string orderId = fmt::format("sandbox-{0}", ++St().orders);
+        St().owned[id] = orderId;
         Save();
         Log::Info("sandbox store: bought {0}, order {1}", id, orderId);
         Post("OnPayOver", {{"SkuName", id}, {"OrderID", orderId}});
@@ -103,6 +110,16 @@ void Answer(const std::string& id, bool buy) {
         Log::Info("sandbox store: purchase of {0} cancelled", id);
         Post("OnPayCancel", {{"Msg", "cancelled"}, {"FailCode", "user_cancel"}});
     }
+}
+
+void AnswerRestore(const std::string& id) {
+    State& s = St();
+    auto it = s.owned.find(id);
+    const std::string orderId = it != s.owned.end() ? it->second : fmt::format("sandbox-{0}", ++s.orders);
+    s.owned[id] = orderId;
+    Save();
+    Log::Info("sandbox store: {0} restored, order {1}", id, orderId);
+    Post("OnRestoreOver", {{"SkuName", id}, {"OrderID", orderId}});
 }
 
 void Decide(bool buy) {
@@ -117,12 +134,18 @@ void Show(const std::string& storeProductId) {
     s.product = storeProductId;
     Engine::Node* root = SandboxOverlay::Create(std::string(SandboxStore::OverlayName), *s.life, nullptr);
     s.overlay = root;
-    SandboxOverlay::AddPanel(root, "Panel", {0, 0}, {560, 440});
+    SandboxOverlay::AddPanel(root, "Panel", {0, 0}, {560, 540});
     SandboxOverlay::AddLabel(root, "Title", "test purchase", {0, 160}, {520, 60}, 40);
     SandboxOverlay::AddLabel(root, "Product", TextFor(s.name, storeProductId, storeProductId), {0, 80}, {520, 60}, 32);
     SandboxOverlay::AddLabel(root, "Price", TextFor(s.price, storeProductId, {}), {0, 20}, {520, 50}, 32);
     SandboxOverlay::AddButton(root, "Buy", "Buy", {-130, -120}, {200, 80}, *s.life, [] { Decide(true); });
     SandboxOverlay::AddButton(root, "Cancel", "Cancel", {130, -120}, {200, 80}, *s.life, [] { Decide(false); });
+    SandboxOverlay::AddButton(root, "Restore", "Restore", {0, -215}, {460, 70}, *s.life, [] {
+        if (!St().overlay.Get()) return;
+        const std::string id = St().product;
+        CloseOverlay();
+        AnswerRestore(id);
+    });
     // Written before the player can answer: a restart now asks again in the next run.
     Save();
 }
@@ -143,6 +166,12 @@ void SandboxStore::StartPurchase(const std::string& storeProductId) {
         return;
     }
     Show(storeProductId);
+}
+
+void SandboxStore::Restore(const std::string& storeProductId) {
+    Load();
+    if (St().product == storeProductId) CloseOverlay();
+    AnswerRestore(storeProductId);
 }
 
 void SandboxStore::ResumeOpenPurchase() {
@@ -190,6 +219,7 @@ void SandboxStore::Reset() {
     s.autoAnswer.reset();
     s.loaded = false;
     s.orders = 0;
+    s.owned.clear();
     s.product.clear();
     s.leftOpen.clear();
     s.life = std::make_unique<Engine::Lifetime>();
