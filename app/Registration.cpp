@@ -13,6 +13,7 @@
 #include "screens/board/ShowGetScreens.h"
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
+#include "screens/shop/ShopWidgets.h"
 #include "ui/UiComponents.h"
 
 namespace Game {
@@ -27,6 +28,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterBoardScreen(registry);
     RegisterMapComponents(registry);
     RegisterMapScreens(registry);
+    RegisterShopWidgets(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");
