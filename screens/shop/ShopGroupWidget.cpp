@@ -6,7 +6,6 @@
 #include "engine/app/Context.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/UiRect.h"
-#include "engine/io/Assets.h"
 #include "engine/scene/Node.h"
 #include "proto/merge_config.pb.h"
 #include "systems/props/PropMgr.h"
@@ -62,12 +61,12 @@ bool ShopWidgets::IsFreeNow(const ShopProduct& product) {
     return ShopProduct::IsPending(product.Type(), product.ID(), product.Lv());
 }
 
-int ShopWidgets::ProductSprite(const ShopProduct& product, float propScale, float& scale) {
+int ShopWidgets::ProductSprite(const ShopProduct& product, float& scale) {
     ResMgr* res = ResMgr::Instance();
     if (!res) return -1;
     if (product.icon) return res->GetSprite(*product.icon);
     if (product.Type() == ShopProductType::Prop) {
-        scale *= propScale;
+        scale *= PropIconScale;
         return res->GetSprite(PropMgr::GetPropSprite(static_cast<PropType>(product.ID())));
     }
     if (product.Type() == ShopProductType::Entity) {
@@ -81,8 +80,6 @@ void ShopWidgets::ShowSprite(Engine::Image* image, int sprite, float scale) {
     if (!image) return;
     image->SetSpriteId(sprite);
     image->SetEnabled(sprite >= 0);
-    const Engine::SpriteAsset* asset = Engine::Ctx().assets ? Engine::Ctx().assets->Sprite(sprite) : nullptr;
-    if (auto* rect = image->GetNode()->Get<Engine::UiRect>(); rect && asset) rect->SetSize(asset->size);
     image->GetNode()->SetLocalScale(scale);
 }
 

@@ -97,10 +97,12 @@ struct ShopWidgets {
     static std::string DiscountText(int percent);
     // The product reads free now: its purchase is under way (or confirmed and not yet delivered).
     static bool IsFreeNow(const ShopProduct& product);
-    // The product's own icon, else the prop's sprite (scale multiplied by propScale) or the item's picture.
+    // The product's own icon, else the prop's sprite (scale multiplied by PropIconScale: the props' pictures
+    // are drawn smaller than the items' in the same box) or the item's picture.
     // Sprite id -1 when there is none.
-    static int ProductSprite(const ShopProduct& product, float propScale, float& scale);
-    // Shows the sprite on the image at its native size and the local scale.
+    static constexpr float PropIconScale = 0.8f;
+    static int ProductSprite(const ShopProduct& product, float& scale);
+    // Shows the sprite on the image, in the box its template gives the image, at the local scale.
     static void ShowSprite(Engine::Image* image, int sprite, float scale);
     // The listener of a node, its drags passed on to the list.
     static ZEventListener* Listener(Engine::Node* node, Engine::ScrollView* list);

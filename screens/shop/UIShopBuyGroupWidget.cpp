@@ -115,7 +115,7 @@ void UIShopBuyNodeWidget::SetProduct(ShopProduct* value, float scale, std::funct
     if (product->Type() == ShopProductType::Entity)
         entityConfig = ConfigMgr::Instance().GetItemConfig(product->ID(), product->Lv());
     float iconScale = scale;
-    const int sprite = ShopWidgets::ProductSprite(*product, 0.6f, iconScale);
+    const int sprite = ShopWidgets::ProductSprite(*product, iconScale);
     if (Engine::Node* icon = Find(NodePaths::Icon)) ShopWidgets::ShowSprite(icon->Get<Engine::Image>(), sprite, iconScale);
     Show(GetNode(), NodePaths::Info, entityConfig != nullptr);
     RefreshNode();

@@ -72,14 +72,10 @@ void UIShopCombineGiftNodeAward::SetKind(CombineGiftKind kind) {
 }
 
 void UIShopCombineGiftNodeAward::SetAward(const ShopProduct& product, std::optional<float> scale) {
-    float iconScale = 1;
-    const int sprite = ShopWidgets::ProductSprite(product, 1.0f, iconScale);
-    const float size = scale ? *scale : product.Type() == ShopProductType::Prop ? 0.6f : 1.0f;
-    if (Engine::Node* node = UIBindings::Find(GetNode(), ShopCombineGiftAwardPaths::Item)) {
-        auto* image = node->Get<Engine::Image>();
-        ShopWidgets::ShowSprite(image, sprite, 1.0f);
-        if (auto* rect = node->Get<Engine::UiRect>()) rect->SetSize(rect->Size() * size);
-    }
+    float iconScale = scale.value_or(1.0f);
+    const int sprite = ShopWidgets::ProductSprite(product, iconScale);
+    if (Engine::Node* node = UIBindings::Find(GetNode(), ShopCombineGiftAwardPaths::Item))
+        ShopWidgets::ShowSprite(node->Get<Engine::Image>(), sprite, iconScale);
     if (Engine::Label* count = LabelAt(GetNode(), ShopCombineGiftAwardPaths::Count))
         count->SetText(fmt::format("x{0}", product.count));
 }

@@ -56,7 +56,7 @@ void UIShopGiftNodeWidget::SetAward(const ShopProduct* value, float scale) {
     if (product->Type() == ShopProductType::Entity)
         entityConfig = ConfigMgr::Instance().GetItemConfig(product->ID(), product->Lv());
     float iconScale = scale;
-    const int sprite = ShopWidgets::ProductSprite(*product, 0.5f, iconScale);
+    const int sprite = ShopWidgets::ProductSprite(*product, iconScale);
     if (Engine::Node* icon = UIBindings::Find(GetNode(), ShopGiftNodePaths::Icon))
         ShopWidgets::ShowSprite(icon->Get<Engine::Image>(), sprite, iconScale);
     UIBindings::SetShown(UIBindings::Find(GetNode(), ShopGiftNodePaths::Info), entityConfig != nullptr);
@@ -143,6 +143,12 @@ void UIShopPackWidget::LayoutGifts(std::string_view payPath, std::string_view di
     const int widthColumns = std::max(grid.minColumns, columns);
     const float rowWidth = nodeSize.x * static_cast<float>(widthColumns) +
                            grid.spacing.x * static_cast<float>(std::max(0, widthColumns - 1));
+    float top = grid.top;
+    if (Engine::UiRect* area = parent ? parent->Get<Engine::UiRect>() : nullptr; area && grid.centreRows && n > 0) {
+        const int rows = (n + grid.maxColumns - 1) / grid.maxColumns;
+        const float used = nodeSize.y * static_cast<float>(rows) + grid.spacing.y * static_cast<float>(rows - 1);
+        top += std::max(0.0f, (area->Size().y - grid.top - used) / 2);
+    }
     for (int i = 0; i < static_cast<int>(giftNodes.size()); ++i) {
         UIShopGiftNodeWidget* node = giftNodes[static_cast<std::size_t>(i)];
         if (!node->GetNode()) continue;
@@ -151,7 +157,7 @@ void UIShopPackWidget::LayoutGifts(std::string_view payPath, std::string_view di
         if (!shown) continue;
         node->SetAward(products[static_cast<std::size_t>(i)], 0.9f);
         if (Engine::UiRect* rect = node->Root())
-            rect->SetAnchorPos(ShopWidgets::Cell(i, columns, nodeSize, grid.spacing, grid.top, rowWidth));
+            rect->SetAnchorPos(ShopWidgets::Cell(i, columns, nodeSize, grid.spacing, top, rowWidth));
     }
     if (Engine::Label* pay = Text(payPath)) pay->SetText(ShopWidgets::PriceText(shopGroup->purchaseId));
     const bool discounted = shopGroup->discountPercent > 0;

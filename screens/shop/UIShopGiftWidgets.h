@@ -98,6 +98,8 @@ protected:
         float top;
         // The row is at least this many columns wide (a single node sits in the left cell of two).
         int minColumns;
+        // The rows sit in the middle of the grid's height (a pack of one row leaves no gap under it).
+        bool centreRows;
     };
     virtual std::string_view ProductsPath() const = 0;
     virtual std::string_view BuyPath() const = 0;
@@ -113,7 +115,7 @@ protected:
 
 class UIShopGiftGroupWidget : public UIShopPackWidget {
 public:
-    static constexpr Grid Layout{3, {-4, 6}, 0, 1};
+    static constexpr Grid Layout{3, {-4, 6}, 0, 1, true};
 
     void RefreshGroup(bool animate) override;
     void TickGroup() override;
@@ -129,7 +131,7 @@ protected:
 
 class UIShopRemoveAdsWidget : public UIShopPackWidget {
 public:
-    static constexpr Grid Layout{2, {16, 16}, 16, 2};
+    static constexpr Grid Layout{2, {16, 16}, 16, 2, false};
 
     void RefreshGroup(bool animate) override;
 

@@ -44,10 +44,10 @@ public:
         const nlohmann::json host = nlohmann::json::parse(R"({
           "name": "ShopTestHost",
           "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, 0]},
-          "components": [{"type": "Image", "sprite": "UI_DOT", "color": "#F4E9D2FF"}],
+          "components": [{"type": "Image", "sprite": "UI_PANEL", "imageType": 1, "color": "#F4E9D2FF"}],
           "children": [{
             "name": "list",
-            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, -40], "pos": [0, -20]},
+            "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeOffset": [0, -120], "pos": [0, -60]},
             "components": [{"type": "ScrollView", "content": "list/viewport/content", "viewport": "list/viewport",
                             "horizontal": false, "vertical": true}],
             "children": [{

@@ -72,6 +72,8 @@ protected:
         host.reset();
         AnalyticsMgr::VideoFinishTimes.clear();
         session.reset();
+        // The groups of the tests' own leave the shop with the session.
+        ShopMgr::Instance().Reset();
         std::error_code ec;
         fs::remove_all(data, ec);
     }
@@ -383,7 +385,7 @@ TEST_F(ShopWidgetsTest, GiftPacksShowTheirContentsPriceDiscountAndBuysLeft) {
     ASSERT_EQ(nodes.size(), 5u);
     const float w = nodes[0]->Root()->Size().x, h = nodes[0]->Root()->Size().y;
     EXPECT_FLOAT_EQ(nodes[1]->Root()->AnchorPos().x - nodes[0]->Root()->AnchorPos().x, w - 4);
-    EXPECT_FLOAT_EQ(nodes[3]->Root()->AnchorPos().y, -(h + 6));
+    EXPECT_FLOAT_EQ(nodes[3]->Root()->AnchorPos().y - nodes[0]->Root()->AnchorPos().y, -(h + 6));
     EXPECT_FLOAT_EQ(nodes[3]->Root()->AnchorPos().x, nodes[0]->Root()->AnchorPos().x);
     EXPECT_FLOAT_EQ(nodes[0]->Root()->AnchorPos().x, w / 2 - (3 * w - 8) / 2);
     EXPECT_EQ(TextAt(nodes[4]->GetNode(), ShopGiftNodePaths::Count), "x30m") << "infinite energy in minutes";
