@@ -218,6 +218,21 @@ void UIShopBuyNodeWidget::KillFlip() {
     if (flip.IsActive()) flip.Complete();
 }
 
+void UIShopBuyNodeWidget::AddLight(float start) {
+    Engine::Node* light = Find(NodePaths::Light);
+    auto* image = light ? light->Get<Engine::Image>() : nullptr;
+    if (!light || !image) return;
+    flip.CallAt(start, [light, image] {
+        light->SetLocalRotationZ(0);
+        image->SetAlpha(1);
+    });
+    // Two linear half turns of 1.8 s, the fade over the last second.
+    flip.At(start, Tweens::Value(light->Life().Token(), 0.0f, 360.0f, 3.6f,
+                                 [light](float z) { light->SetLocalRotationZ(z); })
+                       .Ease(Ease::Linear));
+    flip.At(start + 3.0f, Tweens::Fade(image, light, 0, 1.0f));
+}
+
 void UIShopBuyNodeWidget::PlayFlip(float delay, FlipMode mode, std::function<void()> bind,
                                    std::function<void()> done) {
     KillFlip();
@@ -230,33 +245,29 @@ void UIShopBuyNodeWidget::PlayFlip(float delay, FlipMode mode, std::function<voi
     if (bind) Engine::SafeCall("UIShopBuyNodeWidget.bind", bind);
     if (mode != FlipMode::OnlyHide) {
         flip.At(delay + FlipHalf, Tweens::ScaleX(node, 1, FlipHalf).Ease(Ease::OutSine));
-        Engine::Node* light = Find(NodePaths::Light);
-        auto* image = light ? light->Get<Engine::Image>() : nullptr;
-        if (light && image) {
-            const float start = delay + 2 * FlipHalf;
-            flip.CallAt(start, [light, image] {
-                light->SetLocalRotationZ(0);
-                image->SetAlpha(1);
-            });
-            flip.At(start, Tweens::Value(light->Life().Token(), 0.0f, 360.0f, 3.6f,
-                                         [light](float z) { light->SetLocalRotationZ(z); })
-                               .Ease(Ease::Linear));
-            flip.At(start + 3.0f, Tweens::Fade(image, light, 0, 1.0f));
-        }
+        AddLight(delay + 2 * FlipHalf);
     }
-    flip.AtComplete([this, mode] {
-        if (mode == FlipMode::OnlyHide && GetNode()) GetNode()->SetActive(false);
-        if (GetNode()) GetNode()->SetLocalScale(Engine::Vec3{mode == FlipMode::OnlyHide ? 0.0f : 1.0f, 1, 1});
-        auto done = std::move(flipDone);
-        flipDone = nullptr;
-        if (done) Engine::SafeCall("UIShopBuyNodeWidget.done", done);
-    });
+    flip.AtComplete([this, mode] { EndFlip(mode); });
+}
+
+void UIShopBuyNodeWidget::EndFlip(FlipMode mode) {
+    // The handle is let go first: what done starts (a redraw of the group) finds no flip running here.
+    flip = {};
+    if (Engine::Node* node = GetNode()) {
+        if (mode == FlipMode::OnlyHide) node->SetActive(false);
+        node->SetLocalScale(Engine::Vec3{mode == FlipMode::OnlyHide ? 0.0f : 1.0f, 1, 1});
+    }
+    auto done = std::move(flipDone);
+    flipDone = nullptr;
+    if (done) Engine::SafeCall("UIShopBuyNodeWidget.done", done);
 }
 
 void UIShopBuyNodeWidget::PlayLight() {
     KillFlip();
-    PlayFlip(-2 * FlipHalf, FlipMode::OnlyShow, nullptr, nullptr);
-    if (GetNode()) GetNode()->SetLocalScale(1.0f);
+    if (!GetNode()) return;
+    flip = Tweens::Sequence(GetNode());
+    AddLight(0);
+    flip.AtComplete([this] { EndFlip(FlipMode::OnlyShow); });
 }
 
 void ShopBuyNodeBig::SetSpecial(bool special) {
@@ -334,6 +345,8 @@ UIShopBuyNodeWidget* UIShopBuyGroupWidget::MakeNode(bool big) {
 void UIShopBuyGroupWidget::RefreshGroup(bool animate) {
     Engine::UiRect* root = Root();
     if (!root) return;
+    // A new pass: the flips of an earlier one that end from here on count for nothing.
+    pendingFlips.reset();
     if (Engine::UiRect* head = RectAt(GetNode(), GroupPaths::Head)) head->SetAnchorPos({0, 0});
     if (shopGroup) UIText::SetText(Text(GroupPaths::Title), shopGroup->GetTitleKey());
     float y = 0;

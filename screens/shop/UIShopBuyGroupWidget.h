@@ -110,6 +110,9 @@ protected:
     void OnUpdate() override;
     void OnDestroyed() override;
     void OnInfoClick();
+    // The light's turns and fade into the running sequence from start on.
+    void AddLight(float start);
+    void EndFlip(FlipMode mode);
 
     ShopProduct* product = nullptr;
     PropType propType = PropType::None;
