@@ -351,6 +351,45 @@ TEST_F(ShopWidgetsTest, TappingABuyButtonBuysThroughTheShopLogic) {
     EXPECT_NE(host->content->AnchorPos().y, listY);
 }
 
+TEST_F(ShopWidgetsTest, AnAdvertProductIsGrantedOnceForTheVideoItsWidgetStarted) {
+    auto* group = ShopMgr::Instance().EnsureGroup<TestShopGroup>(ShopGroupKind::DailyDeal);
+    ASSERT_NE(group, nullptr);
+    ShopProduct& video = group->Add(ShopProductType::Prop, static_cast<int>(ResourceType::Energy), 0, 25);
+    video.adPlacement = AdPlacement::energy;
+    video.limit = 4;
+    int shows = 0;
+    AnalyticsMgr::AdvertHooks adverts;
+    adverts.rewardedReady = [] { return true; };
+    adverts.showRewarded = [&shows] { ++shows; };
+    AnalyticsMgr::SetAdvertHooks(std::move(adverts));
+    PropMgr::Instance().SetProp(ResourceType::Energy, 10);
+    auto* widget = host->Add<UIShopBuyGroupWidget>(PrefabName::UI_SHOP_BUY_GROUP_WIDGET, group);
+    auto* other = host->Add<UIShopBuyGroupWidget>(PrefabName::UI_SHOP_BUY_GROUP_WIDGET, group);
+    ASSERT_TRUE(widget && other);
+    s().Frames(2);
+
+    // A video that no widget here started (another screen's) grants nothing.
+    AnalyticsMgr::CurVideoType = AdPlacement::energy;
+    AnalyticsMgr::OnVideoRewarded();
+    s().Frames(2);
+    EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Energy), 10);
+
+    AnalyticsMgr::VideoFinishTimes.clear();
+    widget->RefreshGroup(false);
+    ASSERT_TRUE(TapNode(widget->Nodes()[0]->GetNode()->Find(NodePaths::BuyButton)));
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Energy), 10) << "nothing before the video ends";
+    AnalyticsMgr::OnVideoRewarded();
+    s().Frames(2);
+    // One grant, though two widgets show the product, and the screen asking again changes nothing.
+    EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Energy), 35);
+    EXPECT_EQ(video.BuyCount(), 1);
+    EXPECT_FALSE(widget->OnVideoAdOver(AdPlacement::energy));
+    EXPECT_FALSE(other->OnVideoAdOver(AdPlacement::energy));
+    EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Energy), 35);
+    AnalyticsMgr::SetAdvertHooks({});
+}
+
 TEST_F(ShopWidgetsTest, GiftPacksShowTheirContentsPriceDiscountAndBuysLeft) {
     ShopGroup* newbie = ShopMgr::Instance().EnsureGroup<NewbieShopGroup>(ShopGroupKind::NewbieShop);
     ASSERT_NE(newbie, nullptr);
