@@ -14,6 +14,8 @@
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIPayRefreshView.h"
+
+#include "screens/shop/ShopWidgets.h"
 #include "ui/UiComponents.h"
 
 namespace Game {
@@ -29,6 +31,8 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterMapComponents(registry);
     RegisterMapScreens(registry);
     RegisterShopPayScreens(registry);
+
+    RegisterShopWidgets(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");

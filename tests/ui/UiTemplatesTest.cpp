@@ -36,7 +36,8 @@ bool OfAScreenLibrary(std::string_view name) {
     };
     for (std::string_view above : kAbove)
         if (name == above) return true;
-    return false;
+    // The shop's widgets (screens/shop).
+    return name.starts_with("UI_SHOP_");
 }
 
 class UiTemplatesTest : public UiFixture {

@@ -1,0 +1,100 @@
+#include "screens/shop/ShopGroupWidget.h"
+
+#include "board/shop/CommodityInfoMgr.h"
+#include "core/ResMgr.h"
+#include "core/config/ConfigMgr.h"
+#include "engine/app/Context.h"
+#include "engine/canvas/Image.h"
+#include "engine/canvas/UiRect.h"
+#include "engine/scene/Node.h"
+#include "proto/merge_config.pb.h"
+#include "systems/props/PropMgr.h"
+#include "ui/UIText.h"
+#include "ui/ZEventListener.h"
+
+#include <fmt/format.h>
+
+namespace Game {
+
+Engine::UiRect* UIShopGroupWidgetBase::Root() const {
+    return GetNode() ? GetNode()->Get<Engine::UiRect>() : nullptr;
+}
+
+bool UIShopGroupWidgetBase::IsShown() const {
+    return GetNode() && GetNode()->IsActiveSelf();
+}
+
+void UIShopGroupWidgetBase::SetShown(bool shown) {
+    if (GetNode() && GetNode()->IsActiveSelf() != shown) GetNode()->SetActive(shown);
+}
+
+void UIShopGroupWidgetBase::SetGroupPosition(Engine::Vec2 position) {
+    if (Engine::UiRect* rect = Root()) rect->SetAnchorPos(position);
+}
+
+Engine::Vec2 UIShopGroupWidgetBase::GetGroupPosition() const {
+    const Engine::UiRect* rect = Root();
+    return rect ? rect->AnchorPos() : Engine::Vec2{0, 0};
+}
+
+float UIShopGroupWidgetBase::GetGroupHeight() const {
+    const Engine::UiRect* rect = Root();
+    return rect ? rect->Size().y : 0.0f;
+}
+
+IShopGroupWidget* ShopWidgets::Of(Engine::Node* node) {
+    if (!node) return nullptr;
+    for (const auto& component : node->Components())
+        if (auto* widget = dynamic_cast<IShopGroupWidget*>(component.get())) return widget;
+    return nullptr;
+}
+
+std::string ShopWidgets::PriceText(PurchaseProductId product) {
+    return CommodityInfoMgr::Instance().GetDisplayPrice(product);
+}
+
+std::string ShopWidgets::DiscountText(int percent) {
+    return fmt::format("{0}%\n{1}", percent, UIText::Localise("Discount"));
+}
+
+bool ShopWidgets::IsFreeNow(const ShopProduct& product) {
+    return ShopProduct::IsPending(product.Type(), product.ID(), product.Lv());
+}
+
+int ShopWidgets::ProductSprite(const ShopProduct& product, float& scale) {
+    ResMgr* res = ResMgr::Instance();
+    if (!res) return -1;
+    if (product.icon) return res->GetSprite(*product.icon);
+    if (product.Type() == ShopProductType::Prop) {
+        scale *= PropIconScale;
+        return res->GetSprite(PropMgr::GetPropSprite(static_cast<PropType>(product.ID())));
+    }
+    if (product.Type() == ShopProductType::Entity) {
+        const auto* config = ConfigMgr::Instance().GetItemConfig(product.ID(), product.Lv());
+        return res->GetEntitySprite(config ? config->sprite() : std::string());
+    }
+    return -1;
+}
+
+void ShopWidgets::ShowSprite(Engine::Image* image, int sprite, float scale) {
+    if (!image) return;
+    image->SetSpriteId(sprite);
+    image->SetEnabled(sprite >= 0);
+    image->GetNode()->SetLocalScale(scale);
+}
+
+ZEventListener* ShopWidgets::Listener(Engine::Node* node, Engine::ScrollView* list) {
+    ZEventListener* listener = ZEventListener::Get(node);
+    if (listener && list) ForwardDragToScroll(listener, list);
+    return listener;
+}
+
+Engine::Vec2 ShopWidgets::Cell(int i, int columns, Engine::Vec2 cell, Engine::Vec2 spacing, float top,
+                               float rowWidth) {
+    if (columns < 1) columns = 1;
+    const float column = static_cast<float>(i % columns);
+    const float row = static_cast<float>(i / columns);
+    return {cell.x / 2 + (cell.x + spacing.x) * column - rowWidth / 2, -(top + (cell.y + spacing.y) * row)};
+}
+
+} // namespace Game
