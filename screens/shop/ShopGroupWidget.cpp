@@ -58,7 +58,7 @@ std::string ShopWidgets::DiscountText(int percent) {
 }
 
 bool ShopWidgets::IsFreeNow(const ShopProduct& product) {
-    return ShopProduct::IsPending(product.Type(), product.ID(), product.Lv());
+    return product.IsFreeNow();
 }
 
 int ShopWidgets::ProductSprite(const ShopProduct& product, float& scale) {

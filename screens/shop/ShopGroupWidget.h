@@ -95,7 +95,7 @@ struct ShopWidgets {
     static std::string PriceText(PurchaseProductId product);
     // "30%\nOFF": the discount and the localised "Discount".
     static std::string DiscountText(int percent);
-    // The product reads free now: its purchase is under way (or confirmed and not yet delivered).
+    // The product reads free now: the store confirmed its purchase and the shop has not delivered it yet.
     static bool IsFreeNow(const ShopProduct& product);
     // The product's own icon, else the prop's sprite (scale multiplied by PropIconScale: the props' pictures
     // are drawn smaller than the items' in the same box) or the item's picture.

@@ -494,7 +494,7 @@ void UIShopBuyGroupWidget::OnBuyProductClick(ShopProduct* product) {
     // The product is only read once it is known to be one of the bound group's (a refresh may have replaced it).
     if (!product || !shopGroup || !shopGroup->Owns(product)) return;
     if (product->purchaseId != PurchaseProductId::None) {
-        AnalyticsMgr::StartPay(product->purchaseId, OrderSource::Shop);
+        ShopMgr::Instance().StartPurchase(product->purchaseId, ShopBuySource::Shop, OrderSource::Shop);
         return;
     }
     if (!ShopWidgets::IsFreeNow(*product) && product->adPlacement != AdPlacement::None) {
@@ -523,7 +523,7 @@ void UIShopBuyGroupWidget::OnBuyProductClick(ShopProduct* product) {
 void UIShopBuyGroupWidget::OnBuyAllClick() {
     GameUtil::PlayClickSound();
     if (shopGroup && shopGroup->purchaseId != PurchaseProductId::None)
-        AnalyticsMgr::StartPay(shopGroup->purchaseId, OrderSource::Shop);
+        ShopMgr::Instance().StartPurchase(shopGroup->purchaseId, ShopBuySource::Shop, OrderSource::Shop);
 }
 
 void UIShopBuyGroupWidget::OnRefreshClick() {

@@ -183,7 +183,7 @@ void UIShopCombineGiftNode::OnUpdate() {
 void UIShopCombineGiftNode::OnBuyClick() {
     GameUtil::PlayClickSound();
     if (shopGroup && shopGroup->purchaseId != PurchaseProductId::None)
-        AnalyticsMgr::StartPay(shopGroup->purchaseId, OrderSource::Shop);
+        ShopMgr::Instance().StartPurchase(shopGroup->purchaseId, ShopBuySource::Shop, OrderSource::Shop);
 }
 
 // --- carousel ---

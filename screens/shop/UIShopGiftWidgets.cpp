@@ -1,5 +1,6 @@
 #include "screens/shop/UIShopGiftWidgets.h"
 
+#include "board/shop/ShopMgr.h"
 #include "core/Log.h"
 #include "core/ResMgr.h"
 #include "core/ZEventSystem.h"
@@ -118,7 +119,7 @@ void UIShopPackWidget::OnBuyClick() {
     ZEventSystem::Dispatch(ZEventType::RecordBuyNode, Args(root));
     if (shopGroup && shopGroup->purchaseId != PurchaseProductId::None &&
         (shopGroup->buyLimit <= 0 || shopGroup->RemainingBuys() > 0))
-        AnalyticsMgr::StartPay(shopGroup->purchaseId, OrderSource::Shop);
+        ShopMgr::Instance().StartPurchase(shopGroup->purchaseId, ShopBuySource::Shop, OrderSource::Shop);
     ZEventSystem::Dispatch(ZEventType::RecordBuyNode, {});
 }
 
