@@ -289,6 +289,8 @@ void UIDebugView::RefreshParams() {
         node->Set(name, AnalyticsMgr::GetRemoteValue(name, false), PlayerDataMgr::GetParamOverride(name),
                   [name](const std::string& text) {
                       PlayerDataMgr::SetParamOverride(name, text);
+                      // From the shipped documents up: a cleared override leaves none of its values behind.
+                      ParamDocumentStore::Instance().ReloadBuiltInDocuments();
                       AnalyticsMgr::ApplyRemoteConfig(true);
                   });
         UIBindings::SetShown(node, true);

@@ -156,7 +156,10 @@ TEST_F(DebugScreenInGameTest, AnOverrideTypedInTheParameterTabIsWhatTheGameReads
         ASSERT_EQ(Debug()->ParamNodes().size(), 4u);
         UIOnlineParamNodeWidget* row = ParamRow(doc);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->RawInput()->Text(), AnalyticsMgr::GetRemoteValue(doc, false));
+        // On one line: the row shows the remote text without its line breaks.
+        std::string remote = AnalyticsMgr::GetRemoteValue(doc, false);
+        std::erase(remote, '\n');
+        EXPECT_EQ(row->RawInput()->Text(), remote);
         EXPECT_EQ(row->TestInput()->Text(), "");
 
         ASSERT_TRUE(TapNode(s, row->TestInput()->GetNode()));
@@ -215,6 +218,8 @@ TEST_F(DebugScreenInGameTest, Pictures) {
         ASSERT_TRUE(s.Ready());
         PlayerDataMgr::SetCampaign("spring_sale");
         SaveMgr::SetInt(Key::ShowFpsState, 1);
+        // The remote configuration's defaults are ready: the parameter rows show their remote texts.
+        s.RunFor(2);
         ASSERT_TRUE(OpenDebug(s));
         if (lang == "zh") {
             const struct {

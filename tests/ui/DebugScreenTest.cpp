@@ -5,6 +5,8 @@
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiFixture.h"
 
+#include "core/OnlineParamMgr.h"
+#include "core/ParamDocumentStore.h"
 #include "core/PlayerDataKey.h"
 #include "core/PlayerDataMgr.h"
 #include "core/SaveMgr.h"
@@ -289,6 +291,50 @@ TEST_F(DebugScreenTest, TheTabShownIsKeptAcrossACloseAndTheLayerTabListsTheLayer
     EXPECT_FALSE(shown(DebugPaths::Main));
     // The campaign input shows the stored campaign.
     EXPECT_EQ(Debug()->Input(DebugPaths::Campaign)->Text(), "spring_sale");
+    Debug()->SelectTab(DebugTab::Main);
+}
+
+TEST_F(DebugScreenTest, AParameterOverrideWinsUntilItIsClearedThenTheShippedValueIsBack) {
+    if (!DevToolsBuilt()) GTEST_SKIP() << "a build without the development tools";
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Debug)) << Logs().Dump();
+    RunFor(0.5);
+    // The shipped documents, as the start-up loads them.
+    ParamDocumentStore::Instance().LoadBuiltInDocuments();
+    Debug()->SelectTab(DebugTab::OnlineParam);
+    RunFor(0.2);
+    const auto rows = Debug()->ParamNodes();
+    ASSERT_EQ(rows.size(), AllParamDocuments.size());
+    // The last row is the player layer policy (the documents' order); its shipped parachute pause is 600 s.
+    Engine::TextInput* input = rows.back().Get()->TestInput();
+    ASSERT_NE(input, nullptr);
+    const auto edit = [&](const std::string& text) {
+        input->Focus();
+        input->SetText(text);
+        input->EndEdit();
+    };
+    const struct {
+        const char* typed;
+        int parachuteCd;
+        int bubbleRate;
+    } steps[] = {
+        {R"({"default": {"parachute_cd": 42, "bubble_rate": 9}})", 42, 9},
+        {R"({"default": {"parachute_cd": 43}})", 43, 5},
+        {"", 600, 5},
+    };
+    for (const auto& step : steps) {
+        edit(step.typed);
+        EXPECT_EQ(PlayerDataMgr::GetParamOverride("player_layer_policy"), step.typed);
+        EXPECT_EQ(OnlineParamMgr::ParachuteCd(), step.parachuteCd) << step.typed;
+        EXPECT_EQ(OnlineParamMgr::BubbleRate(), step.bubbleRate) << step.typed;
+    }
+    // Reopened, the rows show the stored overrides again.
+    edit(R"({"default": {"parachute_cd": 44}})");
+    UIMgr::Instance().Close(UIId::Debug);
+    RunFor(0.5);
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Debug));
+    RunFor(0.5);
+    EXPECT_EQ(Debug()->ParamNodes().back().Get()->TestInput()->Text(), R"({"default": {"parachute_cd": 44}})");
+    edit("");
     Debug()->SelectTab(DebugTab::Main);
 }
 
