@@ -199,7 +199,10 @@ void UIDebugView::Bind() {
         GameUtil::PlayClickSound();
         ToggleFlag(PlayerDataKey::ShowOrderEdit);
     });
-    OnTapOf(root.Get(), Paths::Mediation, token, [] { AnalyticsMgr::ShowMediationDebugger(); });
+    OnTapOf(root.Get(), Paths::Mediation, token, [] {
+        Log::Info("UIDebugView: opening the advert mediation debugger");
+        AnalyticsMgr::ShowMediationDebugger();
+    });
     OnTapOf(root.Get(), Paths::Remove, token, [this] { WipeData(); });
 }
 
@@ -389,7 +392,7 @@ bool UIDebugView::AddItem(std::string_view typed) {
 
 namespace {
 
-using OrderConfigs = google::protobuf::RepeatedPtrField<MergeProto::MergeOrderConfig>;
+using OrderConfigs = UIDebugView::OrderConfigs;
 
 const MergeProto::MergeOrderConfig* FindConfigured(const OrderConfigs* configs, int id) {
     if (!configs) return nullptr;
@@ -420,14 +423,18 @@ void OrdersChanged() {
 
 } // namespace
 
+const UIDebugView::OrderConfigs* UIDebugView::TypedOrder(std::string_view typed, int& id) {
+    if (!ParseInt(typed, id)) return nullptr;
+    const OrderConfigs* configs = ConfigMgr::Instance().GetOrderList(OrderBoard);
+    if (FindConfigured(configs, id)) return configs;
+    Notice(fmt::format("订单ID {0} 不存在", typed));
+    return nullptr;
+}
+
 bool UIDebugView::AddOrder(std::string_view typed) {
     int id = 0;
-    if (!ParseInt(typed, id)) return false;
-    const OrderConfigs* configs = ConfigMgr::Instance().GetOrderList(OrderBoard);
-    if (!FindConfigured(configs, id)) {
-        Notice(fmt::format("订单ID {0} 不存在", typed));
-        return false;
-    }
+    const OrderConfigs* configs = TypedOrder(typed, id);
+    if (!configs) return false;
     if (PlayerDataMgr::FindOrder(id, OrderBoard)) {
         Notice(fmt::format("订单ID {0} 已经存在", id));
         return false;
@@ -450,12 +457,8 @@ bool UIDebugView::AddOrder(std::string_view typed) {
 
 bool UIDebugView::FinishOrdersBefore(std::string_view typed) {
     int last = 0;
-    if (!ParseInt(typed, last)) return false;
-    const OrderConfigs* configs = ConfigMgr::Instance().GetOrderList(OrderBoard);
-    if (!FindConfigured(configs, last)) {
-        Notice(fmt::format("订单ID {0} 不存在", typed));
-        return false;
-    }
+    const OrderConfigs* configs = TypedOrder(typed, last);
+    if (!configs) return false;
     std::vector<MergeOrderData>& active = PlayerDataMgr::GetOrders(OrderBoard);
     std::vector<std::int32_t>& past = PlayerDataMgr::GetPastOrders(OrderBoard);
     long long coins = 0;

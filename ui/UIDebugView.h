@@ -15,6 +15,7 @@
 //   if (DevToolsBuilt()) UIMgr::Instance().Open(UIId::Debug);
 #include "core/PlayerDataKey.h"
 #include "core/Types.h"
+#include "proto/merge_config.pb.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "ui/UIBindings.h"
@@ -101,6 +102,7 @@ public:
     static constexpr std::string_view ItemFormatNotice = "获取实体ID或等级失败，所需格式\"实体ID,实体等级\"，如\"1001,1\"";
     // The board whose orders the order rows change.
     static constexpr std::string_view OrderBoard = "main";
+    using OrderConfigs = google::protobuf::RepeatedPtrField<MergeProto::MergeOrderConfig>;
 
     // What the screen needs of the layers above it; app/ installs them. Unset: an item is not given, an order
     // is not added (both logged).
@@ -158,6 +160,9 @@ private:
     void RefreshParams();
     void RefreshLayerInfo();
     void Notice(const std::string& text);
+    // The main board's order list when the text is the id of one of its orders (read into id); null otherwise,
+    // with a notice when the id is a number without configuration.
+    const OrderConfigs* TypedOrder(std::string_view typed, int& id);
 
     Engine::Ref<Engine::Node> root;
     std::vector<Engine::Ref<UIOnlineParamNodeWidget>> paramNodes;

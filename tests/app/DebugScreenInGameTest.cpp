@@ -30,14 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
-using Engine::Vec2;
-
-bool Middle(Engine::Node* node, Vec2& at) {
-    Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
-    if (!rect || !GameUtil::ScreenPointOf(rect, at)) return false;
-    at += (Vec2{0.5f, 0.5f} - rect->Pivot()) * rect->Size();
-    return true;
-}
 
 class DebugScreenInGameTest : public ::testing::Test {
 protected:
@@ -62,12 +54,7 @@ protected:
     static Engine::Node* DebugNode(std::string_view path) {
         return Debug() ? Debug()->GetNode()->Find(path) : nullptr;
     }
-    static bool TapNode(BoardScreenSession& s, Engine::Node* node) {
-        Vec2 at;
-        if (!Middle(node, at)) return false;
-        s.Tap(at);
-        return true;
-    }
+    static bool TapNode(BoardScreenSession& s, Engine::Node* node) { return s.TapNode(node); }
     // Open on its main tab (the tab shown last is kept while the process runs).
     static bool OpenDebug(BoardScreenSession& s) {
         if (!UIMgr::Instance().Open(UIId::Debug)) return false;
@@ -213,7 +200,7 @@ TEST_F(DebugScreenInGameTest, TheOverlayShowsTheFrameRateOnlyWhileItsSwitchIsOn)
 }
 
 TEST_F(DebugScreenInGameTest, Pictures) {
-    for (const std::string lang : {"en", "zh"}) {
+    for (const std::string lang : {"zh", "en"}) {
         BoardScreenSession s(Options(lang, true));
         ASSERT_TRUE(s.Ready());
         PlayerDataMgr::SetCampaign("spring_sale");
