@@ -161,6 +161,18 @@ std::vector<GrowUpAward> GrowUpMgr::GetUnclaimedAwards() const {
     return awards;
 }
 
+void GrowUpMgr::MarkUnclaimedTaken() {
+    const int level = GetGrowthLevel();
+    const bool pass = HasBoughtPass();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].level > level) continue;
+        const int index = static_cast<int>(i);
+        if (!PlayerDataMgr::IsGrowUpAwardTaken(index, true)) PlayerDataMgr::SetGrowUpAwardTaken(index, true);
+        if (pass && !PlayerDataMgr::IsGrowUpAwardTaken(index, false)) PlayerDataMgr::SetGrowUpAwardTaken(index, false);
+    }
+    ZEventSystem::Dispatch(ZEventType::OnPrivilegeWidgetRefresh);
+}
+
 int GrowUpMgr::GetReachedIndex(int level) const {
     int reached = 0;
     for (std::size_t i = 0; i < table.size(); ++i)

@@ -54,6 +54,9 @@ public:
     // Every award reached by the growth level and not yet claimed, in table order: per entry its free award,
     // then (with the pass) its pass award.
     std::vector<GrowUpAward> GetUnclaimedAwards() const;
+    // Marks every award GetUnclaimedAwards lists as claimed, paying nothing: they were handed over another way
+    // (the forced awards after the activity), so the growth screen cannot pay them again.
+    void MarkUnclaimedTaken();
     // The index of the last entry whose level is at most `level`; 0 when there is none.
     int GetReachedIndex(int level) const;
     // The first entry reached by `level` with an open free track or, with the pass, an open pass track; -1

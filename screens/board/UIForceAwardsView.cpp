@@ -281,7 +281,11 @@ bool OpenGrowUpForceAwards() {
         else if (award.kind == GrowUpAwardKind::Prop)
             list.push_back({1, static_cast<int>(award.prop), award.count});
     }
-    ActionWrapper handedOver{[] { SaveMgr::SetInt(PlayerDataKey::HasClaimedGrowUpUnclaimedAwards, 1); }};
+    // Granted here, so the growth screen's tracks are claimed too (else it would pay them a second time).
+    ActionWrapper handedOver{[] {
+        GrowUpMgr::Instance().MarkUnclaimedTaken();
+        SaveMgr::SetInt(PlayerDataKey::HasClaimedGrowUpUnclaimedAwards, 1);
+    }};
     return UIMgr::Instance().Open(UIId::ForceAwards,
                                   Args(std::move(list), std::string(GrowUpTitleKey), std::string(GrowUpDescKey),
                                        std::move(handedOver), EntityGainSource::GrowUpActivity));

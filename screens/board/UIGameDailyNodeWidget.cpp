@@ -1,4 +1,5 @@
 #include "screens/board/UIGameDailyNodeWidget.h"
+#include "screens/board/UIGameFlyIcons.h"
 #include "screens/board/UIGameTopNodeWidget.h"
 
 #include "core/PlayerDataMgr.h"
@@ -105,6 +106,12 @@ void UIGameDailyNodeWidget::SetReward(bool isProp, int id, int level, int count)
         }
     }
     if (Engine::Label* label = CountTxt()) label->SetText(fmt::format("x{0}", count));
+}
+
+void UIGameDailyNodeWidget::FlyAwardCoin(UIGameFlyIcons& fly, PropType prop, Engine::UiRect* screenRoot) {
+    Engine::Image* image = PropImg();
+    Engine::UiRect* source = image ? image->GetNode()->Get<Engine::UiRect>() : nullptr;
+    fly.FlyCoin(prop, source, UIGameFlyIcons::CumulativeScale(source, screenRoot));
 }
 
 void UIGameDailyNodeWidget::SetComplete(bool complete) {

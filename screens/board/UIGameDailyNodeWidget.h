@@ -10,6 +10,7 @@
 //
 // Showing and hiding spring the card's width (scale 1 shown, 0 hidden), so a hidden card takes no room in
 // the strip. A new card counts as shown.
+#include "core/Types.h"
 #include "engine/anim/Tween.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -27,6 +28,8 @@ class UiRect;
 } // namespace Engine
 
 namespace Game {
+
+class UIGameFlyIcons;
 
 struct GameDailyNodePaths {
     static constexpr std::string_view PropImg = "bg/prop_img";
@@ -92,6 +95,9 @@ public:
     // Claims the final award when every goal is done (the award is paid once; the card hides with the
     // board screen's refresh that follows), else opens the daily tasks screen.
     void OnTap();
+    // The claimed award's coin flies from the award picture to the coin counter, at the picture's scale on the
+    // screen (below screenRoot); the counter counts up to the player's amount of prop when it lands.
+    void FlyAwardCoin(UIGameFlyIcons& fly, PropType prop, Engine::UiRect* screenRoot);
 
 protected:
     void OnDestroyed() override;

@@ -40,7 +40,9 @@
 #include "screens/board/UIGameFormulaHint.h"
 #include "screens/board/UIGameInfoPanel.h"
 #include "screens/board/UIGameOrderStrip.h"
+#include "screens/board/UIGamePopChain.h"
 #include "screens/board/UIGamePrivilegeWidget.h"
+#include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
@@ -939,9 +941,19 @@ void UIGameView::RefreshPrivilegeWidget(bool animate) {
 }
 
 void UIGameView::OnDailyTaskComplete(const EventArgs& args) {
-    // The coin flies from the daily node's award, which this build does not make.
-    (void)args;
+    // A prop award flies as a coin from the card's award to the coin counter, which counts up when it lands.
+    if (ArgAt<bool>(args, 0, false) && flyIcons) {
+        const auto prop = static_cast<PropType>(ArgAt<int>(args, 1, 0));
+        if (UIGameDailyNodeWidget* daily = dailyNode.Get())
+            daily->FlyAwardCoin(*flyIcons, prop, parts.screenRect.Get());
+        else
+            ZEventSystem::Dispatch(ZEventType::OnAddProp, Args(prop, PropMgr::Instance().GetProp(prop)));
+    }
     RefreshDailyNode(true);
+}
+
+void UIGameView::RunPopChain() {
+    UIGamePopChain::Start(Life().Token());
 }
 
 void UIGameView::OnRefreshOrderList() {

@@ -204,7 +204,8 @@ public:
     void ToggleFormulaHint(MergeEntity* item);
     void HideFormulaHint();
     UIGameFormulaHint* FormulaHint() const { return formulaHint.get(); }
-    void RunPopChain() {}
+    // Starts one pop chain (UIGamePopChain) that ends with the screen.
+    void RunPopChain();
     void StartBagPulse();
     void StopBagPulse();
     // Leaves the board for the town map (building group 0: the one the game picks), under the loading curtain.

@@ -270,8 +270,9 @@ TEST_F(DailyTasksInGameTest, ForcedAwardsOfferedAgainAfterAStopAndGrantedOnce) {
         EXPECT_EQ(PropMgr::Instance().GetProp(PropType::Diamond), diamonds);
         EXPECT_EQ(SaveMgr::GetInt(PlayerDataKey::HasClaimedGrowUpUnclaimedAwards), 0);
         ASSERT_FALSE(GrowUpMgr::Instance().GetUnclaimedAwards().empty());
-        ASSERT_TRUE(OpenGrowUpForceAwards());
+        // The board screen's pop chain offers them again as the board opens.
         s.RunFor(0.6);
+        ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::ForceAwards));
         auto* view = UIMgr::Instance().GetView<UIForceAwardsView>(UIId::ForceAwards);
         ASSERT_NE(view, nullptr);
         const Engine::Vec2 confirm = PointOf(view->ConfirmBtn()->GetNode());
