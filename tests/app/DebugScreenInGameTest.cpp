@@ -201,7 +201,10 @@ TEST_F(DebugScreenInGameTest, TheOverlayShowsTheFrameRateOnlyWhileItsSwitchIsOn)
 
 TEST_F(DebugScreenInGameTest, Pictures) {
     for (const std::string lang : {"zh", "en"}) {
-        BoardScreenSession s(Options(lang, true));
+        // A data folder per language: the language chosen is saved.
+        BoardScreenSession::Options options = Options(lang, true);
+        options.data = data / lang;
+        BoardScreenSession s(options);
         ASSERT_TRUE(s.Ready());
         PlayerDataMgr::SetCampaign("spring_sale");
         SaveMgr::SetInt(Key::ShowFpsState, 1);
