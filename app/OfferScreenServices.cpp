@@ -49,7 +49,16 @@ void InstallOfferScreenServices() {
     parachute.lockBoardTouch = LockBoardTouch;
     UIParachuteAwardView::SetHooks(std::move(parachute));
 
-    UIDebugView::SetHooks({[](int id, int level) { GiveItem(id, level, 1, EntityCreateReason::Debug); }});
+    UIDebugView::Hooks debug;
+    debug.giveItem = [](int id, int level) { GiveItem(id, level, 1, EntityCreateReason::Debug); };
+    debug.createOrder = [](int id) {
+        // The record goes to the board shown: the testers' rows change the main board's orders only.
+        MergeGameMgr& board = MergeGameMgr::Instance();
+        if (board.BoardName() != UIDebugView::OrderBoard) return false;
+        board.CreateOrderRecord(id, OrderDifficulty::None);
+        return true;
+    };
+    UIDebugView::SetHooks(std::move(debug));
 }
 
 } // namespace Game

@@ -51,6 +51,11 @@ void ParamDocumentStore::LoadBuiltInDocuments() {
         LoadParamDocument(kind, ParamDocumentName(kind));
 }
 
+void ParamDocumentStore::ReloadBuiltInDocuments() {
+    documents.clear();
+    LoadBuiltInDocuments();
+}
+
 GlboalConfigData ParamDocumentStore::GetValue(ParamDocument kind, JsonPath keys) const {
     auto it = documents.find(kind);
     return it == documents.end() ? GlboalConfigData::Empty : it->second.GetPath(keys);

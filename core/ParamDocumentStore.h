@@ -48,6 +48,9 @@ public:
     bool LoadParamDocument(ParamDocument kind, std::string_view name);
     // The start-up's load: every kind in ascending order from the text resource of its own name.
     void LoadBuiltInDocuments();
+    // Drops every document and loads the built-in texts again, so that texts merged before (a test override
+    // since cleared) leave no values behind; the caller merges the current remote texts afresh.
+    void ReloadBuiltInDocuments();
     // Merges text into the kind's document; nothing when the kind was never loaded.
     void MergeDocument(ParamDocument kind, std::string_view text);
 

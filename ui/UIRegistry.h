@@ -30,12 +30,12 @@ struct UIConfig {
 class UIRegistry {
 public:
     // The record of the screen; null for None, Map and any value outside the table, and for the testers'
-    // screens (Debug) unless the build has the development tools.
+    // screens (Debug, DebugInfo) unless the build has the development tools.
     static const UIConfig* Get(UIId uiid);
     // The same for a build with (devTools) or without the development tools.
     static const UIConfig* Get(UIId uiid, bool devTools);
     // Screens that only a build with the development tools has.
-    static bool IsDevToolsScreen(UIId uiid) { return uiid == UIId::Debug; }
+    static bool IsDevToolsScreen(UIId uiid) { return uiid == UIId::Debug || uiid == UIId::DebugInfo; }
     // The same under the name other screens use.
     static const UIConfig* GetConfig(UIId uiid) { return Get(uiid); }
     // Every record, in the order of the table (the testers' screens included).

@@ -9,6 +9,7 @@
 #include "ui/UIController.h"
 #include "ui/UIDailyTasksSubNodeWidget.h"
 #include "ui/UIDailyTasksView.h"
+#include "ui/UIDebugInfoView.h"
 #include "ui/UIDebugView.h"
 #include "ui/UIEndlessTreasureView.h"
 #include "ui/UIFlyElementWidget.h"
@@ -85,10 +86,16 @@ void RegisterUiComponents(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIParachuteCtrl>(UIId::Parachute);
     registry.Register<UIParachuteAwardView>("UIParachuteAwardView");
     UIControllers::Register<UIParachuteAwardCtrl>(UIId::ParachuteAward);
-    // The testers' screen exists in development builds only; its hidden entry is a hidden nothing elsewhere.
+    // The testers' screen and the debug overlay exist in development builds only; the hidden entry is a hidden
+    // nothing elsewhere.
     registry.Register<UIDebugView>("UIDebugView");
+    registry.Register<UIOnlineParamNodeWidget>("UIOnlineParamNodeWidget");
+    registry.Register<UIDebugInfoView>("UIDebugInfoView");
     registry.Register<UIDebugTapEntry>("UIDebugTapEntry");
-    if (DevToolsBuilt()) UIControllers::Register<UIDebugCtrl>(UIId::Debug);
+    if (DevToolsBuilt()) {
+        UIControllers::Register<UIDebugCtrl>(UIId::Debug);
+        UIControllers::Register<UIDebugInfoCtrl>(UIId::DebugInfo);
+    }
 }
 
 } // namespace Game

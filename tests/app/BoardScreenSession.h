@@ -130,6 +130,14 @@ public:
         Ctx().input->Script().Tap(at);
         RunScript();
     }
+    // A tap on the middle of the node's rect; false when it has no rect on screen.
+    bool TapNode(Engine::Node* node) {
+        Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
+        Engine::Vec2 at;
+        if (!rect || !GameUtil::ScreenPointOf(rect, at)) return false;
+        Tap(at + (Engine::Vec2{0.5f, 0.5f} - rect->Pivot()) * rect->Size());
+        return true;
+    }
     void Drag(Engine::Vec2 from, Engine::Vec2 to) {
         Ctx().input->Script().Drag(from, to, 12);
         RunScript();

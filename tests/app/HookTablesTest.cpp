@@ -185,7 +185,7 @@ struct Member {
 
 #define PARACHUTE_HOOKS(X) X(giveItem) X(lockBoardTouch)
 
-#define DEBUG_SCREEN_HOOKS(X) X(giveItem)
+#define DEBUG_SCREEN_HOOKS(X) X(giveItem) X(createOrder)
 
 // Every hook as the game has installed it now.
 std::vector<Hook> ReadHooks() {

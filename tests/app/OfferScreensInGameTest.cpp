@@ -35,14 +35,6 @@ using Engine::Vec2;
 // The sandbox store's Buy button (the headless screen is 720 x 1280, y up).
 constexpr Vec2 BuyButton{360 - 130, 640 - 120};
 
-// The middle of a rect on screen.
-bool Middle(Engine::Node* node, Vec2& at) {
-    Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
-    if (!rect || !GameUtil::ScreenPointOf(rect, at)) return false;
-    at += (Vec2{0.5f, 0.5f} - rect->Pivot()) * rect->Size();
-    return true;
-}
-
 class OfferScreensInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,12 +54,7 @@ protected:
         o.pictures = pictures;
         return o;
     }
-    static bool TapNode(BoardScreenSession& s, Engine::Node* node) {
-        Vec2 at;
-        if (!Middle(node, at)) return false;
-        s.Tap(at);
-        return true;
-    }
+    static bool TapNode(BoardScreenSession& s, Engine::Node* node) { return s.TapNode(node); }
     // From the board to the town map: its screen open and at rest.
     static bool ToMap(BoardScreenSession& s) {
         if (!s.TapMapButton()) return false;

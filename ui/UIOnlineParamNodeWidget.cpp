@@ -1,0 +1,45 @@
+#include "ui/UIOnlineParamNodeWidget.h"
+
+#include "engine/canvas/Label.h"
+#include "engine/canvas/TextInput.h"
+#include "engine/scene/Node.h"
+#include "ui/UIBindings.h"
+#include "ui/ZEventListener.h"
+
+namespace Game {
+
+namespace {
+
+Engine::TextInput* InputAt(Engine::Node* root, std::string_view path) {
+    Engine::Node* node = UIBindings::Find(root, path);
+    return node ? node->Get<Engine::TextInput>() : nullptr;
+}
+
+} // namespace
+
+Engine::TextInput* UIOnlineParamNodeWidget::TestInput() {
+    return InputAt(GetNode(), OnlineParamNodePaths::Test);
+}
+
+Engine::TextInput* UIOnlineParamNodeWidget::RawInput() {
+    return InputAt(GetNode(), OnlineParamNodePaths::Raw);
+}
+
+void UIOnlineParamNodeWidget::Init(Engine::ScrollView* scroll) {
+    Engine::Node* test = UIBindings::Find(GetNode(), OnlineParamNodePaths::Test);
+    ForwardDragToScroll(ZEventListener::Get(test), scroll);
+}
+
+void UIOnlineParamNodeWidget::Set(std::string_view name, std::string_view raw, std::string_view test,
+                                  std::function<void(const std::string&)> onEdit) {
+    Engine::Node* nameNode = UIBindings::Find(GetNode(), OnlineParamNodePaths::Name);
+    if (Engine::Label* label = nameNode ? nameNode->Get<Engine::Label>() : nullptr) label->SetText(name);
+    if (Engine::TextInput* input = RawInput()) input->SetText(raw);
+    Engine::TextInput* input = TestInput();
+    if (!input) return;
+    input->SetText(test);
+    editSub.Disconnect();
+    if (onEdit) editSub = input->onEditEnd.Connect(Life().Token(), std::move(onEdit));
+}
+
+} // namespace Game
