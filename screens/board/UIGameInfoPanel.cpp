@@ -296,13 +296,18 @@ void UIGameInfoPanel::WireButtons() {
         int used = 0;
         // The cool-down may have ended since the button was drawn: nothing is charged for nothing.
         if (!item->CanSpeedUp(FullSpeedUpSeconds, used)) return;
+        // Checked, finished, then charged: a speed-up that does not happen costs nothing.
         const int cost = item->GetSpeedUpPrice();
-        if (!ChargeDiamonds(cost, PropChangeReason::ClearCd)) return;
-        AnalyticsMgr::ReportDiamondsChange(-cost, DiamondChangeReason::MergeSpeedUp);
+        if (PropMgr::Instance().GetProp(PropType::Diamond) < cost) {
+            NotEnoughDiamonds(cost);
+            return;
+        }
         const int id = item->Id(), level = item->Level();
         const auto* config = item->Config();
         const bool firstFree = config && config->has_creatorcomp() && config->creatorcomp().firstfreeclearcd();
-        item->SpeedUp(FullSpeedUpSeconds, used);
+        if (!item->SpeedUp(FullSpeedUpSeconds, used)) return;
+        if (!ChargeDiamonds(cost, PropChangeReason::ClearCd)) return;
+        AnalyticsMgr::ReportDiamondsChange(-cost, DiamondChangeReason::MergeSpeedUp);
         if (cost != 0)
             AttributionLogger::Instance().LogDaily("2_diamond_bug_CD_act");
         else if (firstFree)
