@@ -13,6 +13,7 @@
 #include "screens/board/ShowGetScreens.h"
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
+#include "screens/shop/UIBuyView.h"
 #include "screens/shop/UIPayRefreshView.h"
 
 #include "screens/shop/ShopWidgets.h"
@@ -31,6 +32,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterMapComponents(registry);
     RegisterMapScreens(registry);
     RegisterShopPayScreens(registry);
+    RegisterBuyScreen(registry);
 
     RegisterShopWidgets(registry);
     RegisterBadgeBehaviours(registry);
