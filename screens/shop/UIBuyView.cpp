@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace Game {
@@ -46,6 +47,17 @@ namespace {
 void AddTo(Key key, int amount) {
     SaveMgr::SetInt(key, SaveMgr::GetInt(key) + amount);
 }
+
+// The remove-ads pack as the list shows it when the shop keeps no group for it: its name and its store price.
+// Its purchase goes through the shop like any other (StartPurchase, delivered by the shop).
+class RemoveAdsOffer : public ShopGroup {
+public:
+    RemoveAdsOffer() {
+        kind = ShopGroupKind::RemoveAdsShop;
+        purchaseId = PurchaseProductId::RemoveAds;
+    }
+    std::string GetTitleKey() const override { return "RemoveAdsName"; }
+};
 
 } // namespace
 
@@ -205,6 +217,10 @@ void UIBuyView::RefreshShopGroups() {
         if (!widget) continue;
         widget->SetShown(true);
         ShopGroup* group = shop.GetGroup(kind);
+        if (!group && kind == ShopGroupKind::RemoveAdsShop) {
+            if (!removeAdsOffer) removeAdsOffer = std::make_unique<RemoveAdsOffer>();
+            group = removeAdsOffer.get();
+        }
         if (group) group->OnShown();
         widget->SetShopGroup(group);
     }
@@ -220,7 +236,8 @@ void UIBuyView::LayoutShopGroups() {
         widget->SetGroupPosition({0, -y});
         y += std::max(0.0f, widget->GetGroupHeight());
     }
-    if (Engine::UiRect* content = Content()) content->SetHeight(y);
+    // The last group ends a little above the bottom of the panel rather than on its edge.
+    if (Engine::UiRect* content = Content()) content->SetHeight(y > 0 ? y + BottomMargin : 0);
     if (Engine::ScrollView* scroll = List()) scroll->StopMotion();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/UIViewBase.h"
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,8 @@ class UIBuyView : public UIViewBase, public IShopScreen {
 public:
     static constexpr const char* TitleKey = "ShopTittle";
     static constexpr double TickSeconds = 1.0;
+    // Below the last group.
+    static constexpr float BottomMargin = 24;
     // The groups from the top of the list down.
     static constexpr std::array<ShopGroupKind, 9> ShopTypeList = {
         ShopGroupKind::CombineGift, ShopGroupKind::NewbieShop,    ShopGroupKind::DailyDeal,
@@ -119,6 +122,8 @@ private:
     std::vector<std::pair<ShopGroupKind, IShopGroupWidget*>> groupWidgets;
     // The widgets' nodes, so that a widget destroyed with its node is never called again.
     std::vector<Engine::Ref<Engine::Node>> groupNodes;
+    // Bound to the remove-ads slot while the shop keeps no group of that kind.
+    std::unique_ptr<ShopGroup> removeAdsOffer;
     bool videoAdWatched = false;
     ShopGroupKind locateType = ShopGroupKind::None;
     double lastTickTime = -1;

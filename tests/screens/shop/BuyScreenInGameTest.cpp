@@ -24,6 +24,9 @@
 #include "screens/board/UIGameView.h"
 #include "screens/shop/UIBuyView.h"
 #include "screens/shop/UIShopBuyGroupWidget.h"
+#include "screens/shop/UIShopGiftWidgets.h"
+#include "ui/UIText.h"
+#include "engine/canvas/Label.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "systems/services/desktop/SandboxStore.h"
@@ -187,7 +190,7 @@ TEST_F(BuyScreenInGameTest, EachOpenerOpensItAtItsGroupWithItsEntryWay) {
             EXPECT_GE(widget->GetGroupHeight(), 0.0f);
             y += widget->GetGroupHeight();
         }
-        EXPECT_FLOAT_EQ(view->Content()->Size().y, y);
+        EXPECT_FLOAT_EQ(view->Content()->Size().y, y + UIBuyView::BottomMargin);
         Close(s);
         EXPECT_EQ(AnalyticsMgr::CurEnterway, PayEnterway::None) << "reset on close";
     }
@@ -323,6 +326,31 @@ TEST_F(BuyScreenInGameTest, EnergyBoughtForDiamondsChangesWhatTheShopSaysAndFlie
     Close(s);
 }
 
+TEST_F(BuyScreenInGameTest, TheRemoveAdsPackShowsItsPriceAndBuysThroughTheStore) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    UnlockShop(s);
+    SaveMgr::SetInt(Key::HasPopRemoveAds, 1);
+    ASSERT_TRUE(ShopMgr::Instance().IsGroupAvailable(ShopGroupKind::RemoveAdsShop));
+    ASSERT_TRUE(Open(s, Args(PayEnterway::ShopEntry, ShopGroupKind::RemoveAdsShop)));
+    IShopGroupWidget* widget = View()->FindGroupWidget(ShopGroupKind::RemoveAdsShop);
+    ASSERT_TRUE(widget && widget->IsShown());
+    auto* pack = dynamic_cast<UIShopPackWidget*>(widget);
+    ASSERT_NE(pack, nullptr);
+    // Without a group of its own in the shop, the pack still shows its name and its store price.
+    EXPECT_EQ(std::string(pack->Text(ShopRemoveAdsPaths::Title)->Text()), UIText::Localise("RemoveAdsName"));
+    EXPECT_EQ(std::string(pack->Text(ShopRemoveAdsPaths::Pay)->Text()),
+              ShopWidgets::PriceText(PurchaseProductId::RemoveAds));
+
+    SandboxStore::SetAutoAnswer(true);
+    ASSERT_TRUE(s.TapNode(pack->Find(ShopRemoveAdsPaths::Buy)));
+    s.RunFor(1);
+    EXPECT_EQ(SaveMgr::GetInt(Key::HasRemoveAds), 1);
+    EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
+    EXPECT_FALSE(widget->IsShown()) << "the list drops the pack once the ads are removed";
+    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Buy));
+}
+
 class BuyScreenShotTest : public BuyScreenInGameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BuyScreenShotTest, TheListScrolledToEachGroup) {
@@ -332,6 +360,17 @@ TEST_P(BuyScreenShotTest, TheListScrolledToEachGroup) {
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
     UnlockShop(s);
+    // Every group the shipped shop can offer: the beginner gift comes once the free energy is used up, the
+    // remove-ads pack once its offer has popped up.
+    ShopMgr& shop = ShopMgr::Instance();
+    for (int i = 0; i < 10 && !shop.GetGroup(ShopGroupKind::NewbieShop); ++i) {
+        for (ShopProduct* p : shop.GetGroup(ShopGroupKind::Energy)->GetProducts())
+            if (!p->IsEnergyBox() && p->GetPrice() == 0)
+                shop.BuyWithCurrency(ShopGroupKind::Energy, p, ShopBuySource::Shop, false);
+        shop.RefreshAll();
+    }
+    GameUtil::StartNewbieGiftWindow();
+    SaveMgr::SetInt(Key::HasPopRemoveAds, 1);
     ASSERT_TRUE(Open(s, Args(PayEnterway::ShopEntry)));
     s.RunFor(0.5);
     UIBuyView* view = View();
@@ -347,7 +386,7 @@ TEST_P(BuyScreenShotTest, TheListScrolledToEachGroup) {
         std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
         EXPECT_TRUE(s.Shot(shots / ("shop-buy-" + name + "-" + lang + ".png")));
     }
-    EXPECT_GE(shown, 4);
+    EXPECT_GE(shown, 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BuyScreenShotTest, ::testing::Values("en", "zh"),
