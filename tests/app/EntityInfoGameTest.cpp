@@ -235,6 +235,10 @@ TEST_F(EntityInfoGameTest, BuyingChargesOnceAndTheItemReachesTheBoard) {
         EXPECT_EQ(props.GetProp(PropType::Diamond), again->ShownOffer()->price - 1);
         EXPECT_EQ(CachedItems(offer.id, offer.level), cached + 1);
         EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::EntityInfo));
+        game.RunFor(0.6);
+        EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Buy)) << "the diamond shop opened in its place";
+        UIMgr::Instance().Close(UIId::Buy);
+        game.RunFor(0.8);
     } else {
         UIMgr::Instance().Close(UIId::EntityInfo);
         game.RunFor(0.6);
