@@ -14,6 +14,7 @@
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIPayRefreshView.h"
+#include "screens/shop/UIShopView.h"
 
 #include "screens/shop/ShopWidgets.h"
 #include "ui/UiComponents.h"
@@ -33,6 +34,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterShopPayScreens(registry);
 
     RegisterShopWidgets(registry);
+    RegisterShopScreen(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");
