@@ -8,9 +8,12 @@
 #include "tests/screens/shop/ShopHost.h"
 #include "tests/ui/UiShooter.h"
 
+#include "board/shop/ShopGroupKinds.h"
 #include "board/shop/ShopMgr.h"
 #include "board/shop/ShopProduct.h"
+#include "core/GameClock.h"
 #include "core/PlayerDataKey.h"
+#include "core/ZEventSystem.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/Node.h"
@@ -161,6 +164,38 @@ TEST_F(ShopScreenInGameTest, TheMapButtonOpensTheDiamondTabAndTheTabsSwitchTheCo
     EXPECT_EQ(SaveMgr::GetInt(Key::ShopVisitTimes), visits + 2);
 }
 
+TEST_F(ShopScreenInGameTest, TheBeginnerPackLeadsBothTabsWhileOfferedAndLeavesOnARefresh) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    SaveMgr::SetInt(Key::UnlockNewbieGift, 1);
+    SaveMgr::SetDateTime(Key::NewbieGiftHideTime, GameClock::DeviceUtcNow().AddSeconds(3600));
+    // The pack is offered once the free energy refills are used up.
+    ASSERT_NE(ShopMgr::Instance().EnsureGroup<NewbieShopGroup>(ShopGroupKind::NewbieShop), nullptr);
+    ASSERT_TRUE(ShopMgr::Instance().IsGroupAvailable(ShopGroupKind::NewbieShop));
+    ASSERT_TRUE(OpenShop(s));
+    using Kinds = std::vector<ShopGroupKind>;
+    EXPECT_EQ(Shown(), (Kinds{ShopGroupKind::NewbieShop, ShopGroupKind::Diamond}));
+    // 12 above the first group, 12 between the groups, 12 below the last.
+    UIShopView* shop = Shop();
+    IShopGroupWidget* newbie = nullptr;
+    for (const auto& [kind, widget] : shop->GroupWidgets())
+        if (kind == ShopGroupKind::NewbieShop) newbie = widget;
+    ASSERT_NE(newbie, nullptr);
+    const float gap = UIShopView::GroupSpacing;
+    EXPECT_FLOAT_EQ(newbie->GetGroupPosition().y, -gap);
+    EXPECT_FLOAT_EQ(Widget(ShopGroupKind::Diamond)->GetGroupPosition().y, -(gap + newbie->GetGroupHeight() + gap));
+    EXPECT_FLOAT_EQ(shop->ContentRect()->Size().y,
+                    newbie->GetGroupHeight() + Widget(ShopGroupKind::Diamond)->GetGroupHeight() + 3 * gap);
+    ASSERT_TRUE(TapIn(s, P::EnergyTab));
+    EXPECT_EQ(Shown(), (Kinds{ShopGroupKind::NewbieShop, ShopGroupKind::Energy}));
+
+    // The offer's time runs out: a refresh of the beginner pack rebuilds the column without it.
+    SaveMgr::SetDateTime(Key::NewbieGiftHideTime, GameClock::DeviceUtcNow().AddSeconds(-1));
+    ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(ShopGroupKind::NewbieShop));
+    EXPECT_EQ(Shown(), Kinds{ShopGroupKind::Energy});
+    EXPECT_FLOAT_EQ(Widget(ShopGroupKind::Energy)->GetGroupPosition().y, -gap);
+}
+
 TEST_F(ShopScreenInGameTest, TheMapShopButtonWaitsForTheBoardsLevel) {
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
@@ -263,7 +298,10 @@ TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
     const fs::path dir = ShotDir();
     fs::create_directories(dir);
     for (const char* lang : {"en", "zh"}) {
-        BoardScreenSession s(Options(lang, true));
+        // A data folder per language: the first session's saved language would win over the second's.
+        BoardScreenSession::Options o = Options(lang, true);
+        o.data = data / lang;
+        BoardScreenSession s(o);
         ASSERT_TRUE(s.Ready());
         for (const ShopTab tab : {ShopTab::Diamond, ShopTab::Energy}) {
             ASSERT_TRUE(OpenShop(s, Args(static_cast<int>(tab))));
