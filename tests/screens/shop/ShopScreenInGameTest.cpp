@@ -3,7 +3,7 @@
 // once and kept across a restart, shown on the award screen that brings the shop back; energy bought for diamonds
 // as the energy group's prices say, flying from the tapped product; a price short of diamonds turning to the
 // diamond tab. Pictures of both tabs in English and Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
-// shop-screen-{diamond,energy}-{en,zh}.png.
+// shop-screen-{diamond,energy,map-button}-{en,zh}.png.
 #include "tests/app/BoardScreenSession.h"
 #include "tests/screens/shop/ShopHost.h"
 #include "tests/ui/UiShooter.h"
@@ -312,6 +312,11 @@ TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
             UIMgr::Instance().Close(UIId::Shop);
             s.RunFor(1);
         }
+        // The map with its shop button, bottom left.
+        ASSERT_TRUE(OpenFromMap(s));
+        UIMgr::Instance().Close(UIId::Shop);
+        s.RunFor(1.5);
+        EXPECT_TRUE(s.Shot(dir / (std::string("shop-screen-map-button-") + lang + ".png")));
     }
 }
 
