@@ -278,6 +278,7 @@ TEST_F(ShopScreenInGameTest, EnergyForDiamondsCostsWhatTheEnergyGroupSaysAndFlie
     for (const Step& step : steps) {
         SCOPED_TRACE(step.energy);
         ASSERT_TRUE(TapAt(s, refill->GetNode()->Find(ShopBuyNodePaths::BuyButton)));
+        EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::ShowGetProp)) << "the energy flies";
         s.RunFor(0.5);
         EXPECT_EQ(Prop(ResourceType::Diamond), step.diamonds);
         EXPECT_EQ(Prop(ResourceType::Energy), step.energy);
