@@ -15,6 +15,7 @@
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIBuyView.h"
 #include "screens/shop/UIPayRefreshView.h"
+#include "screens/shop/UIShopView.h"
 
 #include "screens/shop/ShopWidgets.h"
 #include "ui/UiComponents.h"
@@ -35,6 +36,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterBuyScreen(registry);
 
     RegisterShopWidgets(registry);
+    RegisterShopScreen(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");

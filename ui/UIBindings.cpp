@@ -333,6 +333,8 @@ constexpr std::array kMain = {
     UIBinding{MainPaths::Top, ""},
     UIBinding{MainPaths::Setting, "Button"},
     UIBinding{MainPaths::Bottom, ""},
+    UIBinding{MainPaths::Shop, "Button"},
+    UIBinding{MainPaths::ShopText, "Label"},
     UIBinding{MainPaths::Play, "Button"},
     UIBinding{MainPaths::PlayText, "Label"},
     UIBinding{MainPaths::BottomFunc, ""},

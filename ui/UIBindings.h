@@ -343,6 +343,8 @@ struct MainPaths {
     static constexpr std::string_view BottomFunc = "bottom_rect/bottom_func_rect";
     static constexpr std::string_view Book = "bottom_rect/bottom_func_rect/book_btn";
     static constexpr std::string_view BookNotify = "bottom_rect/bottom_func_rect/book_btn/book_notify_go";
+    static constexpr std::string_view Shop = "bottom_rect/bottom_shop_rect/shop_btn";
+    static constexpr std::string_view ShopText = "bottom_rect/bottom_shop_rect/shop_btn/label_txt";
     static constexpr std::string_view Left = "left_rect";
     static constexpr std::string_view CopyLevel = "left_rect/copy_level_btn";
     static constexpr std::string_view EndlessTreasureRect = "left_rect/endless_treasure_rect";

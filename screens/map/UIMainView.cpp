@@ -80,11 +80,11 @@ void UIMainViewBase::Unbind() {
     for (auto* rect : {&topRect, &bottomRect, &leftRect, &rightRect})
         rect->Reset();
     for (auto* button : {&settingBtn, &playBtn, &bookBtn, &copyLevelBtn, &endlessTreasureBtn, &newbieGiftBtn,
-                         &limitBoosterGiftBtn, &dailyGiftBtn, &energyGiftBtn, &diamondGiftBtn})
+                         &limitBoosterGiftBtn, &dailyGiftBtn, &energyGiftBtn, &diamondGiftBtn, &shopBtn})
         button->Reset();
     bookNotifyGo.Reset();
     for (auto* label : {&playTmpu, &bookTxt, &copyLevelTxt, &endlessTreasureTxt, &newbieGiftDescTmpu,
-                        &limitBoosterDescTmpu, &dailyGiftDescTxt, &energyGiftTxt, &diamondGiftDescTmpu})
+                        &limitBoosterDescTmpu, &dailyGiftDescTxt, &energyGiftTxt, &diamondGiftDescTmpu, &shopTxt})
         label->Reset();
 }
 
@@ -113,6 +113,12 @@ Engine::Node* UIMainViewBase::BookNotifyGo() {
 }
 Engine::Label* UIMainViewBase::BookTxt() {
     return UIBindings::Element(root, bookTxt, MainPaths::BookText);
+}
+Engine::Button* UIMainViewBase::ShopBtn() {
+    return UIBindings::Element(root, shopBtn, MainPaths::Shop);
+}
+Engine::Label* UIMainViewBase::ShopTxt() {
+    return UIBindings::Element(root, shopTxt, MainPaths::ShopText);
 }
 Engine::UiRect* UIMainViewBase::LeftRect() {
     return UIBindings::Element(root, leftRect, MainPaths::Left);
@@ -241,6 +247,7 @@ void UIMainView::WireButtons() {
         {PlayBtn(), &UIMainView::OnPlayClick},
         {CopyLevelBtn(), &UIMainView::OnCopyLevelClick},
         {BookBtn(), &UIMainView::OnBookClick},
+        {ShopBtn(), &UIMainView::OnShopClick},
         {DailyGiftBtn(), &UIMainView::OnDailyGiftClick},
         {EnergyGiftBtn(), &UIMainView::OnEnergyGiftClick},
         {EndlessTreasureBtn(), &UIMainView::OnEndlessTreasureClick},
@@ -263,6 +270,7 @@ void UIMainView::RefreshTexts() {
     UIText::SetText(PlayTmpu(), PlayKey);
     UIText::SetText(EnergyGiftTxt(), EnergyGiftKey);
     UIText::SetText(BookTxt(), BookKey);
+    UIText::SetText(ShopTxt(), ShopKey);
     UIText::SetText(CopyLevelTxt(), CopyLevelKey);
     if (MergeMapMgr* map = Map()) map->RefreshHudTexts();
 }
@@ -309,6 +317,7 @@ void UIMainView::OnTick() {
 
 void UIMainView::RefreshBookButton() {
     UIBindings::SetShown(BookBtn(), GlobalConfig::IsOperationsBuild() || PlayerLevel() > BookLevel);
+    UIBindings::SetShown(ShopBtn(), PlayerLevel() > ShopLevel);
 }
 
 void UIMainView::RefreshBookNotify() {
@@ -420,6 +429,11 @@ void UIMainView::EnterMainBoard() {
 void UIMainView::OnCopyLevelClick() {
     UISound::PlayClick();
     EnterBoardCovered(std::string(SecondBoardName));
+}
+
+void UIMainView::OnShopClick() {
+    UISound::PlayClick();
+    UIMgr::Instance().Open(UIId::Shop);
 }
 
 void UIMainView::OnBookClick() {

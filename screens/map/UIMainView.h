@@ -46,6 +46,8 @@ public:
     Engine::Button* BookBtn();
     Engine::Node* BookNotifyGo();
     Engine::Label* BookTxt();
+    Engine::Button* ShopBtn();
+    Engine::Label* ShopTxt();
     Engine::UiRect* LeftRect();
     Engine::Button* CopyLevelBtn();
     Engine::Label* CopyLevelTxt();
@@ -72,10 +74,10 @@ protected:
 private:
     Engine::Ref<Engine::UiRect> topRect, bottomRect, leftRect, rightRect;
     Engine::Ref<Engine::Button> settingBtn, playBtn, bookBtn, copyLevelBtn, endlessTreasureBtn, newbieGiftBtn,
-        limitBoosterGiftBtn, dailyGiftBtn, energyGiftBtn, diamondGiftBtn;
+        limitBoosterGiftBtn, dailyGiftBtn, energyGiftBtn, diamondGiftBtn, shopBtn;
     Engine::Ref<Engine::Node> bookNotifyGo;
     Engine::Ref<Engine::Label> playTmpu, bookTxt, copyLevelTxt, endlessTreasureTxt, newbieGiftDescTmpu,
-        limitBoosterDescTmpu, dailyGiftDescTxt, energyGiftTxt, diamondGiftDescTmpu;
+        limitBoosterDescTmpu, dailyGiftDescTxt, energyGiftTxt, diamondGiftDescTmpu, shopTxt;
 };
 
 class UIMainView : public UIMainViewBase {
@@ -86,11 +88,13 @@ public:
     static constexpr double SecondRefresh = 1.0;
     static constexpr int BookLevel = 4;       // the book shows above this level
     static constexpr int DailyGiftLevel = 3;  // the daily gift shows above this level
+    static constexpr int ShopLevel = 3;       // the shop shows above this level, as on the board
     static constexpr std::string_view SecondBoardName = "massion";
     static constexpr const char* PlayKey = "Play";
     static constexpr const char* DailyGiftKey = "DailyGiftShopTittle";
     static constexpr const char* EnergyGiftKey = "EnergyGiftTittle";
     static constexpr const char* BookKey = "MainBookBtn";
+    static constexpr const char* ShopKey = "ShopTittle";
     static constexpr const char* CopyLevelKey = "MainCopyLevelBtn";
 
     // The four edge panels, in the order of the arrays below.
@@ -135,6 +139,8 @@ public:
     void OnPlayClick();
     void OnCopyLevelClick();
     void OnBookClick();
+    // The shop (on its diamond tab: opened without arguments).
+    void OnShopClick();
     void OnDailyGiftClick();
     void OnEnergyGiftClick();
     void OnEndlessTreasureClick();
