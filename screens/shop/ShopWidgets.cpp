@@ -43,8 +43,9 @@ constexpr std::array kGift = {
 };
 constexpr std::array kRemoveAds = {
     UIBinding{Ads::Head, ""},      UIBinding{Ads::Title, "Label"},    UIBinding{Ads::Products, ""},
-    UIBinding{Ads::Buy, ""},       UIBinding{Ads::Pay, "Label"},      UIBinding{Ads::OldPrice, "Label"},
-    UIBinding{Ads::Discount, ""},  UIBinding{Ads::DiscountText, "Label"},
+    UIBinding{Ads::Desc, "Label"}, UIBinding{Ads::Buy, ""},           UIBinding{Ads::Pay, "Label"},
+    UIBinding{Ads::OldPriceBg, ""}, UIBinding{Ads::OldPrice, "Label"}, UIBinding{Ads::Discount, ""},
+    UIBinding{Ads::DiscountText, "Label"},
 };
 constexpr std::array kGiftNode = {
     UIBinding{GiftNode::Info, ""}, UIBinding{GiftNode::Icon, "Image"}, UIBinding{GiftNode::Count, "Label"},

@@ -196,6 +196,13 @@ void UIShopRemoveAdsWidget::RefreshGroup(bool) {
     if (!shopGroup) return;
     UIText::SetText(Text(ShopRemoveAdsPaths::Title), shopGroup->GetTitleKey(), true);
     LayoutGifts(ShopRemoveAdsPaths::Pay, ShopRemoveAdsPaths::Discount, ShopRemoveAdsPaths::DiscountText);
+    // A pack of no items says what it does instead; the old price's bar only under a discount.
+    const bool plain = shopGroup->GetProducts().empty();
+    if (Engine::Label* desc = Text(ShopRemoveAdsPaths::Desc)) {
+        desc->GetNode()->SetActive(plain);
+        if (plain) UIText::SetText(desc, "RemoveAdsPlainDesc", true);
+    }
+    if (Engine::Node* oldPrice = Find(ShopRemoveAdsPaths::OldPriceBg)) oldPrice->SetActive(shopGroup->discountPercent > 0);
 }
 
 } // namespace Game

@@ -42,8 +42,10 @@ struct ShopRemoveAdsPaths {
     static constexpr std::string_view Head = "head_rect";
     static constexpr std::string_view Title = "head_rect/tittle_txt";
     static constexpr std::string_view Products = "products_rect";
+    static constexpr std::string_view Desc = "desc_txt";
     static constexpr std::string_view Buy = "buy_btn";
     static constexpr std::string_view Pay = "buy_btn/pay_txt";
+    static constexpr std::string_view OldPriceBg = "buy_btn/old_price_bg";
     static constexpr std::string_view OldPrice = "buy_btn/old_price_bg/old_price_txt";
     static constexpr std::string_view Discount = "buy_btn/discount_go";
     static constexpr std::string_view DiscountText = "buy_btn/discount_go/discount_txt";

@@ -339,6 +339,9 @@ TEST_F(BuyScreenInGameTest, TheRemoveAdsPackShowsItsPriceAndBuysThroughTheStore)
     ASSERT_NE(pack, nullptr);
     // Without a group of its own in the shop, the pack still shows its name and its store price.
     EXPECT_EQ(std::string(pack->Text(ShopRemoveAdsPaths::Title)->Text()), UIText::Localise("RemoveAdsName"));
+    // With no items in it the pack says what it does, and shows no old price without a discount.
+    EXPECT_EQ(std::string(pack->Text(ShopRemoveAdsPaths::Desc)->Text()), UIText::Localise("RemoveAdsPlainDesc"));
+    EXPECT_FALSE(pack->Find(ShopRemoveAdsPaths::OldPriceBg)->IsActiveSelf());
     EXPECT_EQ(std::string(pack->Text(ShopRemoveAdsPaths::Pay)->Text()),
               ShopWidgets::PriceText(PurchaseProductId::RemoveAds));
 
