@@ -22,12 +22,14 @@ bool GridLayout::Arrange() {
     columns = rows = 0;
     if (n > 0) {
         switch (constraint) {
+        // A row (or column) short of its count is as wide as its cells: a lone award sits in the middle of a
+        // centred grid, not in its first column.
         case GridConstraint::FixedColumns:
-            columns = std::max(1, count);
+            columns = std::min(n, std::max(1, count));
             rows = ceilDiv(n, columns);
             break;
         case GridConstraint::FixedRows:
-            rows = std::max(1, count);
+            rows = std::min(n, std::max(1, count));
             columns = ceilDiv(n, rows);
             break;
         case GridConstraint::Flexible:

@@ -320,5 +320,24 @@ TEST_F(GroupTest, GridFillsFromItsStartCorner) {
     }
 }
 
+// A centred grid of three columns with fewer children than that: the short row is as wide as its cells, in the
+// middle (a lone award on the awards screen), and so is a short column of a grid of fixed rows.
+TEST_F(GroupTest, AShortRowOfACentredGridSitsInTheMiddle) {
+    for (GridConstraint constraint : {GridConstraint::FixedColumns, GridConstraint::FixedRows}) {
+        SCOPED_TRACE(static_cast<int>(constraint));
+        UiRect* g = Group({340, 340});
+        auto* grid = g->GetNode()->Add<GridLayout>();
+        grid->SetCellSize({100, 100});
+        grid->SetSpacing({10, 10});
+        grid->SetAlignment(Align::MiddleCenter);
+        grid->SetConstraint(constraint, 3);
+        UiRect* lone = AddBox(g->GetNode(), "lone", {0, 0}, {1, 1});
+        grid->Arrange();
+        ExpectNear(TopLeft(g, lone), {120, 120});
+        g->GetNode()->Destroy();
+        ctx.runner->Flush();
+    }
+}
+
 } // namespace
 } // namespace Engine::Testing
