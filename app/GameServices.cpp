@@ -237,6 +237,7 @@ void InstallGuideServices() {
     board.setDraggingGuidedItem = [](bool dragging) { GuideMgr::Instance().SetDragPaused(dragging); };
     board.setStoredGuidedItem = [] { GuideMgr::Instance().NotifyBagDrop(); };
     board.mergedGuidedItem = [] { GuideMgr::Instance().NotifyMergeDone(); };
+    board.openCooldownWindow = [](MergeEntity* item) { UIMgr::Instance().Open(UIId::PayCd, Args(item)); };
     MergeGameMgr::SetHooks(std::move(board));
     // The order a step points at sorts first on the board screen.
     UIGameOrderStrip::SetGuideOrderHook([] { return GuideMgr::Instance().GuideOrderId(); });

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -670,6 +671,16 @@ void MergeEntity::RefreshBadges() {
     }
 }
 
+void MergeEntity::OfferCooldownSkip() {
+    int used = 0;
+    if (GetSpeedUpPrice() <= 0 || !CanSpeedUp(std::numeric_limits<int>::max(), used)) return;
+    const auto& hooks = MergeGameMgr::GetHooks();
+    bool guiding = false;
+    if (hooks.guideRunning) Engine::SafeCall("MergeEntity.guideRunning", [&] { guiding = hooks.guideRunning(); });
+    if (guiding || !hooks.openCooldownWindow) return;
+    Engine::SafeCall("MergeEntity.openCooldownWindow", [&] { hooks.openCooldownWindow(this); });
+}
+
 bool MergeEntity::OnTapped() {
     MergeGameMgr& mgr = MergeGameMgr::Instance();
     if (bubbleComp) {
@@ -685,6 +696,7 @@ bool MergeEntity::OnTapped() {
     }
     if (lockTime > 0) {
         mgr.ShowTip(cell, MergeTipReason::Charging);
+        if (!mgr.IsGuideEntity(this)) OfferCooldownSkip();
         return false;
     }
     const auto& hooks = MergeGameMgr::GetHooks();

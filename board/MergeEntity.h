@@ -109,6 +109,9 @@ public:
     bool CanSpeedUp(int max, int& used);
     // Removes up to `max` seconds; marks dirty and plays the speed-up effect.
     bool SpeedUp(int max, int& used);
+    // Tapped while resting with a cool-down that diamonds can finish: the board's cool-down window is offered for
+    // it (MergeGameMgr::Hooks::openCooldownWindow), except while a guide step runs.
+    void OfferCooldownSkip();
     // A generator whose group has the tag "AddTimes".
     bool CanAddSpawns() const;
     bool AddSpawns(int n);

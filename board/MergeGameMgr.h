@@ -77,6 +77,8 @@ public:
         // The guide's reports: a guided generator was tapped (whether or not it produced), a guided item starts
         // (true) or ends (false) a drag, it went into the inventory, it was taken by the item it was dropped on.
         std::function<void()> markGeneratorTapped;
+        // A generator tapped while it cools down, with diamonds able to finish it: the cool-down window for it.
+        std::function<void(MergeEntity* item)> openCooldownWindow;
         std::function<void(bool)> setDraggingGuidedItem;
         std::function<void()> setStoredGuidedItem;
         std::function<void()> mergedGuidedItem;

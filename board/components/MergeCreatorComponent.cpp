@@ -235,6 +235,7 @@ bool MergeCreatorComponent::OnTap(MergeEntity* item) {
     const bool guided = mgr.HasGuideEntities() && mgr.IsGuideEntity(item);
     const MergeTipReason result = Produce(item, false, nullptr);
     if (cell != nullptr) mgr.ShowTip(cell, result);
+    if (result == MergeTipReason::Charging && !guided) item->OfferCooldownSkip();
     if (guided) {
         const auto& hook = MergeGameMgr::GetHooks().markGeneratorTapped;
         if (hook) Engine::SafeCall("MergeCreatorComponent.markGeneratorTapped", hook);

@@ -119,6 +119,7 @@ struct Member {
     X(boardScreenOpen)                                                                                                 \
     X(guideRunning)                                                                                                    \
     X(markGeneratorTapped)                                                                                             \
+    X(openCooldownWindow)                                                                                              \
     X(setDraggingGuidedItem)                                                                                           \
     X(setStoredGuidedItem)                                                                                             \
     X(mergedGuidedItem)                                                                                                \

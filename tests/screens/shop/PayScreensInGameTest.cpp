@@ -284,6 +284,47 @@ TEST_F(PayScreensInGameTest, ACoolDownSkipChargesOnceAndEndsTheCoolDown) {
     EXPECT_GT(second->GetSpeedUpPrice(), 0);
 }
 
+// A generator tapped while it rests (here locked for ten minutes) offers the cool-down window for it, through the
+// board's own taps; a skip bought there charges once.
+TEST_F(PayScreensInGameTest, TappingARestingGeneratorOffersTheCoolDownWindow) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    MergeGrid* grid = BoardScreenSession::Grid();
+    ASSERT_NE(grid, nullptr);
+    MergeCell* free = grid->FindCell([](MergeCell* cell) { return cell->IsFree(); });
+    MergeCell* generator = grid->FindCell([](MergeCell* cell) {
+        const MergeEntity* e = cell->GetEntity();
+        return e && e->Config() && e->Config()->has_creatorcomp();
+    });
+    ASSERT_TRUE(free && generator);
+    MergeProto::MergeSpawnInfoConfig spawn;
+    spawn.set_id(generator->GetEntity()->Id());
+    spawn.set_lv(generator->GetEntity()->Level());
+    spawn.set_locktime(600);
+    MergeEntity* resting = grid->CreateEntity(spawn, free, EntityCreateReason::Debug);
+    ASSERT_NE(resting, nullptr);
+    s.RunFor(0.5);
+    const int price = resting->GetSpeedUpPrice();
+    ASSERT_GT(price, 0);
+    PropMgr::Instance().SetProp(ResourceType::Diamond, price + 3);
+
+    // The first tap selects it, the second uses it.
+    s.Tap(BoardScreenSession::CellPoint(free));
+    s.RunFor(0.5);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::PayCd));
+    s.Tap(BoardScreenSession::CellPoint(free));
+    s.RunFor(0.8);
+    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::PayCd));
+    auto* view = UIMgr::Instance().GetView<PayCdView>(UIId::PayCd);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->PriceTxt()->Text(), std::to_string(price));
+    ASSERT_TRUE(TapIn(s, UIId::PayCd, PayCdPaths::Buy));
+    s.RunFor(1);
+    EXPECT_EQ(Diamonds(), 3) << "charged once";
+    EXPECT_EQ(resting->GetSpeedUpPrice(), 0);
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::PayCd));
+}
+
 class PayScreensShotTest : public PayScreensInGameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PayScreensShotTest, TheThreeScreensAndTheTestPurchasePanel) {
