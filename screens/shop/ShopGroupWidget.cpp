@@ -1,6 +1,7 @@
 #include "screens/shop/ShopGroupWidget.h"
 
 #include "board/shop/CommodityInfoMgr.h"
+#include "core/Log.h"
 #include "core/ResMgr.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/app/Context.h"
@@ -47,6 +48,31 @@ IShopGroupWidget* ShopWidgets::Of(Engine::Node* node) {
     for (const auto& component : node->Components())
         if (auto* widget = dynamic_cast<IShopGroupWidget*>(component.get())) return widget;
     return nullptr;
+}
+
+PrefabName ShopWidgets::TemplateOf(ShopGroupKind kind) {
+    switch (kind) {
+    case ShopGroupKind::CombineGift: return PrefabName::UI_SHOP_COMBINE_GIFT_WIDGET;
+    case ShopGroupKind::NewbieShop: return PrefabName::UI_SHOP_NEWBIE_GIFT_GROUP_WIDGET;
+    case ShopGroupKind::RemoveAdsShop: return PrefabName::UI_SHOP_REMOVE_ADS_WIDGET;
+    case ShopGroupKind::DailyGift: return PrefabName::UI_SHOP_GIFT_GROUP_WIDGET;
+    default: return PrefabName::UI_SHOP_BUY_GROUP_WIDGET;
+    }
+}
+
+Engine::Node* ShopWidgets::Make(ShopGroupKind kind, Engine::UiRect* content, Engine::Node* screen,
+                                Engine::ScrollView* list, IShopScreen* owner) {
+    ResMgr* res = ResMgr::Instance();
+    Engine::Node* node = content && res ? res->Spawn(TemplateOf(kind), content->GetNode()) : nullptr;
+    IShopGroupWidget* widget = Of(node);
+    if (!widget) {
+        Log::Error("ShopWidgets: no group widget for shop group {0}", EnumName(kind));
+        if (node) node->Destroy();
+        return nullptr;
+    }
+    if (screen) node->SetLayerRecursive(screen->Layer());
+    widget->InitGroupWidget(list, screen ? screen->Get<Engine::UiRect>() : nullptr, owner);
+    return node;
 }
 
 std::string ShopWidgets::PriceText(PurchaseProductId product) {

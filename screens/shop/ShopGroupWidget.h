@@ -4,9 +4,8 @@
 // SetShopGroup on every rebuild and stacks the widgets one under the other by GetGroupHeight; it asks its widgets
 // in turn about a finished purchase or advert until one answers true.
 //
-//   Engine::Node* node = ResMgr::Instance()->Spawn(PrefabName::UI_SHOP_BUY_GROUP_WIDGET, content);
+//   Engine::Node* node = ShopWidgets::Make(ShopGroupKind::Energy, content, GetNode(), list, this);
 //   IShopGroupWidget* widget = ShopWidgets::Of(node);
-//   widget->InitGroupWidget(list, canvasRect, this);
 //   widget->SetShopGroup(ShopMgr::Instance().GetGroup(ShopGroupKind::Energy));
 //   widget->SetGroupPosition({0, -y});
 //   y += widget->GetGroupHeight();
@@ -17,6 +16,7 @@
 #include "board/shop/ShopGroup.h"
 #include "core/Types.h"
 #include "engine/base/Math.h"
+#include "gen/ResName.h"
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -91,6 +91,14 @@ protected:
 struct ShopWidgets {
     // The group widget on a node made from one of the group templates, or null.
     static IShopGroupWidget* Of(Engine::Node* node);
+    // The template a group's widget is made from: the packs and the carousel have their own, every other group
+    // the product group's.
+    static PrefabName TemplateOf(ShopGroupKind kind);
+    // Makes the widget of a group of the kind under content, on the screen's layer, initialised for the screen's
+    // list (InitGroupWidget, the screen's rectangle as the canvas). Its node, or null (logged, nothing left
+    // behind) when the template makes no group widget.
+    static Engine::Node* Make(ShopGroupKind kind, Engine::UiRect* content, Engine::Node* screen, Engine::ScrollView* list,
+                              IShopScreen* owner);
     // The store's price of a real-money product ("$ 1.99").
     static std::string PriceText(PurchaseProductId product);
     // "30%\nOFF": the discount and the localised "Discount".

@@ -61,16 +61,6 @@ public:
 
 } // namespace
 
-PrefabName UIBuyView::TemplateOf(ShopGroupKind kind) {
-    switch (kind) {
-    case ShopGroupKind::CombineGift: return PrefabName::UI_SHOP_COMBINE_GIFT_WIDGET;
-    case ShopGroupKind::NewbieShop: return PrefabName::UI_SHOP_NEWBIE_GIFT_GROUP_WIDGET;
-    case ShopGroupKind::RemoveAdsShop: return PrefabName::UI_SHOP_REMOVE_ADS_WIDGET;
-    case ShopGroupKind::DailyGift: return PrefabName::UI_SHOP_GIFT_GROUP_WIDGET;
-    default: return PrefabName::UI_SHOP_BUY_GROUP_WIDGET;
-    }
-}
-
 void UIBuyView::Bind() {
     root = GetNode();
 }
@@ -189,19 +179,9 @@ IShopGroupWidget* UIBuyView::GetGroupWidget(ShopGroupKind kind) {
         groupNodes.erase(groupNodes.begin() + static_cast<std::ptrdiff_t>(i));
         break;
     }
-    Engine::UiRect* content = Content();
-    ResMgr* res = ResMgr::Instance();
-    if (!content || !res) return nullptr;
-    Engine::Node* node = res->Spawn(TemplateOf(kind), content->GetNode());
+    Engine::Node* node = ShopWidgets::Make(kind, Content(), GetNode(), List(), this);
     IShopGroupWidget* widget = ShopWidgets::Of(node);
-    if (!widget) {
-        Log::Warn("UIBuyView: no group widget for {0}", EnumName(kind));
-        if (node) node->Destroy();
-        return nullptr;
-    }
-    node->SetLayerRecursive(GetNode()->Layer());
-    Engine::UiRect* canvasRect = GetNode()->Get<Engine::UiRect>();
-    widget->InitGroupWidget(List(), canvasRect, this);
+    if (!widget) return nullptr;
     groupWidgets.emplace_back(kind, widget);
     groupNodes.emplace_back(node);
     return widget;

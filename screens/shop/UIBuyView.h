@@ -65,8 +65,6 @@ public:
         ShopGroupKind::Energy,      ShopGroupKind::FlashSale,     ShopGroupKind::Diamond,
         ShopGroupKind::BoxShop,     ShopGroupKind::RemoveAdsShop, ShopGroupKind::DailyGift,
     };
-    // The template a group's widget is made from.
-    static PrefabName TemplateOf(ShopGroupKind kind);
 
     void Bind() override;
     void Unbind() override;

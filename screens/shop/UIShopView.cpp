@@ -47,14 +47,6 @@ const std::vector<ShopGroupKind>& UIShopView::TabGroups(ShopTab tab) {
     return none;
 }
 
-PrefabName UIShopView::GroupTemplate(ShopGroupKind kind) {
-    switch (kind) {
-    case ShopGroupKind::NewbieShop: return PrefabName::UI_SHOP_NEWBIE_GIFT_GROUP_WIDGET;
-    case ShopGroupKind::DailyGift: return PrefabName::UI_SHOP_GIFT_GROUP_WIDGET;
-    default: return PrefabName::UI_SHOP_BUY_GROUP_WIDGET;
-    }
-}
-
 // --- binding ---
 
 void UIShopView::Bind() {
@@ -205,17 +197,8 @@ void UIShopView::RefreshShopGroups() {
 IShopGroupWidget* UIShopView::GetGroupWidget(ShopGroupKind kind) {
     for (const auto& [made, widget] : groupWidgets)
         if (made == kind) return widget;
-    Engine::UiRect* content = ContentRect();
-    ResMgr* res = ResMgr::Instance();
-    Engine::Node* node = content && res ? res->Spawn(GroupTemplate(kind), content->GetNode()) : nullptr;
-    IShopGroupWidget* widget = ShopWidgets::Of(node);
-    if (!widget) {
-        Log::Error("UIShopView: no group widget for shop group {0}", static_cast<int>(kind));
-        if (node) node->Destroy();
-        return nullptr;
-    }
-    if (root.Get()) node->SetLayerRecursive(root->Layer());
-    widget->InitGroupWidget(List(), root.Get() ? root->Get<Engine::UiRect>() : nullptr, this);
+    IShopGroupWidget* widget = ShopWidgets::Of(ShopWidgets::Make(kind, ContentRect(), root.Get(), List(), this));
+    if (!widget) return nullptr;
     groupWidgets.emplace_back(kind, widget);
     return widget;
 }

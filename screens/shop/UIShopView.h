@@ -69,8 +69,6 @@ public:
 
     // The groups of a tab, top to bottom; empty for a value outside ShopTab.
     static const std::vector<ShopGroupKind>& TabGroups(ShopTab tab);
-    // The template of a group's widget.
-    static PrefabName GroupTemplate(ShopGroupKind kind);
 
     void Bind() override;
     void Unbind() override;
