@@ -14,7 +14,7 @@ const IDrawable* DrawableOn(const Node* node) {
     if (!node) return nullptr;
     for (const auto& c : node->Components()) {
         if (c->IsDestroyed()) continue;
-        if (auto* d = dynamic_cast<const IDrawable*>(c.get())) return d;
+        if (const IDrawable* d = c->AsDrawable()) return d;
     }
     return nullptr;
 }

@@ -721,7 +721,7 @@ void Templates::CheckEffect(std::string_view name, const std::string& file, Node
     root->GetInChildren(all, true);
     int visuals = 0;
     for (Component* c : all) {
-        auto* d = dynamic_cast<const IDrawable*>(c);
+        const IDrawable* d = c->AsDrawable();
         if (d && !d->IsCanvasItem()) ++visuals;
     }
     if (visuals > MaxEffectVisuals) {
