@@ -2,6 +2,7 @@
 
 #include "board/MergeGameMgr.h"
 #include "board/MergeGrid.h"
+#include "board/MergeTouchInput.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
@@ -98,6 +99,14 @@ void UIGetCoinsView::OnPlayClick() {
     UISound::PlayClick();
     // The board switch closes every screen outside its keep list, this one too.
     MergeGameMgr::Instance().EnterBoard({});
+}
+
+void UIGetCoinsView::OnShow() {
+    MergeTouchInput::Instance().Block();
+}
+
+void UIGetCoinsView::OnHide() {
+    MergeTouchInput::Instance().Unblock();
 }
 
 Engine::Routine UIGetCoinsView::PlayOpenAnim() {

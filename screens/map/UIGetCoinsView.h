@@ -1,7 +1,7 @@
 #pragma once
 // The get coins dialog: a title, a picture with a line on how coins are earned, a close button and a play
 // button that takes the player to the main board (which closes this dialog with the other screens). A tap
-// outside the window closes it too.
+// outside the window closes it too. While it is shown the board takes no touches.
 #include "engine/anim/Routine.h"
 #include "engine/base/Signal.h"
 #include "engine/scene/Ref.h"
@@ -71,6 +71,8 @@ public:
 
     void OnCreate() override;
     void RefreshTexts() override;
+    void OnShow() override;
+    void OnHide() override;
     Engine::Routine PlayOpenAnim() override;
     Engine::Routine PlayCloseAnim() override;
 

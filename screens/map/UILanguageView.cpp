@@ -1,5 +1,6 @@
 #include "screens/map/UILanguageView.h"
 
+#include "board/MergeTouchInput.h"
 #include "core/Log.h"
 #include "engine/app/Context.h"
 #include "engine/canvas/Button.h"
@@ -162,7 +163,12 @@ void UILanguageView::RefreshTexts() {
 }
 
 void UILanguageView::OnShow() {
+    MergeTouchInput::Instance().Block();
     RefreshSelection();
+}
+
+void UILanguageView::OnHide() {
+    MergeTouchInput::Instance().Unblock();
 }
 
 void UILanguageView::RefreshSelection() {

@@ -1,7 +1,8 @@
 #pragma once
 // The language screen: the ten languages of the game in two columns, each under its own name, the current one
 // marked. A tap on another language stores it and re-texts every screen at once, while this screen stays open.
-// Closing it (its close button, a tap outside the window or the back key) reopens the screen it was given.
+// Closing it (its close button, a tap outside the window or the back key) reopens the screen it was given. While
+// it is shown the board takes no touches.
 //
 //   UIMgr::Instance().Open(UIId::Language, Args(UIId::Setting));  // the settings screen comes back on close
 #include "core/Types.h"
@@ -112,6 +113,7 @@ public:
     void OnCreate() override;
     void RefreshTexts() override;
     void OnShow() override;
+    void OnHide() override;
     Engine::Routine PlayOpenAnim() override;
     Engine::Routine PlayCloseAnim() override;
 

@@ -3,6 +3,7 @@
 // the network monitor with one blink at a time, and the get coins dialog's ways out.
 #include "tests/screens/map/ProgressFixture.h"
 
+#include "board/MergeTouchInput.h"
 #include "board/timed/ReachabilityWatcher.h"
 #include "core/ZEventSystem.h"
 #include "engine/canvas/Button.h"
@@ -166,7 +167,8 @@ TEST_F(LanguageScreensTest, ATapStoresTheLanguageAndReTextsTheScreensThatExist) 
 }
 
 // The close button (with its click), a tap outside the window and the back key each close the screen and reopen
-// the screen it was given, the dimming kept up all the way; opened without one, closing reopens nothing.
+// the screen it was given, the dimming kept up all the way; opened without one, closing reopens nothing. The board
+// takes no touches while it is shown.
 TEST_F(LanguageScreensTest, EveryWayToCloseReopensTheReturnScreen) {
     struct Case {
         const char* name;
@@ -188,6 +190,7 @@ TEST_F(LanguageScreensTest, EveryWayToCloseReopensTheReturnScreen) {
         ASSERT_NE(root, nullptr);
         const float dimmed = root->MaskColor().a;
         ASSERT_GT(dimmed, 0.0f);
+        EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), 1) << "the board takes no touches under it";
         const int clicksBefore = clicks;
         CloseBy(c.way, view->CloseBtn());
         float lowest = root->MaskColor().a;
@@ -197,6 +200,7 @@ TEST_F(LanguageScreensTest, EveryWayToCloseReopensTheReturnScreen) {
         }
         EXPECT_FALSE(IsOpen(UIId::Language));
         EXPECT_EQ(IsOpen(UIId::GetCoins), c.withReturn);
+        EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), c.withReturn ? 1 : 0);
         EXPECT_EQ(clicks - clicksBefore, c.clicks);
         if (c.withReturn) {
             EXPECT_FLOAT_EQ(lowest, dimmed) << "the dimming stays up between the two screens";
@@ -275,10 +279,12 @@ TEST_F(LanguageScreensTest, GetCoinsClosesByItsButtonOrOutsideAndItsTexts) {
         TapOn(view->MainRect());
         StepFrames(2);
         EXPECT_TRUE(IsOpen(UIId::GetCoins));
+        EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), 1) << "the board takes no touches under it";
         const int clicksBefore = clicks;
         CloseBy(c.way, view->CloseBtn());
         StepFrames(3);
         EXPECT_FALSE(IsOpen(UIId::GetCoins));
+        EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), 0);
         EXPECT_EQ(clicks - clicksBefore, c.clicks);
     }
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
