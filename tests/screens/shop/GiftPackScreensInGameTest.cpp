@@ -22,6 +22,8 @@
 #include "engine/platform/NativeMessages.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Templates.h"
+#include "screens/board/UIGameGiftEntry.h"
+#include "screens/map/UIMainView.h"
 #include "screens/shop/UIBuyView.h"
 #include "screens/shop/UIDailyGiftView.h"
 #include "screens/shop/UIDiamondGiftView.h"
@@ -510,6 +512,44 @@ TEST_F(GiftPackScreensTest, TheLastUseOfTheLimitedBoosterOrCardPopsTheOffer) {
         EXPECT_GT(view->SecondsLeft(), 86000.0);
         EXPECT_FALSE(TextAt(view, LimitedBoosterGiftPaths::Time).empty());
     }
+}
+
+// The board's gift entries open their screens with Merge, the map's gift buttons with Main.
+TEST_F(GiftPackScreensTest, TheGiftButtonsOpenTheirScreensWithTheirPlace) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    OfferNewbieGift(s);
+    GameUtil::MarkDiamondGiftPopped();
+    SaveMgr::SetDateTime(Key::LimitedBoosterGiftHideTime, GameClock::DeviceUtcNow().AddDays(1));
+    ShopMgr::Instance().RefreshAll();
+    ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(ShopGroupKind::NewbieShop));
+    ZEventSystem::Dispatch(ZEventType::OnShopRefresh, Args(ShopGroupKind::DiamondGiftShop));
+    s.RunFor(1);
+    const auto tapOpens = [&s](Engine::Button* button, UIId screen, OrderSource from) {
+        SCOPED_TRACE(std::string(EnumName(screen)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->GetNode()->IsActiveInTree());
+        ASSERT_TRUE(s.TapNode(button->GetNode()));
+        s.RunFor(0.8);
+        auto* view = View(screen);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->OpenFrom(), from);
+        Close(s, screen);
+    };
+    UIGameView* board = BoardScreenSession::View();
+    ASSERT_NE(board, nullptr);
+    tapOpens(board->NewbieGiftEntry() ? board->NewbieGiftEntry()->Btn() : nullptr, UIId::NewbieGift,
+             OrderSource::Merge);
+    tapOpens(board->DiamondGiftEntry() ? board->DiamondGiftEntry()->Btn() : nullptr, UIId::DiamondGift,
+             OrderSource::Merge);
+
+    ASSERT_TRUE(s.TapMapButton());
+    s.RunFor(3);
+    auto* map = UIMgr::Instance().GetView<UIMainView>(UIId::Main);
+    ASSERT_TRUE(map && UIMgr::Instance().IsOpen(UIId::Main));
+    tapOpens(map->NewbieGiftBtn(), UIId::NewbieGift, OrderSource::Main);
+    tapOpens(map->DiamondGiftBtn(), UIId::DiamondGift, OrderSource::Main);
+    tapOpens(map->LimitBoosterGiftBtn(), UIId::LimitedBoosterGift, OrderSource::Main);
 }
 
 class GiftPackShotTest : public GiftPackScreensTest, public ::testing::WithParamInterface<const char*> {};
