@@ -15,6 +15,7 @@
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIBuyView.h"
 #include "screens/shop/UIPayRefreshView.h"
+#include "screens/shop/UIPopEnergyView.h"
 #include "screens/shop/UIShopView.h"
 
 #include "screens/shop/ShopWidgets.h"
@@ -34,6 +35,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterMapScreens(registry);
     RegisterShopPayScreens(registry);
     RegisterBuyScreen(registry);
+    RegisterEnergyOfferScreens(registry);
 
     RegisterShopWidgets(registry);
     RegisterShopScreen(registry);

@@ -59,8 +59,6 @@ namespace {
 const std::map<std::string, std::string> WaitingHooks = {
     {"MergeGameMgr::Hooks.editorActive", "the board editor"},
     {"MergeGameMgr::Hooks.editorHidesCovers", "the board editor"},
-    // GameUtil::OnNotEnoughEnergy is there, but the screen that its chain opens is not.
-    {"MergeGameMgr::Hooks.openNoEnergyChain", "the pop energy screen (PopEnergy)"},
     // GameUtil::PopLimitedBoosterGift is there, but the screen that it opens is not.
     {"MergeGameMgr::Hooks.popLimitedBoosterGift", "the limited booster gift screen (LimitedBoosterGift)"},
 };
