@@ -357,7 +357,8 @@ TEST_P(EnergyOffersShotTest, TheOfferAndTheWindow) {
     fs::create_directories(shots);
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
-    SetHoldings(0, 50); // out of energy, as the offer is seen
+    // Out of energy, as the offer is seen; spent so that the resource bar shows it.
+    PropMgr::Instance().AddProp(PropType::Energy, -Energy(), PropChangeReason::None, true, false);
     const auto shot = [&](const char* name) { EXPECT_TRUE(s.Shot(shots / (std::string(name) + "-" + lang + ".png"))); };
 
     ASSERT_TRUE(Open(s, UIId::PopEnergy));
