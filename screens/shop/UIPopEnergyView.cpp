@@ -126,6 +126,7 @@ void UIPopEnergyView::OnShow() {
     startedVideo = AdPlacement::None;
     SortLight();
     RefreshOffer();
+    if (IsAdOffered()) AnalyticsMgr::ReportVideoStage(AdStage::Appear, AdPlacement::energy);
     MergeTouchInput::Instance().Block();
     if (Engine::Node* instance = idleEffect ? idleEffect->Instance() : nullptr) instance->SetActive(true);
     SoundMgr::Instance().PlaySound(AudioName::SFX_UNI_REWARD_SHOW_IDLE, 0.01f, 1);
@@ -170,7 +171,6 @@ void UIPopEnergyView::RefreshOffer() {
     const ShopProduct* ad = AdProduct();
     if (Engine::Label* label = UIBindings::Element(root, adCountTxt, PopEnergyPaths::AdCount))
         label->SetText(ad ? "x" + std::to_string(ad->count) : std::string());
-    if (offered) AnalyticsMgr::ReportVideoStage(AdStage::Appear, AdPlacement::energy);
     if (Engine::Label* label = UIBindings::Element(root, countTxt, PopEnergyPaths::Count))
         label->SetText(pay ? "x" + std::to_string(pay->count) : std::string());
     RefreshPrice();

@@ -154,7 +154,8 @@ TEST_F(EnergyOffersInGameTest, TheTemplatesCarryEveryPathTheirViewsBind) {
 }
 
 // A new player's first two refills are free: the price hides, the arrow points at the button, no video is
-// offered, and a tap grants 100 energy without touching the diamonds. The third costs diamonds.
+// offered, and a tap grants 100 energy without touching the diamonds. The third costs diamonds and comes with
+// the video offer until the day's videos are used up.
 TEST_F(EnergyOffersInGameTest, RunningOutOnTheBoardOffersTheFreeRefillsThenThePricedOne) {
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
@@ -190,6 +191,16 @@ TEST_F(EnergyOffersInGameTest, RunningOutOnTheBoardOffersTheFreeRefillsThenThePr
     EXPECT_FALSE(view->GuideArrow()->GetNode()->IsActiveInTree()) << "the arrow is for the free refill only";
     EXPECT_TRUE(Shown(UIId::PopEnergy, PopEnergyPaths::Ad)) << "the sandbox has a video ready";
     EXPECT_EQ(TextOf(UIId::PopEnergy, PopEnergyPaths::AdCount), "x25");
+
+    // The day's videos used up: no video offer, though one is ready.
+    UIMgr::Instance().Close(UIId::PopEnergy);
+    s.RunFor(1);
+    while (ShopMgr::Instance().CanBuyNow(ShopGroupKind::Energy, AdProduct()))
+        ASSERT_TRUE(ShopMgr::Instance().Buy(ShopGroupKind::Energy, AdProduct(), ShopBuySource::Shop, false));
+    ASSERT_TRUE(AnalyticsMgr::IsVideoReady(AdPlacement::energy));
+    RunOutOnTheBoard(s);
+    ASSERT_TRUE(IsOpen(UIId::PopEnergy));
+    EXPECT_FALSE(Shown(UIId::PopEnergy, PopEnergyPaths::Ad));
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 
