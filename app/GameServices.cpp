@@ -306,6 +306,13 @@ static void InstallGuideScreenServices() {
     UIGuideView::SetHooks(std::move(guide));
 }
 
+// Running out of energy on the board offers a refill: the pop energy screen, then the newbie gift.
+static void InstallEnergyShortage() {
+    MergeGameMgr::Hooks board = MergeGameMgr::GetHooks();
+    board.openNoEnergyChain = [] { GameUtil::OnNotEnoughEnergy(); };
+    MergeGameMgr::SetHooks(std::move(board));
+}
+
 void StartServices(const std::function<void(std::string_view step)>& step) {
     auto run = [&step](std::string_view name, const auto& fn) {
         if (step) step(name);
@@ -436,6 +443,7 @@ void InstallGameServices() {
     InstallGuideScreenServices();
     InstallOfferScreenServices();
     InstallGiftPackServices();
+    InstallEnergyShortage();
     GameUtil::Install();
 }
 

@@ -16,6 +16,7 @@
 #include "screens/shop/UIBuyView.h"
 #include "screens/shop/UIGiftAwardNodeWidget.h"
 #include "screens/shop/UIPayRefreshView.h"
+#include "screens/shop/UIPopEnergyView.h"
 #include "screens/shop/UIShopView.h"
 
 #include "screens/shop/ShopWidgets.h"
@@ -35,6 +36,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
     RegisterMapScreens(registry);
     RegisterShopPayScreens(registry);
     RegisterBuyScreen(registry);
+    RegisterEnergyOfferScreens(registry);
 
     RegisterShopWidgets(registry);
     RegisterShopScreen(registry);

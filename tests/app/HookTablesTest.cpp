@@ -59,8 +59,6 @@ namespace {
 const std::map<std::string, std::string> WaitingHooks = {
     {"MergeGameMgr::Hooks.editorActive", "the board editor"},
     {"MergeGameMgr::Hooks.editorHidesCovers", "the board editor"},
-    // GameUtil::OnNotEnoughEnergy is there, but the screen that its chain opens is not.
-    {"MergeGameMgr::Hooks.openNoEnergyChain", "the pop energy screen (PopEnergy)"},
 };
 
 // The hooks that stay unset on purpose: unset, the owner takes the working path named here.

@@ -405,7 +405,8 @@ TEST_F(ShopWidgetsTest, GiftPacksShowTheirContentsPriceDiscountAndBuysLeft) {
               CommodityInfoMgr::Instance().GetDisplayPrice(PurchaseProductId::GiftBeginner));
     EXPECT_TRUE(Shown(gift->GetNode(), ShopGiftGroupPaths::Discount));
     EXPECT_EQ(TextAt(gift->GetNode(), ShopGiftGroupPaths::DiscountText),
-              std::to_string(newbie->discountPercent) + "%\n" + L("Discount"));
+              "500%\n" + L("GiftMoreValue"))
+        << "a pack worth more than its price says how much more, in the buy screen as in its own";
     EXPECT_EQ(TextAt(gift->GetNode(), ShopGiftGroupPaths::Count), "1 left");
     // The item's information only for a board item.
     for (UIShopGiftNodeWidget* node : gift->GiftNodes())
@@ -509,7 +510,7 @@ TEST_F(CarouselTest, ThreePagesTurnEveryFiveSecondsAndWrap) {
     EXPECT_FLOAT_EQ(widget->GetGroupHeight(), 560);
     EXPECT_TRUE(Shown(widget->Pages()[0]->GetNode(), ShopCombineGiftNodePaths::TimeLeft));
     EXPECT_EQ(TextAt(widget->Pages()[0]->GetNode(), ShopCombineGiftNodePaths::OffText),
-              std::to_string(Group(ShopGroupKind::DiamondGiftShop)->discountPercent) + "%\n" + L("Discount"));
+              "500%\n" + L("GiftMoreValue"));
     for (int expected : {1, 2, 0, 1}) {
         s().RunFor(5.05);
         s().RunFor(1.0);
