@@ -80,7 +80,8 @@ std::string ShopWidgets::PriceText(PurchaseProductId product) {
 }
 
 std::string ShopWidgets::DiscountText(int percent) {
-    return fmt::format("{0}%\n{1}", percent, UIText::Localise("Discount"));
+    // A cut of up to 100% is "30%\nOFF"; a pack worth more than its price says how much more ("500%\nMORE").
+    return fmt::format("{0}%\n{1}", percent, UIText::Localise(percent <= 100 ? "Discount" : "GiftMoreValue"));
 }
 
 bool ShopWidgets::IsFreeNow(const ShopProduct& product) {

@@ -92,12 +92,6 @@ Engine::Label* LabelIn(Engine::Node* root, std::string_view path) {
     return node ? node->Get<Engine::Label>() : nullptr;
 }
 
-// The badge of a pack: a cut of up to 100% is "30%\nOFF"; a pack worth more than its price says how much more
-// ("500%\nMORE").
-std::string BadgeText(int percent) {
-    if (percent <= 100) return ShopWidgets::DiscountText(percent);
-    return fmt::format("{0}%\n{1}", percent, UIText::Localise(UIGiftPackView::MoreValueKey));
-}
 
 // A node made from a template under parent, on the parent's layer.
 Engine::Node* SpawnUnder(PrefabName name, Engine::Node* parent) {
@@ -223,7 +217,7 @@ void UIGiftPackView::RefreshGift() {
     }
     if (!group) return;
     const int discount = group->discountPercent;
-    if (discount > 0) texts.SetRawText(Text(spec.paths.offText), BadgeText(discount), true, true);
+    if (discount > 0) texts.SetRawText(Text(spec.paths.offText), ShopWidgets::DiscountText(discount), true, true);
     UIBindings::SetShown(Find(spec.paths.off), discount > 0);
     RefreshAwards();
     texts.SetRawText(Text(spec.paths.price), ShopWidgets::PriceText(group->purchaseId), false, true);

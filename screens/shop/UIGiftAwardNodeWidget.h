@@ -122,8 +122,6 @@ class UIGiftPackView : public UIViewBase {
 public:
     static constexpr double TickSeconds = 1.0;
     static constexpr float AwardIconScale = 1.0f;
-    // The badge's second line for a pack worth more than its price (a percentage above 100).
-    static constexpr std::string_view MoreValueKey = "GiftMoreValue";
 
     virtual const GiftPackSpec& Spec() const = 0;
 
