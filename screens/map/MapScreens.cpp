@@ -8,6 +8,7 @@
 #include "screens/map/UIGameLoadingView.h"
 #include "screens/map/UIMainView.h"
 #include "screens/map/UIPlayIntroView.h"
+#include "screens/map/UISeriesView.h"
 
 namespace Game {
 
@@ -24,6 +25,7 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIPlayIntroController>(UIId::PlayIntro);
     RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
+    RegisterCollectionScreens(registry);
 }
 
 } // namespace Game
