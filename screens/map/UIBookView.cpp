@@ -52,8 +52,18 @@ Engine::FadeGroup* FadeOf(Engine::UiRect* panel) {
 } // namespace
 
 void ShowBookProgress(Engine::Image* bar, Engine::Label* text, int known, int total) {
-    if (bar) bar->SetFill(total > 0 ? static_cast<float>(known) / static_cast<float>(total) : 0.0f);
+    const float fraction = total > 0 ? std::clamp(static_cast<float>(known) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
     if (text) text->SetText(total > 0 ? std::to_string(known) + "/" + std::to_string(total) : std::string());
+    if (!bar) return;
+    bar->SetFill(fraction);
+    // A sliced bar shows its fill by its width, never narrower than its two rounded ends.
+    Engine::Node* node = bar->GetNode();
+    Engine::UiRect* track = node->Parent() ? node->Parent()->Get<Engine::UiRect>() : nullptr;
+    if (bar->Type() == Engine::ImageType::Sliced && track) {
+        const float ends = node->GetOrAdd<Engine::UiRect>()->Size().y;
+        node->GetOrAdd<Engine::UiRect>()->SetWidth(std::max(fraction * track->Size().x, ends));
+    }
+    SetVisible(node, fraction > 0);
 }
 
 // --- the category row ---

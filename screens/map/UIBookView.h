@@ -102,10 +102,10 @@ public:
     static constexpr float SwitchSeconds = 0.33f;
     static constexpr std::string_view GroupTemplate = "UI_BOOK_ENTITY_GROUP_WIDGET";
     static constexpr std::string_view NodeTemplate = "UI_ENTITY_INFO_NODE_WIDGET";
-    // The board's item node: its pitch with spacing and its width.
+    // The board's item node: its pitch with spacing and its width; rows as far apart as columns.
     static constexpr float NodeStep = 112;
     static constexpr float NodeWidth = 84;
-    static constexpr float RowHeight = 124;
+    static constexpr float RowHeight = 112;
 
     void Bind() override;
     void Unbind() override;

@@ -296,8 +296,8 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
     UICollectionGroup* bookBlock = book->Groups().Blocks()[0].Get();
     ASSERT_EQ(bookBlock->Wrappers().size(), 9u);
     EXPECT_FLOAT_EQ(bookBlock->Height(), bookBlock->HeaderHeight() + 3 * UIBookView::RowHeight);
-    for (const Case& c : {Case{0, -210, 0, true}, Case{3, 126, 0, false}, Case{7, 126, -124, false},
-                          Case{8, -210, -248, false}}) {
+    for (const Case& c : {Case{0, -210, 0, true}, Case{3, 126, 0, false}, Case{7, 126, -UIBookView::RowHeight, false},
+                          Case{8, -210, -2 * UIBookView::RowHeight, false}}) {
         SCOPED_TRACE(c.index);
         UICollectionSlot* slot = bookBlock->Wrappers()[c.index].Get();
         EXPECT_EQ(slot->Rect()->AnchorPos(), (Engine::Vec2{c.x, c.y - bookBlock->HeaderHeight()}));
