@@ -9,6 +9,7 @@
 #include "core/PlayerDataKey.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Label.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Node.h"
 #include "proto/merge_config.pb.h"
 #include "screens/map/UIBookView.h"
@@ -247,6 +248,10 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
 TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
+    for (const char* name : {"UI_SERIES", "UI_SERIES_CATEGORY_NODE", "UI_SERIES_GROUP", "UI_SERIES_ENTITY_WRAPPER",
+                             "UI_SERIES_ENTITY_NODE_WIDGET", "UI_BOOK", "UI_BOOK_CATEGORY_NODE_WIDGET",
+                             "UI_BOOK_ENTITY_GROUP_WIDGET", "UI_BOOK_ENTITY_WRAPPER"})
+        EXPECT_TRUE(s.Ctx().templates->Validate(name).empty()) << name;
     PropMgr::Instance().SetProp(PropType::Energy, 500);
     for (int i = 0; i < 9; ++i)
         PlayerDataMgr::SetKnowState(Bakery, i, i == 8 ? KnowState::Known : i == 7 ? KnowState::OrderKnown : KnowState::Award);
