@@ -15,6 +15,7 @@
 #include "screens/map/UIBookView.h"
 #include "screens/map/UIMainView.h"
 #include "screens/map/UISeriesView.h"
+#include "systems/language/LanguageMgr.h"
 #include "testkit/EngineFixture.h"
 #include "ui/UIBindings.h"
 
@@ -287,6 +288,18 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
     EXPECT_EQ(PlayerDataMgr::GetKnowState(Bakery, 7), KnowState::OrderKnown);
     ASSERT_TRUE(TapItem(s, series->Groups(), Bakery, 8));
     EXPECT_EQ(Energy(), before + Collection::RewardEnergy);
+    // A change of language re-texts the configuration's names on show, not only the screen's own keys.
+    auto groupName = [](UICollectionGroup* shown) {
+        return shown->GetNode()->Find("head_rect/group_name_tmpu")->Get<Engine::Label>()->Text();
+    };
+    const std::string english = groupName(block);
+    ASSERT_TRUE(LanguageMgr::Instance().ChangeLanguage(GameLanguage::SimplifiedChinese));
+    s.Frames(2);
+    EXPECT_EQ(groupName(block), ConfigMgr::Instance().GetGroupName(Bakery, static_cast<int>(GameLanguage::SimplifiedChinese)));
+    EXPECT_NE(groupName(block), english);
+    ASSERT_TRUE(LanguageMgr::Instance().ChangeLanguage(GameLanguage::English));
+    s.Frames(2);
+    EXPECT_EQ(groupName(block), english);
     ASSERT_TRUE(UIMgr::Instance().Close(UIId::Series));
     s.RunFor(0.5);
 
