@@ -1,7 +1,8 @@
 // The collection in the whole game, through the pointer: an item merged on the board becomes known, its reward is
 // collected on the series screen (opened by the map's book button) once, also after a reopen and a restart; the
 // collecting refreshes the map's book dot; the idle prompt points at the real book button; the book's two panels
-// count a group alike, a group with an empty place in its chain included; and both screens lay out their rows.
+// count a group alike, a group with an empty place in its chain included; a collected reward scrolls on to the next
+// one out of view, and a touch stops that scroll; both screens lay out their rows.
 #include "tests/app/BoardScreenSession.h"
 
 #include "board/IdlePromptMgr.h"
@@ -244,6 +245,49 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Book));
     shells->mutable_group()->RemoveLast();
     ConfigMgr::Instance().InvalidateItemIndex();
+}
+
+TEST_F(CollectionInGameTest, ACollectedRewardScrollsOnToTheNextOutOfViewAndATouchStopsTheScroll) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    // The garden's first group and its fourth, which starts below the list's viewport.
+    ConfigMgr::Instance().ForEachItemConfig([](int id, int level, const MergeProto::MergeEntityConfig&) {
+        const bool waiting = (id == 1002 && level == 0) || (id == 1022 && level == 0);
+        PlayerDataMgr::SetKnowState(id, level, waiting ? KnowState::Known : KnowState::Award);
+    });
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Series));
+    s.RunFor(0.5);
+    auto* series = UIMgr::Instance().GetView<UISeriesView>(UIId::Series);
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->SelectedCategory(), "garden");
+    UICollectionList& list = series->Groups();
+    EXPECT_FLOAT_EQ(list.ContentY(), UICollectionList::Spacing) << "the first waiting group is at the top";
+    const Engine::Vec2 last = list.FindFirstAwardNode();
+    ASSERT_NE(SlotOf(list, 1002, 0), nullptr);
+
+    UICollectionSlot* first = SlotOf(list, 1002, 0);
+    ASSERT_TRUE(s.TapNode(first->Node()->GetNode()));
+    s.Frames(2);
+    EXPECT_TRUE(list.IsAutoScrolling()) << "the next reward is out of view";
+    const Engine::Vec2 next = list.FindFirstAwardNode();
+    EXPECT_LT(next.x, last.x);
+    EXPECT_FALSE(list.IsNodeFullyVisible(next.x, next.y));
+    // A press in the list, beside the groups, ends the scroll where it is.
+    const Engine::Vec2 middle{8, 640};
+    s.Ctx().input->Script().Press(middle);
+    s.Frames(3);
+    EXPECT_FALSE(list.IsAutoScrolling());
+    const float stopped = list.ContentY();
+    s.Ctx().input->Script().Release(middle);
+    s.RunFor(1.5);
+    EXPECT_NEAR(list.ContentY(), stopped, 1.0f);
+
+    // Unstopped, the scroll brings the next reward into view.
+    list.ScrollToNextAward();
+    EXPECT_TRUE(list.IsAutoScrolling());
+    s.RunFor(1.5);
+    EXPECT_FALSE(list.IsAutoScrolling());
+    EXPECT_TRUE(list.IsNodeFullyVisible(next.x, next.y));
 }
 
 TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
