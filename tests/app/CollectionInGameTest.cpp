@@ -204,6 +204,14 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
     ASSERT_NE(shells, nullptr);
     shells->add_group();
     ConfigMgr::Instance().InvalidateItemIndex();
+    // The table is the process's: the empty place goes however the test ends.
+    struct Restore {
+        MergeProto::MergeEntityConfigGroup* group;
+        ~Restore() {
+            group->mutable_group()->RemoveLast();
+            ConfigMgr::Instance().InvalidateItemIndex();
+        }
+    } restore{shells};
     for (const auto* group : Collection::GroupsOf("sea"))
         for (int i = 0; i < group->group_size(); ++i) PlayerDataMgr::SetKnowState(group->id(), i, KnowState::Award);
 
@@ -243,8 +251,6 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
     s.Tap({20, 20});
     s.RunFor(1.0);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Book));
-    shells->mutable_group()->RemoveLast();
-    ConfigMgr::Instance().InvalidateItemIndex();
 }
 
 TEST_F(CollectionInGameTest, ACollectedRewardScrollsOnToTheNextOutOfViewAndATouchStopsTheScroll) {
