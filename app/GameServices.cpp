@@ -284,6 +284,13 @@ void InstallBuildingServices() {
     SaveMgr::SetStartHooks(std::move(start));
 }
 
+// The board's last use of the limited booster or card offers the limited booster pack.
+static void InstallGiftPackServices() {
+    MergeGameMgr::Hooks board = MergeGameMgr::GetHooks();
+    board.popLimitedBoosterGift = [] { GameUtil::PopLimitedBoosterGift(); };
+    MergeGameMgr::SetHooks(std::move(board));
+}
+
 // The guide screen holds the board's touch input and the town map's gestures while a step points at an element
 // or a building.
 static void InstallGuideScreenServices() {
@@ -428,6 +435,7 @@ void InstallGameServices() {
     InstallGuideServices();
     InstallGuideScreenServices();
     InstallOfferScreenServices();
+    InstallGiftPackServices();
     GameUtil::Install();
 }
 

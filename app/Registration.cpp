@@ -14,6 +14,7 @@
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIBuyView.h"
+#include "screens/shop/UIGiftAwardNodeWidget.h"
 #include "screens/shop/UIPayRefreshView.h"
 #include "screens/shop/UIShopView.h"
 
@@ -37,6 +38,7 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
 
     RegisterShopWidgets(registry);
     RegisterShopScreen(registry);
+    RegisterGiftPackScreens(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "screens/map/BuildingScreens.h"
+#include "screens/map/LanguageScreens.h"
 #include "screens/map/ProgressScreens.h"
 #include "screens/map/UIBackgroudView.h"
 #include "screens/map/UIExitView.h"
@@ -25,6 +26,7 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIPlayIntroController>(UIId::PlayIntro);
     RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
+    RegisterLanguageScreens(registry);
     RegisterCollectionScreens(registry);
 }
 

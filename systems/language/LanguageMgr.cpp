@@ -21,7 +21,7 @@ namespace Game {
 namespace {
 
 constexpr std::array<std::string_view, kLanguageTypeCount> kLanguageNames = {
-    "English", "français", "русский", "中文简体", "Deutsche", "Italiano", "Español", "中文繁體", "日本語", "한국어",
+    "English", "français", "русский", "中文简体", "Deutsch", "Italiano", "Español", "中文繁體", "日本語", "한국어",
 };
 
 // The best-fit range that AutoFit turns on: the smallest size, up to the label's own font size.

@@ -61,8 +61,6 @@ const std::map<std::string, std::string> WaitingHooks = {
     {"MergeGameMgr::Hooks.editorHidesCovers", "the board editor"},
     // GameUtil::OnNotEnoughEnergy is there, but the screen that its chain opens is not.
     {"MergeGameMgr::Hooks.openNoEnergyChain", "the pop energy screen (PopEnergy)"},
-    // GameUtil::PopLimitedBoosterGift is there, but the screen that it opens is not.
-    {"MergeGameMgr::Hooks.popLimitedBoosterGift", "the limited booster gift screen (LimitedBoosterGift)"},
 };
 
 // The hooks that stay unset on purpose: unset, the owner takes the working path named here.

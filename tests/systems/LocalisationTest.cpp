@@ -276,7 +276,7 @@ TEST_F(LocalisationTest, AChangeOfLanguageRefreshesTheTextsOfOpenViews) {
 
 TEST_F(LocalisationTest, LanguageNames) {
     const std::vector<std::pair<int, std::string_view>> cases = {
-        {0, "English"}, {1, "français"}, {2, "русский"}, {3, "中文简体"}, {4, "Deutsche"}, {5, "Italiano"},
+        {0, "English"}, {1, "français"}, {2, "русский"}, {3, "中文简体"}, {4, "Deutsch"},  {5, "Italiano"},
         {6, "Español"}, {7, "中文繁體"}, {8, "日本語"},  {9, "한국어"},   {10, ""},        {-1, ""},
     };
     for (const auto& [number, name] : cases)
