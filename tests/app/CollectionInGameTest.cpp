@@ -2,7 +2,7 @@
 // collected on the series screen (opened by the map's book button) once, also after a reopen and a restart; the
 // collecting refreshes the map's book dot; the idle prompt points at the real book button; the book's two panels
 // count a group alike, a group with an empty place in its chain included; a collected reward scrolls on to the next
-// one out of view, and a touch stops that scroll; both screens lay out their rows.
+// one out of view, and a touch stops that scroll; both screens lay out their rows and pay through the pointer.
 #include "tests/app/BoardScreenSession.h"
 
 #include "board/IdlePromptMgr.h"
@@ -354,7 +354,8 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
     s.RunFor(0.5);
 
     // The book: rows of four, centred; the block as tall as its header and three rows.
-    PlayerDataMgr::SetKnowState(Bakery, 8, KnowState::Award);
+    constexpr int Oven = 1034;
+    PlayerDataMgr::SetKnowState(Oven, 0, KnowState::Known);
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Book));
     s.RunFor(0.5);
     auto* book = UIMgr::Instance().GetView<UIBookView>(UIId::Book);
@@ -372,6 +373,18 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
         ASSERT_NE(slot->Node(), nullptr);
         EXPECT_EQ(slot->Node()->GetNode()->Find("next_go")->IsActiveSelf(), c.next);
     }
+    // A waiting reward hops as a gift; collected, the item shows and the category's progress is kept.
+    UICollectionSlot* oven = SlotOf(book->Groups(), Oven, 0);
+    ASSERT_NE(oven, nullptr);
+    ASSERT_NE(oven->Node(), nullptr);
+    EXPECT_TRUE(oven->Node()->IsHopping());
+    const int beforeBook = Energy();
+    ASSERT_TRUE(TapItem(s, book->Groups(), Oven, 0));
+    EXPECT_EQ(Energy(), beforeBook + Collection::RewardEnergy);
+    EXPECT_FALSE(oven->Node()->IsHopping());
+    EXPECT_EQ(oven->Node()->ShownState(), KnowState::Award);
+    ASSERT_TRUE(TapItem(s, book->Groups(), Oven, 0));
+    EXPECT_EQ(Energy(), beforeBook + Collection::RewardEnergy);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 
