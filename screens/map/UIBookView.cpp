@@ -52,7 +52,8 @@ Engine::FadeGroup* FadeOf(Engine::UiRect* panel) {
 } // namespace
 
 void ShowBookProgress(Engine::Image* bar, Engine::Label* text, int known, int total) {
-    const float fraction = total > 0 ? std::clamp(static_cast<float>(known) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
+    const float fraction =
+        total > 0 ? std::clamp(static_cast<float>(known) / static_cast<float>(total), 0.0f, 1.0f) : 0.0f;
     if (text) text->SetText(total > 0 ? std::to_string(known) + "/" + std::to_string(total) : std::string());
     if (!bar) return;
     bar->SetFill(fraction);
@@ -145,7 +146,8 @@ void UIBookView::OnCreate() {
         panelSize = panel->Size();
     }
     const Engine::LifetimeToken token = Life().Token();
-    closeSub = UIBindings::OnTap(UIBindings::Element(root, closeBtn, BookPaths::Close), token, [this] { OnCloseClick(); });
+    closeSub =
+        UIBindings::OnTap(UIBindings::Element(root, closeBtn, BookPaths::Close), token, [this] { OnCloseClick(); });
     backSub = UIBindings::OnTap(UIBindings::Element(root, backBtn, BookPaths::Back), token, [this] { OnBackClick(); });
     if (ZEventListener* listener = ZEventListener::Get(UIBindings::Find(self, BookPaths::Backdrop)))
         listener->OnClick = [this] { OnBackgroundClick(); };
@@ -156,13 +158,11 @@ void UIBookView::OnCreate() {
     setup.scroll = UIBindings::Element(root, scrollRef, BookPaths::GroupScroll);
     setup.content = UIBindings::Element(root, contentRef, BookPaths::GroupContent);
     setup.poolParent = Rect(mainRect, BookPaths::Main) ? mainRect->GetNode() : nullptr;
-    setup.canvasNode = self;
     setup.groupTemplate = GroupTemplate;
     setup.nodeTemplate = NodeTemplate;
     setup.look = UICollectionEntityNode::Look::Book;
-    setup.layout = {"UI_BOOK_ENTITY_WRAPPER", "head_rect/group_name_txt", "", 4, NodeStep, NodeWidth, RowHeight,
-                    0, 0, 0, true};
-    setup.owner = "UIBookView";
+    setup.layout = {
+        "UI_BOOK_ENTITY_WRAPPER", "head_rect/group_name_txt", "", 4, NodeStep, NodeWidth, RowHeight, 0, 0, 0, true};
     groups.Init(std::move(setup));
 
     if (!topWidget.Get()) {
@@ -273,8 +273,8 @@ void UIBookView::RefreshCategoryList() {
         UIBookCategoryNodeWidget* row = categoryNodes[i].Get();
         if (!row) continue;
         const bool has = i < static_cast<std::size_t>(categories.size());
-        const CollectionCount count = has ? Collection::CountCategory(categories[static_cast<int>(i)].key())
-                                          : CollectionCount{};
+        const CollectionCount count =
+            has ? Collection::CountCategory(categories[static_cast<int>(i)].key()) : CollectionCount{};
         if (count.total <= 0) {
             SetVisible(row->GetNode(), false);
             continue;

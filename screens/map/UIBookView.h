@@ -16,8 +16,8 @@
 #include "engine/scene/Ref.h"
 #include "screens/map/UICollection.h"
 #include "systems/props/PropType.h"
-#include "ui/UITopWidget.h"
 #include "ui/UIController.h"
+#include "ui/UITopWidget.h"
 #include "ui/UIViewBase.h"
 
 #include <string>
@@ -44,11 +44,15 @@ struct BookPaths {
     static constexpr std::string_view Title = "main_rect/tittle_txt";
     static constexpr std::string_view Close = "main_rect/close_btn";
     static constexpr std::string_view Categories = "main_rect/category_rect";
-    static constexpr std::string_view CategoryCaption = "main_rect/category_rect/category_pro_rect/category_pro_desc_txt";
-    static constexpr std::string_view CategoryBar = "main_rect/category_rect/category_pro_rect/category_pro_bg/category_pro";
-    static constexpr std::string_view CategoryText = "main_rect/category_rect/category_pro_rect/category_pro_bg/category_pro_txt";
+    static constexpr std::string_view CategoryCaption =
+        "main_rect/category_rect/category_pro_rect/category_pro_desc_txt";
+    static constexpr std::string_view CategoryBar =
+        "main_rect/category_rect/category_pro_rect/category_pro_bg/category_pro";
+    static constexpr std::string_view CategoryText =
+        "main_rect/category_rect/category_pro_rect/category_pro_bg/category_pro_txt";
     static constexpr std::string_view CategoryScroll = "main_rect/category_rect/category_sr";
-    static constexpr std::string_view CategoryContent = "main_rect/category_rect/category_sr/viewport/category_content_rect";
+    static constexpr std::string_view CategoryContent =
+        "main_rect/category_rect/category_sr/viewport/category_content_rect";
     static constexpr std::string_view Groups = "main_rect/entity_rect";
     static constexpr std::string_view GroupCaption = "main_rect/entity_rect/entity_pro_rect/entity_pro_desc_txt";
     static constexpr std::string_view GroupBar = "main_rect/entity_rect/entity_pro_rect/entity_pro_bg/entity_pro";

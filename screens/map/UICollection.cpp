@@ -93,7 +93,8 @@ bool Collection::CollectReward(int groupId, int index, Engine::UiRect* from, UIT
     param.resource = ResourceType::Energy;
     param.amount = RewardEnergy;
     param.reason = PropChangeReason::BookAward;
-    if (!GameUtil::ScreenPointOf(from, param.screenPos)) Log::Warn("Collection: reward of {0}-{1} without a start point", groupId, index);
+    if (!GameUtil::ScreenPointOf(from, param.screenPos))
+        Log::Warn("Collection: reward of {0}-{1} without a start point", groupId, index);
     param.topWidget = bar;
     param.shown = false;
     GameUtil::ShowGetProp(param);
@@ -195,7 +196,8 @@ void UICollectionEntityNode::ShowKnowState(KnowState state) {
     }
     const bool gift = state == KnowState::Known;
     if (gift) {
-        if (ResMgr* res = ResMgr::Instance()) Fit(picture, res->GetSprite(SpriteName::SPRITE_COMMON_BOOK_GIFT), BookPictureBox);
+        if (ResMgr* res = ResMgr::Instance())
+            Fit(picture, res->GetSprite(SpriteName::SPRITE_COMMON_BOOK_GIFT), BookPictureBox);
         if (pictureRect) {
             // Built paused: OnUpdate places it at the clock's time, so every gift of the book hops in step.
             hop = Engine::Tweens::Sequence(picture->GetNode());
@@ -318,12 +320,12 @@ void UICollectionGroup::InitWidget(const CollectionBlockLayout& blockLayout, Ent
             nodes->GetOrAdd<Engine::UiRect>()->SetSize({layout.RowWidth(), 0});
 }
 
-void UICollectionGroup::SetGroupName(const std::string& name, bool literalFont) {
+void UICollectionGroup::SetGroupName(const std::string& name) {
     Engine::Node* label = UIBindings::Find(GetNode(), layout.nameLabel);
     Engine::Label* text = label ? label->Get<Engine::Label>() : nullptr;
     if (!text) return;
-    if (literalFont) LanguageMgr::Instance().SetRawText(text, name, false, true);
-    else text->SetText(name);
+    // The configuration's own text, in the language's font (a rich text label keeps its own).
+    LanguageMgr::Instance().SetRawText(text, name, false, true);
 }
 
 void UICollectionGroup::SetEntities(const std::vector<CollectionEntity>& list, const EntityClick& onClick) {
@@ -378,7 +380,6 @@ void UICollectionList::Init(Setup listSetup) {
     scroll = setup.scroll;
     content = setup.content;
     poolParent = setup.poolParent;
-    canvasNode = setup.canvasNode;
 }
 
 float UICollectionList::ViewportHeight() const {
@@ -428,8 +429,9 @@ CollectionCount UICollectionList::Show(std::string_view category, const EntityCl
         Engine::Node* made = Engine::Ctx().templates->Spawn(setup.groupTemplate, list->GetNode());
         if (!made) break;
         auto* block = made->GetOrAdd<UICollectionGroup>();
-        block->InitWidget(setup.layout, [this] { return GetEntityNode(); },
-                          [this](UICollectionEntityNode* node) { RecycleEntityNode(node); });
+        block->InitWidget(
+            setup.layout, [this] { return GetEntityNode(); },
+            [this](UICollectionEntityNode* node) { RecycleEntityNode(node); });
         blocks.emplace_back(block);
     }
     float y = Spacing;
@@ -444,7 +446,7 @@ CollectionCount UICollectionList::Show(std::string_view category, const EntityCl
         }
         const auto& group = *groups[i];
         Log::Info("group {0}", group.name());
-        block->SetGroupName(Collection::GroupName(group), setup.literalFont);
+        block->SetGroupName(Collection::GroupName(group));
         Collection::EntitiesOf(group, entityList);
         const CollectionCount count = Collection::CountGroup(group);
         sum.total += count.total;
@@ -516,8 +518,9 @@ void UICollectionList::ScrollToNextAward() {
     if (distance <= 0.1f) return;
     StopAutoScroll();
     if (Engine::ScrollView* view = scroll.Get()) view->StopMotion();
-    autoScroll = Engine::UiTweens::AnchorMove(list, {0, target}, std::clamp(distance / ScrollSpeed, ScrollMin, ScrollMax))
-                     .Ease(Engine::Ease::InSine);
+    autoScroll =
+        Engine::UiTweens::AnchorMove(list, {0, target}, std::clamp(distance / ScrollSpeed, ScrollMin, ScrollMax))
+            .Ease(Engine::Ease::InSine);
 }
 
 void UICollectionList::StopAutoScroll() {

@@ -181,7 +181,7 @@ struct CollectionBlockLayout {
 class UICollectionGroup : public Engine::Component {
 public:
     void InitWidget(const CollectionBlockLayout& layout, EntityNodeGetter getter, EntityNodeRecycler recycler);
-    void SetGroupName(const std::string& name, bool literalFont);
+    void SetGroupName(const std::string& name);
     void SetEntities(const std::vector<CollectionEntity>& list, const EntityClick& onClick);
     void SetNodesAttached(bool attached);
     void ReleaseNodes();
@@ -211,13 +211,10 @@ public:
         Engine::ScrollView* scroll = nullptr;
         Engine::UiRect* content = nullptr;
         Engine::Node* poolParent = nullptr;
-        Engine::Node* canvasNode = nullptr;
         std::string_view groupTemplate;
         std::string_view nodeTemplate;
         UICollectionEntityNode::Look look = UICollectionEntityNode::Look::Series;
         CollectionBlockLayout layout;
-        bool literalFont = true;
-        std::string owner;
     };
 
     void Init(Setup setup);
@@ -249,7 +246,7 @@ private:
     Setup setup;
     Engine::Ref<Engine::ScrollView> scroll;
     Engine::Ref<Engine::UiRect> content;
-    Engine::Ref<Engine::Node> poolParent, canvasNode;
+    Engine::Ref<Engine::Node> poolParent;
     std::vector<Engine::Ref<UICollectionGroup>> blocks;
     std::vector<const MergeProto::MergeEntityConfigGroup*> groups;
     std::vector<CollectionEntity> entityList;

@@ -134,13 +134,11 @@ void UISeriesView::OnCreate() {
     setup.scroll = UIBindings::Element(root, scrollRef, SeriesPaths::Scroll);
     setup.content = UIBindings::Element(root, contentRef, SeriesPaths::Content);
     setup.poolParent = listRect.Get();
-    setup.canvasNode = self;
     setup.groupTemplate = GroupTemplate;
     setup.nodeTemplate = NodeTemplate;
     setup.look = UICollectionEntityNode::Look::Series;
-    setup.layout = {"UI_SERIES_ENTITY_WRAPPER", "head_rect/group_name_tmpu", "group_nodes_rect", 5, 127, 97, 97,
-                    10, 10, 20, false};
-    setup.owner = "UISeriesView";
+    setup.layout = {
+        "UI_SERIES_ENTITY_WRAPPER", "head_rect/group_name_tmpu", "group_nodes_rect", 5, 127, 97, 97, 10, 10, 20, false};
     groups.Init(std::move(setup));
 
     if (!topWidget.Get()) {
@@ -275,7 +273,8 @@ void UISeriesView::LayoutCategories(bool animated) {
         UISeriesCategoryNode* tab = held.Get();
         if (!tab || !tab->GetNode()->IsActiveSelf()) continue;
         const float w = tab->Selected() ? UISeriesCategoryNode::SelectWidth : UISeriesCategoryNode::NormalWidth;
-        const float h = tab->Selected() ? UISeriesCategoryNode::SelectIconHeight : UISeriesCategoryNode::NormalIconHeight;
+        const float h =
+            tab->Selected() ? UISeriesCategoryNode::SelectIconHeight : UISeriesCategoryNode::NormalIconHeight;
         Engine::UiRect* rect = tab->Rect();
         if (!animated) {
             rect->SetWidth(w);

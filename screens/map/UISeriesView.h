@@ -13,8 +13,8 @@
 #include "engine/scene/Ref.h"
 #include "screens/map/UICollection.h"
 #include "systems/props/PropType.h"
-#include "ui/UITopWidget.h"
 #include "ui/UIController.h"
+#include "ui/UITopWidget.h"
 #include "ui/UIViewBase.h"
 
 #include <string>
@@ -45,7 +45,8 @@ struct SeriesPaths {
     static constexpr std::string_view Close = "front_canvas/top_rect/close_btn";
     static constexpr std::string_view Title = "front_canvas/top_rect/tittle_tmpu";
     static constexpr std::string_view Tabs = "front_canvas/bottom_rect/categories_sr";
-    static constexpr std::string_view TabContent = "front_canvas/bottom_rect/categories_sr/viewport/categories_content_rect";
+    static constexpr std::string_view TabContent =
+        "front_canvas/bottom_rect/categories_sr/viewport/categories_content_rect";
 };
 
 struct SeriesTabPaths {

@@ -10,8 +10,8 @@
 #include "core/PlayerDataKey.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/canvas/Label.h"
-#include "engine/scene/Templates.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Templates.h"
 #include "proto/merge_config.pb.h"
 #include "screens/map/UIBookView.h"
 #include "screens/map/UIMainView.h"
@@ -213,7 +213,8 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
         }
     } restore{shells};
     for (const auto* group : Collection::GroupsOf("sea"))
-        for (int i = 0; i < group->group_size(); ++i) PlayerDataMgr::SetKnowState(group->id(), i, KnowState::Award);
+        for (int i = 0; i < group->group_size(); ++i)
+            PlayerDataMgr::SetKnowState(group->id(), i, KnowState::Award);
 
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Book));
     s.RunFor(1.0);
@@ -305,7 +306,10 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
         EXPECT_TRUE(s.Ctx().templates->Validate(name).empty()) << name;
     PropMgr::Instance().SetProp(PropType::Energy, 500);
     for (int i = 0; i < 9; ++i)
-        PlayerDataMgr::SetKnowState(Bakery, i, i == 8 ? KnowState::Known : i == 7 ? KnowState::OrderKnown : KnowState::Award);
+        PlayerDataMgr::SetKnowState(Bakery, i,
+                                    i == 8   ? KnowState::Known
+                                    : i == 7 ? KnowState::OrderKnown
+                                             : KnowState::Award);
 
     // The series: nine items in rows of five and four, the arrow hidden at each row's end.
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Series));
@@ -323,8 +327,8 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
         float x, y;
         bool next;
     };
-    for (const Case& c : {Case{0, 0, -10, true}, Case{4, 4 * 127, -10, false}, Case{5, 0, -117, true},
-                          Case{8, 3 * 127, -117, false}}) {
+    for (const Case& c :
+         {Case{0, 0, -10, true}, Case{4, 4 * 127, -10, false}, Case{5, 0, -117, true}, Case{8, 3 * 127, -117, false}}) {
         SCOPED_TRACE(c.index);
         UICollectionSlot* slot = block->Wrappers()[c.index].Get();
         EXPECT_EQ(slot->Rect()->AnchorPos(), (Engine::Vec2{c.x, c.y}));
@@ -345,7 +349,8 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
     const std::string english = groupName(block);
     ASSERT_TRUE(LanguageMgr::Instance().ChangeLanguage(GameLanguage::SimplifiedChinese));
     s.Frames(2);
-    EXPECT_EQ(groupName(block), ConfigMgr::Instance().GetGroupName(Bakery, static_cast<int>(GameLanguage::SimplifiedChinese)));
+    EXPECT_EQ(groupName(block),
+              ConfigMgr::Instance().GetGroupName(Bakery, static_cast<int>(GameLanguage::SimplifiedChinese)));
     EXPECT_NE(groupName(block), english);
     ASSERT_TRUE(LanguageMgr::Instance().ChangeLanguage(GameLanguage::English));
     s.Frames(2);

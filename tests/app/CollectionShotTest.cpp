@@ -27,13 +27,14 @@ void MixStates() {
         KnowState state;
     };
     static constexpr Known kStates[] = {
-        {1001, 0, KnowState::Award},  {1001, 1, KnowState::Award},  {1001, 2, KnowState::Known},
-        {1001, 3, KnowState::Known},  {1001, 4, KnowState::OrderKnown}, {1034, 0, KnowState::Award},
-        {1034, 1, KnowState::Known},  {1024, 0, KnowState::Award},  {1003, 0, KnowState::Award},
-        {1003, 1, KnowState::Known},  {1003, 2, KnowState::OrderKnown}, {1002, 0, KnowState::Award},
-        {1005, 0, KnowState::Award},  {1005, 1, KnowState::Award},  {1012, 0, KnowState::Known},
+        {1001, 0, KnowState::Award}, {1001, 1, KnowState::Award},      {1001, 2, KnowState::Known},
+        {1001, 3, KnowState::Known}, {1001, 4, KnowState::OrderKnown}, {1034, 0, KnowState::Award},
+        {1034, 1, KnowState::Known}, {1024, 0, KnowState::Award},      {1003, 0, KnowState::Award},
+        {1003, 1, KnowState::Known}, {1003, 2, KnowState::OrderKnown}, {1002, 0, KnowState::Award},
+        {1005, 0, KnowState::Award}, {1005, 1, KnowState::Award},      {1012, 0, KnowState::Known},
     };
-    for (const Known& k : kStates) PlayerDataMgr::SetKnowState(k.id, k.level, k.state);
+    for (const Known& k : kStates)
+        PlayerDataMgr::SetKnowState(k.id, k.level, k.state);
 }
 
 class CollectionShotTest : public ::testing::TestWithParam<const char*> {};
