@@ -107,10 +107,10 @@ void InstallIdlePrompts() {
     SceneSwitcher::Hooks scenes = SceneSwitcher::GetHooks();
     scenes.startIdlePrompts = [] { IdlePromptMgr::Start(); };
     SceneSwitcher::SetHooks(std::move(scenes));
-    // The map's prompts point at its buttons; the book's only once the collection book can be opened.
+    // The map's prompts point at its buttons; the book button only while the collection it opens is in the build.
     IdlePromptMgr::Hooks prompts;
     prompts.bookButton = []() -> Engine::UiRect* {
-        return UIMgr::IsAvailable(UIId::Book) ? ShownMainButton(&UIMainViewBase::BookBtn) : nullptr;
+        return UIMgr::IsAvailable(UIId::Series) ? ShownMainButton(&UIMainViewBase::BookBtn) : nullptr;
     };
     prompts.boardButton = [] { return ShownMainButton(&UIMainViewBase::PlayBtn); };
     IdlePromptMgr::SetHooks(std::move(prompts));

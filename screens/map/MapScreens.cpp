@@ -9,6 +9,7 @@
 #include "screens/map/UIGameLoadingView.h"
 #include "screens/map/UIMainView.h"
 #include "screens/map/UIPlayIntroView.h"
+#include "screens/map/UISeriesView.h"
 
 namespace Game {
 
@@ -26,6 +27,7 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
     RegisterLanguageScreens(registry);
+    RegisterCollectionScreens(registry);
 }
 
 } // namespace Game

@@ -134,7 +134,7 @@ TEST_F(UIMgrTest, FailuresLogTheirLineAndChangeNothing) {
 
 TEST_F(UIMgrTest, AScreenNotInThisBuildIsRefusedWithANoticeAndNothingChanges) {
     // A screen with a controller but no template yet.
-    UIControllers::Register<TestCtrl>(UIId::Book);
+    UIControllers::Register<TestCtrl>(UIId::EditorOrderConfig);
     Mgr().Reset();
     ASSERT_TRUE(Mgr().Open(UIId::LevelUp));
     ASSERT_TRUE(Mgr().Open(UIId::Inventory));
@@ -147,7 +147,8 @@ TEST_F(UIMgrTest, AScreenNotInThisBuildIsRefusedWithANoticeAndNothingChanges) {
     const Case cases[] = {
         {UIId::Shop, "uiid Shop is not in this build yet (no controller), res name UI_SHOP"},
         {UIId::Map, "uiid Map is not in this build yet (no record)"},
-        {UIId::Book, "uiid Book is not in this build yet (no template), res name UI_BOOK"},
+        {UIId::EditorOrderConfig,
+         "uiid EditorOrderConfig is not in this build yet (no template), res name UI_EDITOR_ORDER_CONFIG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -171,7 +172,7 @@ TEST_F(UIMgrTest, AScreenNotInThisBuildIsRefusedWithANoticeAndNothingChanges) {
     EXPECT_EQ(WarningsWith("uiid Shop is not in this build yet"), 1);
     EXPECT_EQ(ShownNotices(), std::vector<std::string>{UIMgr::NotReadyNotice});
     EXPECT_FALSE(Mgr().IsOpen(UIId::Shop));
-    UIControllers::Register(UIId::Book, nullptr);
+    UIControllers::Register(UIId::EditorOrderConfig, nullptr);
 }
 
 TEST_F(UIMgrTest, OpenInsteadClosesAllButTheKeptScreensAtOnce) {

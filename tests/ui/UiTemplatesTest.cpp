@@ -38,8 +38,8 @@ bool OfAScreenLibrary(std::string_view name) {
     };
     for (std::string_view above : kAbove)
         if (name == above) return true;
-    // The shop's widgets (screens/shop).
-    return name.starts_with("UI_SHOP_");
+    // The shop's widgets (screens/shop), the collection screens (screens/map).
+    return name.starts_with("UI_SHOP_") || name.starts_with("UI_SERIES") || name.starts_with("UI_BOOK");
 }
 
 class UiTemplatesTest : public UiFixture {
