@@ -121,6 +121,12 @@ void UISeriesView::OnCreate() {
     listRect = UIBindings::Find(self, SeriesPaths::List);
     closeSub = UIBindings::OnTap(UIBindings::Element(root, closeBtn, SeriesPaths::Close), Life().Token(),
                                  [this] { OnCloseClick(); });
+    bookSub = UIBindings::OnTap(UIBindings::Element(root, bookBtn, SeriesPaths::Book), Life().Token(), [] {
+        // The book takes this screen's place: its window would sit under this screen's header and tabs.
+        UISound::PlayClick();
+        UIMgr::Instance().Close(UIId::Series);
+        UIMgr::Instance().Open(UIId::Book);
+    });
     // The bar, title and tabs are drawn above the list.
     Engine::Canvas* canvas = GetCanvas();
     if (Engine::Canvas* own = UIBindings::Element(root, front, SeriesPaths::Front); own && canvas) {

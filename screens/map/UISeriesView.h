@@ -43,6 +43,8 @@ struct SeriesPaths {
     static constexpr std::string_view Front = "front_canvas";
     static constexpr std::string_view Top = "front_canvas/top_rect";
     static constexpr std::string_view Close = "front_canvas/top_rect/close_btn";
+    // Swaps this screen for the collection book: the same items by category, with the progress of each.
+    static constexpr std::string_view Book = "front_canvas/top_rect/book_btn";
     static constexpr std::string_view Title = "front_canvas/top_rect/tittle_tmpu";
     static constexpr std::string_view Tabs = "front_canvas/bottom_rect/categories_sr";
     static constexpr std::string_view TabContent =
@@ -138,9 +140,9 @@ private:
     Engine::Ref<Engine::UiRect> tabContent;
     Engine::Ref<Engine::ScrollView> tabScroll;
     Engine::Ref<Engine::Label> title;
-    Engine::Ref<Engine::Button> closeBtn;
+    Engine::Ref<Engine::Button> closeBtn, bookBtn;
     Engine::Ref<UITopWidget> topWidget;
-    Engine::Subscription closeSub;
+    Engine::Subscription closeSub, bookSub;
 };
 
 class UISeriesController : public UIController<UISeriesView> {

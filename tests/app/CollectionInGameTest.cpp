@@ -216,8 +216,15 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
         for (int i = 0; i < group->group_size(); ++i)
             PlayerDataMgr::SetKnowState(group->id(), i, KnowState::Award);
 
-    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Book));
+    // The book is reached from the series screen's header.
+    ToMap(s);
+    UISeriesView* series = OpenSeriesByTheBookButton(s);
+    ASSERT_NE(series, nullptr);
+    Engine::Ref<Engine::Button> bookBtn;
+    ASSERT_TRUE(s.TapNode(UIBindings::Element(series->GetNode(), bookBtn, SeriesPaths::Book)->GetNode()));
     s.RunFor(1.0);
+    ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Book));
+    EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Series)) << "the book takes the series screen's place";
     auto* book = UIMgr::Instance().GetView<UIBookView>(UIId::Book);
     ASSERT_NE(book, nullptr);
     UIBookCategoryNodeWidget* sea = nullptr;
@@ -252,6 +259,7 @@ TEST_F(CollectionInGameTest, TheBooksPanelsAgreeOnACompleteGroupWithAnEmptyPlace
     s.Tap({20, 20});
     s.RunFor(1.0);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::Book));
+    EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::Main)) << "back on the town map";
 }
 
 TEST_F(CollectionInGameTest, ACollectedRewardScrollsOnToTheNextOutOfViewAndATouchStopsTheScroll) {
