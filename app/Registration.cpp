@@ -14,6 +14,8 @@
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIBuyView.h"
+#include "screens/shop/UIEnergyGiftView.h"
+#include "screens/shop/UIGiftBoxView.h"
 #include "screens/shop/UIPayRefreshView.h"
 #include "screens/shop/UIShopView.h"
 
@@ -37,6 +39,8 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
 
     RegisterShopWidgets(registry);
     RegisterShopScreen(registry);
+    RegisterEnergyGiftScreen(registry);
+    RegisterGiftBoxScreen(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");
     registry.Register<InitScreen>("InitScreen");

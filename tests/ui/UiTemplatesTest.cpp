@@ -33,7 +33,8 @@ bool OfAScreenLibrary(std::string_view name) {
         "UI_GAME_SHOW_TXT",   "UI_GAME_ENTITY_SHOW_TMPU", "UI_SHOW_GET_PROP",       "UI_SHOW_GET_ENTITY",
         "UI_SHOW_PROP_CHANGE", "UI_SHOW_PROP_CHANGE_NODE", "MERGE_MAP_BUILDING",    "MERGE_MAP_HUD",
         "MERGE_MAP_UNKNOWN_AREA", "UI_PAY_REFRESH", "UI_PAY_CD", "UI_REMOVE_ADS", "UI_SHOP",
-        "UI_BUY",
+        "UI_BUY", "UI_ENERGY_GIFT", "UI_ENERGY_GIFT_NODE", "UI_ENERGY_GIFT_NODE_AWARD", "UI_GIFT_BOX",
+        "UI_GIFT_BOX_AWARD_NODE_WIDGET",
     };
     for (std::string_view above : kAbove)
         if (name == above) return true;
