@@ -280,6 +280,14 @@ void UIEnergyGiftNodeWidget::RefreshState() {
     if (Engine::Image* image = UnlockBg()) image->SetAlpha(locked ? 0.f : 1.f);
     UIBindings::SetShown(GetBtn(), !claimed && !NeedsVideo());
     UIBindings::SetShown(AdBtn(), !claimed && NeedsVideo());
+    // A later gift's button stays under its lock, dimmed: a tap on it only tells the order.
+    for (Engine::Node* button : {GetBtn(), AdBtn()})
+        if (Engine::Image* image = button ? button->Get<Engine::Image>() : nullptr) {
+            if (!buttonColorKnown) openButtonColor = image->GetColor();
+            const Engine::Color c = openButtonColor;
+            image->SetColor(locked ? Engine::Color{c.r * LockedShade, c.g * LockedShade, c.b * LockedShade, c.a} : c);
+        }
+    buttonColorKnown = true;
     UIBindings::SetShown(CompleteGo(), claimed);
     for (Engine::Node* node : {GetBtn(), AdBtn(), CompleteGo(), LockGo()})
         SetScale(node, 1);
@@ -337,6 +345,9 @@ void UIEnergyGiftNodeWidget::PlayUnlock(Engine::Tween& sequence, float t) {
         sequence.CallAt(t + 0.2f, [lockRef] { SetScale(lockRef.Get(), 0); });
     }
     if (bg) sequence.At(t, UiTweens::Fade(bg, 1, 0.2f).Ease(Ease::Linear));
+    for (Engine::Node* button : {GetBtn(), AdBtn()})
+        if (Engine::Image* image = button ? button->Get<Engine::Image>() : nullptr; image && buttonColorKnown)
+            sequence.At(t, UiTweens::Tint(image, openButtonColor, 0.2f).Ease(Ease::Linear));
 }
 
 // --- view ---

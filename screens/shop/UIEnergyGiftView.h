@@ -117,6 +117,8 @@ class UIEnergyGiftNodeWidget : public Engine::Component {
 public:
     static constexpr float AwardScale = 1.2f;
     static constexpr float AwardOverlap = 20;
+    // The brightness of a locked gift's button.
+    static constexpr float LockedShade = 0.55f;
     static constexpr const char* FreeKey = "FREE";
 
     // Fills the node with the gift at that index: its award icons and whether it needs a video.
@@ -165,6 +167,8 @@ private:
     int shownAwards = 0;
     AdPlacement videoPlace = AdPlacement::None;
     bool bound = false;
+    bool buttonColorKnown = false;
+    Engine::Color openButtonColor{1, 1, 1, 1};
     float awardWidth = 0;
     std::vector<Engine::Ref<UIEnergyGiftNodeAward>> awards;
     Engine::Subscription getSub, adSub;

@@ -1,5 +1,6 @@
 #include "screens/shop/UIGiftBoxView.h"
 
+#include "board/MergeTouchInput.h"
 #include "core/Log.h"
 #include "core/ParticleMgr.h"
 #include "core/ResMgr.h"
@@ -167,10 +168,16 @@ void UIGiftBoxView::OnShow() {
     UIBindings::SetShown(ContinueGo(), false);
     RecycleAllAwardNodes();
     if (collectEffect && collectEffect->Instance()) collectEffect->Instance()->SetActive(false);
+    if (!boardLocked) {
+        boardLocked = true;
+        MergeTouchInput::Instance().Block();
+    }
     Engine::Ctx().routines->Global().Start(Life().Token(), OpenBoxRoutine());
 }
 
 void UIGiftBoxView::OnHide() {
+    if (boardLocked) MergeTouchInput::Instance().Unblock();
+    boardLocked = false;
     if (!granted && !contents.empty()) {
         Log::Warn("UIGiftBoxView: closed before it was opened, its {0} award(s) are granted now", contents.size());
         Grant();

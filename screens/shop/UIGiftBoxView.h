@@ -2,7 +2,8 @@
 // The gift box: a wrapped box flies in along a curve from a point of the screen, growing to full size in the
 // middle, and waits for a tap ("Tap to open"). The tap grants its contents, once, and reveals them: the box
 // bursts, the awards pop up where it stood with the collect sparkle, and "Tap to continue" appears, whose tap
-// closes the screen. A box without contents reveals nothing and offers to continue at once.
+// closes the screen. A box without contents reveals nothing and offers to continue at once. The board takes no
+// touches while the box is open.
 //
 //   std::vector<MergeGiftAward> contents{{true, static_cast<int>(PropType::Diamond), 0, 20}, {false, 1024, 0, 1}};
 //   UIMgr::Instance().Open(UIId::GiftBox, Args(Engine::Vec3{x, y, 0}, contents));
@@ -144,6 +145,7 @@ private:
     Engine::Vec2 startPoint{0, 0};
     bool granted = false;
     bool revealed = false;
+    bool boardLocked = false;
 };
 
 class UIGiftBoxCtrl : public UIController<UIGiftBoxView> {

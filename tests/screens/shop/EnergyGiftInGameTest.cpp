@@ -323,8 +323,10 @@ TEST_F(EnergyGiftInGameTest, TheGiftBoxOpensGrantsItsContentsOnceAndCloses) {
     const std::vector<MergeGiftAward> contents{{true, static_cast<int>(ResourceType::Diamond), 0, 20},
                                                {false, 1024, 0, 1}};
     const int diamonds = Diamonds(), cache = CacheSize();
+    const int boardBlocks = MergeTouchInput::Instance().BlockCount();
     // From the middle of the top edge of the screen.
     ASSERT_TRUE(Open(s, UIId::GiftBox, Args(Engine::Vec3{360, 1280, 0}, contents)));
+    EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), boardBlocks + 1) << "taps on the box do not reach the board";
     EXPECT_NEAR(Box()->StartPoint().x, 0, 1);
     EXPECT_NEAR(Box()->StartPoint().y, 640, 1);
     EXPECT_NEAR(Box()->BoxRect()->AnchorPos().y, 0, 1) << "the box has landed in the middle";
@@ -344,6 +346,7 @@ TEST_F(EnergyGiftInGameTest, TheGiftBoxOpensGrantsItsContentsOnceAndCloses) {
     s.Tap({360, 640});
     s.RunFor(0.8);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GiftBox));
+    EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), boardBlocks);
     EXPECT_EQ(Diamonds(), diamonds + 20) << "granted once";
     EXPECT_EQ(CacheSize(), cache + 1);
 
@@ -404,7 +407,7 @@ TEST_P(EnergyGiftShotTest, TheLadderAndTheGiftBox) {
     s.RunFor(0.5);
     EXPECT_TRUE(s.Shot(shots / ("gift-box-closed-" + lang + ".png")));
     ASSERT_TRUE(s.TapNode(Box()->ClaimGo()));
-    s.RunFor(0.6);
+    s.RunFor(1.2);
     EXPECT_TRUE(s.Shot(shots / ("gift-box-revealed-" + lang + ".png")));
 }
 
