@@ -42,17 +42,16 @@ using NodePaths = EnergyGiftNodePaths;
 using AwardPaths = EnergyGiftAwardPaths;
 
 constexpr std::array kScreen = {
-    UIBinding{Paths::Backdrop, ""},       UIBinding{Paths::Main, ""},          UIBinding{Paths::Title, "Label"},
-    UIBinding{Paths::TimeLeft, "Label"}, UIBinding{Paths::Close, "Button"},   UIBinding{Paths::Awards, ""},
-    UIBinding{Paths::Slots[0], ""},      UIBinding{Paths::Slots[1], ""},      UIBinding{Paths::Slots[2], ""},
-    UIBinding{Paths::Slots[3], ""},      UIBinding{Paths::Slots[4], ""},      UIBinding{Paths::Slots[5], ""},
+    UIBinding{Paths::Backdrop, ""},      UIBinding{Paths::Main, ""},        UIBinding{Paths::Title, "Label"},
+    UIBinding{Paths::TimeLeft, "Label"}, UIBinding{Paths::Close, "Button"}, UIBinding{Paths::Awards, ""},
+    UIBinding{Paths::Slots[0], ""},      UIBinding{Paths::Slots[1], ""},    UIBinding{Paths::Slots[2], ""},
+    UIBinding{Paths::Slots[3], ""},      UIBinding{Paths::Slots[4], ""},    UIBinding{Paths::Slots[5], ""},
 };
 constexpr std::array kNode = {
-    UIBinding{NodePaths::Bg, "Image"},         UIBinding{NodePaths::UnlockBg, "Image"},
-    UIBinding{NodePaths::Awards, ""},          UIBinding{NodePaths::Get, "Button"},
-    UIBinding{NodePaths::GetText, "Label"},    UIBinding{NodePaths::Ad, "Button"},
-    UIBinding{NodePaths::AdText, "Label"},     UIBinding{NodePaths::AdMark, ""},
-    UIBinding{NodePaths::Lock, ""},            UIBinding{NodePaths::Complete, ""},
+    UIBinding{NodePaths::Bg, "Image"},     UIBinding{NodePaths::UnlockBg, "Image"}, UIBinding{NodePaths::Awards, ""},
+    UIBinding{NodePaths::Get, "Button"},   UIBinding{NodePaths::GetText, "Label"},  UIBinding{NodePaths::Ad, "Button"},
+    UIBinding{NodePaths::AdText, "Label"}, UIBinding{NodePaths::AdMark, ""},        UIBinding{NodePaths::Lock, ""},
+    UIBinding{NodePaths::Complete, ""},
 };
 constexpr std::array kAward = {
     UIBinding{AwardPaths::Icon, "Image"},

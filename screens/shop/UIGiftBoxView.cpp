@@ -35,10 +35,14 @@ using Paths = GiftBoxPaths;
 using AwardPaths = GiftBoxAwardPaths;
 
 constexpr std::array kScreen = {
-    UIBinding{Paths::Content, "FadeGroup"},  UIBinding{Paths::Top, ""},
-    UIBinding{Paths::Title, "Label"},        UIBinding{Paths::Box, ""},
-    UIBinding{Paths::Prizes, ""},            UIBinding{Paths::Claim, "Button"},
-    UIBinding{Paths::ClaimText, "Label"},    UIBinding{Paths::Continue, "Button"},
+    UIBinding{Paths::Content, "FadeGroup"},
+    UIBinding{Paths::Top, ""},
+    UIBinding{Paths::Title, "Label"},
+    UIBinding{Paths::Box, ""},
+    UIBinding{Paths::Prizes, ""},
+    UIBinding{Paths::Claim, "Button"},
+    UIBinding{Paths::ClaimText, "Label"},
+    UIBinding{Paths::Continue, "Button"},
     UIBinding{Paths::ContinueText, "Label"},
 };
 constexpr std::array kAward = {
@@ -126,11 +130,10 @@ Engine::UiRect* UIGiftBoxView::BoxRect() {
 void UIGiftBoxView::OnCreate() {
     const Engine::LifetimeToken token = Life().Token();
     Engine::Node* claim = ClaimGo();
-    claimSub = UIBindings::OnTap(claim ? claim->GetOrAdd<Engine::Button>() : nullptr, token,
-                                 [this] { OnOpenClick(); });
+    claimSub = UIBindings::OnTap(claim ? claim->GetOrAdd<Engine::Button>() : nullptr, token, [this] { OnOpenClick(); });
     Engine::Node* next = ContinueGo();
-    continueSub = UIBindings::OnTap(next ? next->GetOrAdd<Engine::Button>() : nullptr, token,
-                                    [this] { OnContinueClick(); });
+    continueSub =
+        UIBindings::OnTap(next ? next->GetOrAdd<Engine::Button>() : nullptr, token, [this] { OnContinueClick(); });
     if (collectEffect) return;
     collectEffect = ParticleMgr::Instance().Play(PrefabName::EFFECT_TASK_COLLECT, 0, 0, 0, false, nullptr);
     Engine::Node* instance = collectEffect ? collectEffect->Instance() : nullptr;
@@ -257,7 +260,8 @@ Engine::Routine UIGiftBoxView::RevealRoutine() {
             const Vec2 size = rect->Size();
             const int row = i / AwardsPerRow;
             const int inRow = std::min(AwardsPerRow, n - row * AwardsPerRow);
-            const float x = (static_cast<float>(i % AwardsPerRow) - static_cast<float>(inRow - 1) / 2) * (size.x + AwardGap);
+            const float x =
+                (static_cast<float>(i % AwardsPerRow) - static_cast<float>(inRow - 1) / 2) * (size.x + AwardGap);
             const float y = (static_cast<float>(rows - 1) / 2 - static_cast<float>(row)) * (size.y + AwardGap);
             rect->SetAnchorPos({x, y});
             node->GetNode()->SetLocalScale(0);
@@ -291,8 +295,7 @@ UIGiftBoxAwardNodeWidget* UIGiftBoxView::TakeAwardNode() {
     if (!node) {
         ResMgr* res = ResMgr::Instance();
         Engine::Node* parent = UIBindings::Find(root.Get(), Paths::Prizes);
-        Engine::Node* spawned =
-            res && parent ? res->Spawn(PrefabName::UI_GIFT_BOX_AWARD_NODE_WIDGET, parent) : nullptr;
+        Engine::Node* spawned = res && parent ? res->Spawn(PrefabName::UI_GIFT_BOX_AWARD_NODE_WIDGET, parent) : nullptr;
         node = spawned ? spawned->GetOrAdd<UIGiftBoxAwardNodeWidget>() : nullptr;
         if (!node) {
             Log::Error("UIGiftBoxView.TakeAwardNode failed, no award template");
@@ -350,14 +353,18 @@ void UIGiftBoxCtrl::OnOpen(const EventArgs& args) {
     if (!v) return;
     Vec2 start{0, 0};
     if (!args.empty()) {
-        if (const auto* p3 = args[0].TryGet<Engine::Vec3>()) start = p3->XY();
-        else if (const auto* p2 = args[0].TryGet<Vec2>()) start = *p2;
+        if (const auto* p3 = args[0].TryGet<Engine::Vec3>())
+            start = p3->XY();
+        else if (const auto* p2 = args[0].TryGet<Vec2>())
+            start = *p2;
     }
     v->SetStartPoint(start);
     std::vector<MergeGiftAward> awards;
     if (args.size() > 1) {
-        if (const auto* list = args[1].TryGet<std::vector<MergeGiftAward>>()) awards = *list;
-        else Log::Warn("UIGiftBoxCtrl.OnOpen: argument 1 is not a list of awards, the box is empty");
+        if (const auto* list = args[1].TryGet<std::vector<MergeGiftAward>>())
+            awards = *list;
+        else
+            Log::Warn("UIGiftBoxCtrl.OnOpen: argument 1 is not a list of awards, the box is empty");
     }
     v->SetContents(std::move(awards));
 }

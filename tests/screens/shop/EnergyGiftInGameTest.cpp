@@ -266,7 +266,9 @@ TEST_F(EnergyGiftInGameTest, TheLastGiftsAreClaimedInPlaceAndThenAllShowTheirMar
 
 TEST_F(EnergyGiftInGameTest, AfterMidnightTheOpenLadderShowsAndPaysTheNewDayFromTheFirstGift) {
     BoardScreenSession::Options options = Options();
-    options.beforeStart = [](Engine::Context& ctx) { InstallScriptedClock(ctx, *ParseClockStart("2027-01-05T23:59:20")); };
+    options.beforeStart = [](Engine::Context& ctx) {
+        InstallScriptedClock(ctx, *ParseClockStart("2027-01-05T23:59:20"));
+    };
     BoardScreenSession s(options);
     ASSERT_TRUE(s.Ready());
     ASSERT_TRUE(Open(s, UIId::EnergyGift));
@@ -307,7 +309,7 @@ TEST_F(EnergyGiftInGameTest, TheBoxFliesInOnACurveThatDipsBelowItsWay) {
         Vec2 point;
     };
     const Case cases[] = {
-        {{0, 0}, 0.f, {0, 0}},          {{0, 0}, 0.5f, {0, -150}},     {{0, 0}, 1.f, {0, 0}},
+        {{0, 0}, 0.f, {0, 0}},           {{0, 0}, 0.5f, {0, -150}},        {{0, 0}, 1.f, {0, 0}},
         {{-200, 400}, 0.f, {-200, 400}}, {{-200, 400}, 0.5f, {-100, 150}}, {{-200, 400}, 1.f, {0, 0}},
     };
     for (const Case& c : cases) {
