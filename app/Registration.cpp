@@ -14,7 +14,9 @@
 #include "screens/board/UIGameShowTxtView.h"
 #include "screens/map/MapScreens.h"
 #include "screens/shop/UIBuyView.h"
+#include "screens/shop/UIEnergyGiftView.h"
 #include "screens/shop/UIGiftAwardNodeWidget.h"
+#include "screens/shop/UIGiftBoxView.h"
 #include "screens/shop/UIPayRefreshView.h"
 #include "screens/shop/UIPopEnergyView.h"
 #include "screens/shop/UIShopView.h"
@@ -40,6 +42,8 @@ void RegisterComponents(Engine::ComponentRegistry& registry) {
 
     RegisterShopWidgets(registry);
     RegisterShopScreen(registry);
+    RegisterEnergyGiftScreen(registry);
+    RegisterGiftBoxScreen(registry);
     RegisterGiftPackScreens(registry);
     RegisterBadgeBehaviours(registry);
     registry.Register<DemoController>("DemoController");

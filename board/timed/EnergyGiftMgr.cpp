@@ -68,10 +68,18 @@ bool EnergyGiftMgr::PayGift(int index) {
         Log::Warn("EnergyGiftMgr.PayGift refused, gift {0} is already claimed", index);
         return false;
     }
-    for (const MergeGiftAward& award : gifts[static_cast<std::size_t>(index)].awards) {
+    GrantAwards(gifts[static_cast<std::size_t>(index)].awards, EnumName(PropChangeReason::EnergyGift),
+                EntityCreateReason::EnergyGift);
+    PlayerDataMgr::SetEnergyGiftState(index, Claimed);
+    return true;
+}
+
+void EnergyGiftMgr::GrantAwards(std::span<const MergeGiftAward> awards, std::string_view propReason,
+                                EntityCreateReason itemReason) {
+    for (const MergeGiftAward& award : awards) {
+        if (award.count < 1) continue;
         if (award.isProp) {
-            PropMgr::Instance().AddProp(static_cast<PropType>(award.id), award.count, PropChangeReason::EnergyGift,
-                                        true, true);
+            PropMgr::Instance().AddProp(static_cast<PropType>(award.id), award.count, propReason, true, true);
             continue;
         }
         MergeProto::MergePropConfig item;
@@ -79,10 +87,8 @@ bool EnergyGiftMgr::PayGift(int index) {
         item.set_entityid(award.id);
         item.set_entitylv(award.level);
         item.set_count(award.count);
-        MergeGameMgr::Instance().GiveReward(&item, EntityCreateReason::EnergyGift);
+        MergeGameMgr::Instance().GiveReward(&item, itemReason);
     }
-    PlayerDataMgr::SetEnergyGiftState(index, Claimed);
-    return true;
 }
 
 } // namespace Game

@@ -10,6 +10,8 @@
 #include "core/Types.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace Game {
@@ -55,6 +57,11 @@ public:
     // the video first when the gift needs one. False, and nothing paid, for an index outside the table or a
     // gift already claimed.
     bool PayGift(int index);
+
+    // Grants a list of gift awards in order: props through PropMgr (notified, with sound) under the prop reason,
+    // items into the main board's reward cache under the item reason. Awards with a count below 1 are skipped.
+    static void GrantAwards(std::span<const MergeGiftAward> awards, std::string_view propReason,
+                            EntityCreateReason itemReason);
 
 private:
     EnergyGiftMgr();

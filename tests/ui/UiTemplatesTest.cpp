@@ -34,7 +34,8 @@ bool OfAScreenLibrary(std::string_view name) {
         "UI_SHOW_PROP_CHANGE", "UI_SHOW_PROP_CHANGE_NODE", "MERGE_MAP_BUILDING",    "MERGE_MAP_HUD",
         "MERGE_MAP_UNKNOWN_AREA", "UI_PAY_REFRESH", "UI_PAY_CD", "UI_REMOVE_ADS", "UI_SHOP",
         "UI_BUY", "UI_GIFT_AWARD_WIDGET", "UI_NEWBIE_GIFT", "UI_DAILY_GIFT", "UI_DIAMOND_GIFT",
-        "UI_LIMITED_BOOSTER_GIFT", "UI_POP_ENERGY", "UI_BUY_ENERGY",
+        "UI_LIMITED_BOOSTER_GIFT", "UI_POP_ENERGY", "UI_BUY_ENERGY", "UI_ENERGY_GIFT", "UI_ENERGY_GIFT_NODE",
+        "UI_ENERGY_GIFT_NODE_AWARD", "UI_GIFT_BOX", "UI_GIFT_BOX_AWARD_NODE_WIDGET",
     };
     for (std::string_view above : kAbove)
         if (name == above) return true;
