@@ -13,6 +13,7 @@
 #include "board/MergeTouchInput.h"
 #include "board/timed/EnergyGiftMgr.h"
 #include "core/GameClock.h"
+#include "core/OnlineParamMgr.h"
 #include "core/PlayerDataKey.h"
 #include "engine/base/Log.h"
 #include "engine/canvas/Label.h"
@@ -228,6 +229,20 @@ TEST_F(EnergyGiftInGameTest, TheLadderFromTheMapIsClaimedInOrderFreeAndByVideo) 
     s.RunFor(0.8);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::EnergyGift));
     EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), boardBlocks);
+}
+
+// The day's advert allowance for the ladder covers all of its video gifts, so a player can finish it.
+TEST_F(EnergyGiftInGameTest, TheDaysVideoAllowanceCoversEveryVideoGift) {
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    int videos = 0;
+    for (int i = 0; i < EnergyGiftMgr::Instance().GetGiftCount(); ++i)
+        videos += EnergyGiftMgr::Instance().GetGift(i).NeedsVideo() ? 1 : 0;
+    ASSERT_GT(videos, 0);
+    const auto& max = OnlineParamMgr::VideoMax();
+    const auto it = max.find(AdPlacement::energygift);
+    ASSERT_NE(it, max.end());
+    EXPECT_TRUE(it->second == 0 || it->second >= videos) << it->second << " videos a day for " << videos << " gifts";
 }
 
 TEST_F(EnergyGiftInGameTest, TheLastGiftsAreClaimedInPlaceAndThenAllShowTheirMarks) {
