@@ -365,4 +365,10 @@ void UISettingView::OnClearCacheClick() {
     UIMgr::Instance().Open(UIId::ClearData, Args(UIId::Setting));
 }
 
+// --- controller ---
+
+bool UISettingController::OnBack(UIId) {
+    return UIMgr::Instance().IsOpen(UIId::ClearData);
+}
+
 } // namespace Game

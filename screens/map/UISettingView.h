@@ -159,6 +159,11 @@ private:
     std::vector<Engine::Subscription> rowSubs;
 };
 
-using UISettingController = UIController<UISettingView>;
+class UISettingController : public UIController<UISettingView> {
+public:
+    // While the clear data question is open over the window the back key does nothing: the question is answered
+    // by its buttons, and the window stays under it.
+    bool OnBack(UIId uiid) override;
+};
 
 } // namespace Game

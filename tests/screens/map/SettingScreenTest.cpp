@@ -282,6 +282,10 @@ TEST_F(SettingScreenTest, TheClearEntryAsksFirstAndCancelKeepsEverything) {
     EXPECT_EQ(dialog->DescTxt()->Text().rfind("All your progress", 0), 0u) << dialog->DescTxt()->Text();
     ASSERT_TRUE(dialog->CancelBtn()->GetNode()->IsActiveInTree());
     EXPECT_EQ(dialog->CancelTxt()->Text(), "Cancel");
+    PressBack();
+    RunFor(0.5);
+    EXPECT_TRUE(IsOpen(UIId::ClearData)) << "the back key does not answer the question";
+    EXPECT_TRUE(IsOpen(UIId::Setting)) << "nor closes the window under it";
 
     TapOn(RectOf(dialog->CancelBtn()));
     RunFor(0.5);
