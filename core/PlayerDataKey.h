@@ -211,6 +211,7 @@ enum class PlayerDataKey : std::int32_t {
     CampaignInformation = 199,
     PayUnFinishTimes = 200,
     PurchaseLedger = 201,
+    InstallId = 202,
 };
 
 template <> struct EnumNames<PlayerDataKey> {
@@ -417,6 +418,7 @@ template <> struct EnumNames<PlayerDataKey> {
         {PlayerDataKey::CampaignInformation, "CampaignInformation"},
         {PlayerDataKey::PayUnFinishTimes, "PayUnFinishTimes"},
         {PlayerDataKey::PurchaseLedger, "PurchaseLedger"},
+        {PlayerDataKey::InstallId, "InstallId"},
     };
 };
 

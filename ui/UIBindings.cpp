@@ -35,6 +35,9 @@ constexpr std::array kClearData = {
     UIBinding{ClearDataPaths::Desc, "Label"},
     UIBinding{ClearDataPaths::Confirm, "Button"},
     UIBinding{ClearDataPaths::ConfirmText, "Label"},
+    UIBinding{ClearDataPaths::Main, ""},
+    UIBinding{ClearDataPaths::Cancel, "Button"},
+    UIBinding{ClearDataPaths::CancelText, "Label"},
 };
 
 constexpr std::array kSplitConfirm = {

@@ -83,6 +83,9 @@ struct ClearDataPaths {
     static constexpr std::string_view Desc = "main_rect/desc_txt";
     static constexpr std::string_view Confirm = "main_rect/confirm_btn";
     static constexpr std::string_view ConfirmText = "main_rect/confirm_btn/label_txt";
+    static constexpr std::string_view Main = "main_rect";
+    static constexpr std::string_view Cancel = "main_rect/cancel_btn";
+    static constexpr std::string_view CancelText = "main_rect/cancel_btn/label_txt";
 };
 
 struct SplitConfirmPaths {

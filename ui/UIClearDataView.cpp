@@ -1,9 +1,15 @@
 #include "ui/UIClearDataView.h"
 
+#include "core/Log.h"
 #include "core/SaveMgr.h"
+#include "engine/app/Context.h"
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Label.h"
+#include "engine/canvas/UiRect.h"
+#include "engine/io/PrefStore.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
+#include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
 #include "ui/UIMgr.h"
 #include "ui/UIText.h"
@@ -16,10 +22,17 @@ void UIClearDataViewBinding::Bind() {
 
 void UIClearDataViewBinding::Unbind() {
     root.Reset();
+    mainRect.Reset();
     titleTxt.Reset();
     descTxt.Reset();
     confirmTxt.Reset();
+    cancelTxt.Reset();
     confirmBtn.Reset();
+    cancelBtn.Reset();
+}
+
+Engine::UiRect* UIClearDataViewBinding::MainRect() {
+    return UIBindings::Element(root, mainRect, ClearDataPaths::Main);
 }
 
 Engine::Label* UIClearDataViewBinding::TitleTxt() {
@@ -38,21 +51,75 @@ Engine::Label* UIClearDataViewBinding::ConfirmTxt() {
     return UIBindings::Element(root, confirmTxt, ClearDataPaths::ConfirmText);
 }
 
+Engine::Button* UIClearDataViewBinding::CancelBtn() {
+    return UIBindings::Element(root, cancelBtn, ClearDataPaths::Cancel);
+}
+
+Engine::Label* UIClearDataViewBinding::CancelTxt() {
+    return UIBindings::Element(root, cancelTxt, ClearDataPaths::CancelText);
+}
+
 void UIClearDataView::OnCreate() {
-    if (Engine::Button* button = ConfirmBtn())
-        confirmSub = button->onTap.Connect(Life().Token(), [this] { OnConfirm(); });
+    confirmSub = UIBindings::OnTap(ConfirmBtn(), Life().Token(), [this] { OnConfirm(); });
+    cancelSub = UIBindings::OnTap(CancelBtn(), Life().Token(), [this] { OnCancel(); });
 }
 
 void UIClearDataView::RefreshTexts() {
     UIText::SetText(TitleTxt(), TitleKey);
-    UIText::SetText(DescTxt(), DescKey, true);
+    UIText::SetText(DescTxt(), asked ? AskDescKey : DescKey, true);
     UIText::SetText(ConfirmTxt(), ButtonKey);
+    UIText::SetText(CancelTxt(), CancelKey);
+}
+
+void UIClearDataView::OnShow() {
+    UIBindings::SetShown(CancelBtn(), asked);
+    Engine::UiRect* confirm = ConfirmBtn() ? ConfirmBtn()->GetNode()->Get<Engine::UiRect>() : nullptr;
+    if (!confirm) return;
+    if (!designKept) {
+        confirmDesign = confirm->AnchorPos();
+        designKept = true;
+    }
+    // Alone in the middle, or on the right of the cancel button.
+    confirm->SetAnchorPos(asked ? Engine::Vec2{PairOffset, confirmDesign.y} : confirmDesign);
+    if (Engine::UiRect* cancel = CancelBtn() ? CancelBtn()->GetNode()->Get<Engine::UiRect>() : nullptr)
+        cancel->SetAnchorPos({-PairOffset, confirmDesign.y});
+}
+
+Engine::Routine UIClearDataView::PlayOpenAnim() {
+    return GameUtil::PunchScaleRoutine(MainRect());
+}
+
+Engine::Routine UIClearDataView::PlayCloseAnim() {
+    return GameUtil::EmptySequenceRoutine(MainRect());
 }
 
 void UIClearDataView::OnConfirm() {
     UISound::PlayClick();
     SaveMgr::ClearAll();
+    if (!asked) {
+        UIMgr::Instance().Close(UIId::ClearData);
+        return;
+    }
+    // Everything in memory still holds the old game, and the way out writes some of it (the board leaving its
+    // scene, the frame's last changes): every later commit of this run empties the store again first, so the
+    // next start finds nothing. The game ends here.
+    if (Engine::PrefStore* prefs = Engine::Ctx().prefs.get()) {
+        wipeGuard = prefs->OnBeforeFlush().Connect(Engine::LifetimeToken::Forever(), [prefs] {
+            prefs->Clear();
+            SaveMgr::DeleteSaveFolder();
+        });
+    }
+    Log::Info("UIClearDataView: the data was cleared, the game quits");
+    if (Engine::Ctx().platform) Engine::Ctx().platform->RequestQuit();
+}
+
+void UIClearDataView::OnCancel() {
+    UISound::PlayClick();
     UIMgr::Instance().Close(UIId::ClearData);
+}
+
+void UIClearDataCtrl::OnOpen(const EventArgs& args) {
+    if (UIClearDataView* v = GetView()) v->SetAsked(ArgAt<UIId>(args, 0, UIId::None) == UIId::Setting);
 }
 
 } // namespace Game

@@ -517,7 +517,7 @@ void UIDebugTapEntry::Tap() {
     lastTap = Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0;
     if (count < TapsToOpen) return;
     count = 0;
-    UIMgr::Instance().Open(UIId::Debug);
+    if (UIMgr::Instance().Open(UIId::Debug)) onOpened.Emit();
 }
 
 } // namespace Game

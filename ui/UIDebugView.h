@@ -183,6 +183,8 @@ public:
 
     void Tap();
     int Count() const { return count; }
+    // After the 8th tap has opened the testers' screen (the screen holding the entry may close itself).
+    Engine::Signal<> onOpened;
 
     template <class V> void Fields(V&) {}
 

@@ -9,7 +9,9 @@
 #include "screens/map/UIGameLoadingView.h"
 #include "screens/map/UIMainView.h"
 #include "screens/map/UIPlayIntroView.h"
+#include "screens/map/UIPrivacyPolocyView.h"
 #include "screens/map/UISeriesView.h"
+#include "screens/map/UISettingView.h"
 
 namespace Game {
 
@@ -24,6 +26,10 @@ void RegisterMapScreens(Engine::ComponentRegistry& registry) {
     UIControllers::Register<UIMainController>(UIId::Main);
     registry.Register<UIPlayIntroView>("UIPlayIntroView");
     UIControllers::Register<UIPlayIntroController>(UIId::PlayIntro);
+    registry.Register<UISettingView>("UISettingView");
+    UIControllers::Register<UISettingController>(UIId::Setting);
+    registry.Register<UIPrivacyPolocyView>("UIPrivacyPolocyView");
+    UIControllers::Register<UIPrivacyPolocyController>(UIId::PrivacyPolocy);
     RegisterBuildingScreens(registry);
     RegisterProgressScreens(registry);
     RegisterLanguageScreens(registry);

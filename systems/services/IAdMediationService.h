@@ -49,6 +49,8 @@ public:
     virtual bool IsReady(AdFormat format, const std::string& unitId) const = 0;
     virtual void Show(AdFormat format, const std::string& unitId) = 0;
     virtual void ShowDebugger() = 0;
+    // Whether the user consents to personalised adverts (told once the privacy policy is accepted).
+    virtual void SetHasUserConsent(bool consent) = 0;
 };
 
 } // namespace Game

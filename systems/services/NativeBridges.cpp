@@ -153,6 +153,11 @@ void VornikBridge::SendMail() {
     SdkCall("onSendMail");
 }
 
+void VornikBridge::SetAdConsent(bool consent) {
+    if (IAdMediationService* service = AdMediationSdk::Service()) service->SetHasUserConsent(consent);
+    SdkCall("SetPolicyResult", {consent ? 1 : 0});
+}
+
 bool VornikBridge::IsInterstitialReady(std::string_view placement) {
     return AdMediationSdk::Instance()->IsInterstitialReady(placement);
 }

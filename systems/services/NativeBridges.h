@@ -78,6 +78,9 @@ public:
     // Native "SetAttributionEvent", then the same token as an analytics event (RemoteConfigBridge).
     static void SendAttributionEvent(const std::string& token);
     static void SendMail();
+    // The user accepted (or refused) the privacy policy: the advert service is told, and the native layer gets
+    // "SetPolicyResult" with 1 or 0.
+    static void SetAdConsent(bool consent);
 
     // Forwarded to the advert component (no native call).
     static bool IsInterstitialReady(std::string_view placement);

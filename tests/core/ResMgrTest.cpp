@@ -17,7 +17,7 @@ namespace Game {
 namespace {
 
 // Values are list indexes, in the order of the lists (not alphabetical).
-static_assert(PrefabNameCount == 257 && AudioNameCount == 68 && SpriteNameCount == 141 && TextureNameCount == 22);
+static_assert(PrefabNameCount == 257 && AudioNameCount == 68 && SpriteNameCount == 142 && TextureNameCount == 22);
 static_assert(static_cast<int>(PrefabName::None) == -1 && static_cast<int>(AudioName::None) == -1);
 static_assert(static_cast<int>(SpriteName::None) == -1 && static_cast<int>(TextureName::None) == -1);
 static_assert(static_cast<int>(PrefabName::EFFECT_TASK_COLLECT) == 0);

@@ -37,6 +37,7 @@ public:
     bool IsReady(AdFormat, const std::string& unit) const override { return ready.count(unit) > 0; }
     void Show(AdFormat, const std::string& unit) override { shows.push_back(unit); }
     void ShowDebugger() override {}
+    void SetHasUserConsent(bool) override {}
 
     int LoadsOf(const std::string& unit) const {
         return static_cast<int>(std::count(loads.begin(), loads.end(), unit));

@@ -117,7 +117,8 @@ TEST_F(UiTemplatesTest, ClearDataShowsItsKeysAndItsButtonErasesTheStoreAndCloses
     EXPECT_EQ(view->DescTxt()->Text(), "<ClearDataDesc>");
     EXPECT_EQ(view->ConfirmTxt()->Text(), "<ClearDataBtn>");
     EXPECT_EQ(Root().MaskCount(), 1);
-    StepFrames(2);
+    // The pop-in ends (a close is refused while it runs; the pointer is blocked meanwhile).
+    RunFor(0.5);
 
     view->ConfirmBtn()->onTap.Emit();
     RunFor(0.5);

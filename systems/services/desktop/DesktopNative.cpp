@@ -110,7 +110,7 @@ public:
             // The store comes up with the SDK and takes up what it left open.
             if (auto resume = Resumes()) Engine::SafeCall("desktop store resume", resume);
         } else if (method == "LoadAds" || method == "on_Rate" || method == "onSendMail" ||
-                   method == "SetAttributionEEA") {
+                   method == "SetAttributionEEA" || method == "SetPolicyResult") {
             ServiceLog::Write("native_call", method, Params{{"args", ArgsJson(args)}});
         } else {
             Log::Warn("desktop native: unknown method {0}", method);

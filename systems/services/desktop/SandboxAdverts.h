@@ -52,6 +52,8 @@ public:
     bool IsReady(AdFormat format, const std::string& unitId) const override;
     void Show(AdFormat format, const std::string& unitId) override;
     void ShowDebugger() override;
+    void SetHasUserConsent(bool consent) override { userConsent = consent; }
+    bool HasUserConsent() const { return userConsent; }
 
 private:
     // Runs fn on the next frame while this service lives.
@@ -64,6 +66,7 @@ private:
 
     Settings settings;
     bool failLoads = false;
+    bool userConsent = false;
     std::string sdkKey;
     int loadRequests = 0;
     std::map<AdFormat, AdEvents> events;
