@@ -30,8 +30,7 @@ void DataWipeKeys::OnUpdate() {
             k.held = false;
     }
     if (!std::all_of(keys.begin(), keys.end(), [](const WatchedKey& k) { return k.held; })) return;
-    SaveMgr::ClearAll();
-    Engine::Ctx().platform->RequestQuit();
+    SaveMgr::ClearAllAndQuit();
     for (WatchedKey& k : keys)
         k.held = false;
 }

@@ -8,6 +8,7 @@
 #include "engine/base/Fail.h"
 #include "engine/io/Files.h"
 #include "engine/io/PrefStore.h"
+#include "engine/platform/Platform.h"
 
 #include <charconv>
 #include <filesystem>
@@ -54,6 +55,8 @@ std::int32_t VersionPart(std::string_view part) {
 // --- life cycle ---
 
 void SaveMgr::Init() {
+    // A new run keeps what it writes.
+    wipeGuard.Disconnect();
     if (!HasKey(PlayerDataKey::HasInit) && startHooks.systemLanguage) {
         int language = 0;
         if (Engine::SafeCall("SaveMgr.systemLanguage", [&] { language = startHooks.systemLanguage(); }))
@@ -157,6 +160,18 @@ void SaveMgr::ClearAll(const std::function<void()>& done) {
     Flush();
     guardedPaths.clear();
     if (done) Engine::SafeCall("SaveMgr.ClearAll", done);
+}
+
+void SaveMgr::ClearAllAndQuit() {
+    ClearAll();
+    Engine::PrefStore* prefs = Engine::HasContext() ? Engine::Ctx().prefs.get() : nullptr;
+    if (prefs)
+        wipeGuard = prefs->OnBeforeFlush().Connect(Engine::LifetimeToken::Forever(), [prefs] {
+            prefs->Clear();
+            DeleteSaveFolder();
+        });
+    Log::Info("SaveMgr: the data was cleared, the game quits");
+    if (Engine::HasContext() && Engine::Ctx().platform) Engine::Ctx().platform->RequestQuit();
 }
 
 int SaveMgr::CompareVersion(std::string_view a, std::string_view b) {

@@ -15,6 +15,7 @@
 // finished change set the frame hands it); all operations are static.
 #include "core/DateTime.h"
 #include "core/PlayerDataKey.h"
+#include "engine/base/Signal.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,10 @@ public:
     // Erases all stored data in one commit: every preference key and the save folder; then `done` when given.
     // In-memory caches are not touched: callers quit or restart the game afterwards.
     static void ClearAll(const std::function<void()>& done = {});
+    // ClearAll, then the game quits. Everything in memory still holds the old game and the way out writes some of
+    // it (the board leaving its scene, the frame's last changes), so every later commit of this run empties the
+    // store again first: the next start is a new player's.
+    static void ClearAllAndQuit();
 
     // --- preference store ---
     static const std::string& KeyName(PlayerDataKey key);
@@ -172,6 +177,7 @@ private:
     // Files that could not be read nor kept aside: writing over them would destroy the only copy.
     static inline std::unordered_set<std::string> guardedPaths;
     static inline NoticeHook noticeHook;
+    static inline Engine::Subscription wipeGuard;
     static inline StartHooks startHooks;
 };
 

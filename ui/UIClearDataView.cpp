@@ -95,22 +95,12 @@ Engine::Routine UIClearDataView::PlayCloseAnim() {
 
 void UIClearDataView::OnConfirm() {
     UISound::PlayClick();
-    SaveMgr::ClearAll();
     if (!asked) {
+        SaveMgr::ClearAll();
         UIMgr::Instance().Close(UIId::ClearData);
         return;
     }
-    // Everything in memory still holds the old game, and the way out writes some of it (the board leaving its
-    // scene, the frame's last changes): every later commit of this run empties the store again first, so the
-    // next start finds nothing. The game ends here.
-    if (Engine::PrefStore* prefs = Engine::Ctx().prefs.get()) {
-        wipeGuard = prefs->OnBeforeFlush().Connect(Engine::LifetimeToken::Forever(), [prefs] {
-            prefs->Clear();
-            SaveMgr::DeleteSaveFolder();
-        });
-    }
-    Log::Info("UIClearDataView: the data was cleared, the game quits");
-    if (Engine::Ctx().platform) Engine::Ctx().platform->RequestQuit();
+    SaveMgr::ClearAllAndQuit();
 }
 
 void UIClearDataView::OnCancel() {

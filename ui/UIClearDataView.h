@@ -75,7 +75,6 @@ public:
 private:
     Engine::Subscription confirmSub, cancelSub;
     // Keeps the store empty for the rest of the run once the player has cleared it.
-    Engine::Subscription wipeGuard;
     Engine::Vec2 confirmDesign{};
     bool designKept = false;
     bool asked = false;

@@ -487,8 +487,7 @@ void UIDebugView::ToggleFlag(PlayerDataKey key) {
 }
 
 void UIDebugView::WipeData() {
-    SaveMgr::ClearAll();
-    if (Engine::Ctx().platform) Engine::Ctx().platform->RequestQuit();
+    SaveMgr::ClearAllAndQuit();
 }
 
 // --- hidden entry ---

@@ -304,6 +304,15 @@ TEST_F(DataWipeKeysTest, ControlWhileDeleteIsHeldWipesAndQuits) {
     EXPECT_TRUE(Logs().Contains("清空数据"));
     for (const auto& k : wipe->Keys())
         EXPECT_FALSE(k.held);
+
+    // The way out still writes the old game (a board leaving its scene, the frame's last changes): none of it
+    // reaches the next start.
+    SaveMgr::SetInt(PlayerDataKey::CurLevel, 7);
+    ASSERT_TRUE(Engine::Files::CreateDir(SaveMgr::SaveFolder()));
+    ASSERT_TRUE(Engine::Files::WriteText(SaveMgr::SaveFolder() + "/main", "{}"));
+    SaveMgr::Flush();
+    EXPECT_FALSE(Ctx().prefs->Contains("CurLevel"));
+    EXPECT_FALSE(Engine::Files::Exists(SaveMgr::SaveFolder()));
 }
 
 } // namespace
