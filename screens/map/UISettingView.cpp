@@ -77,6 +77,8 @@ void OnClick(Engine::Component* element, std::function<void()> action) {
 void FitWidth(Engine::Label* label, float max, float height) {
     Engine::UiRect* rect = label ? label->GetNode()->Get<Engine::UiRect>() : nullptr;
     if (!rect) return;
+    // Measured in the widest box: a text fitted into the box of the last language would keep its smaller size.
+    rect->SetSize({max, height});
     rect->SetSize({std::min(label->MeasuredWidth(), max), height});
 }
 

@@ -314,6 +314,15 @@ TEST_F(SettingScreenTest, TheTappableTextsAreAtMost250WideAnd40High) {
     // Side by side without overlapping.
     EXPECT_LE(RectOf(view->ClearCacheTxt())->AnchorPos().x + longOne.x / 2,
               RectOf(view->PrivacyTxt())->AnchorPos().x - shortOne.x / 2);
+
+    // Re-texted in a language whose word is longer, the short text gets the room it needs instead of being
+    // shrunk into its old box.
+    UIText::SetSource([](std::string_view key) {
+        if (key == UISettingView::PrivacyKey) return std::string("PPPP");
+        return Localise(key);
+    });
+    view->RefreshTexts();
+    EXPECT_GT(RectOf(view->PrivacyTxt())->Size().x, shortOne.x * 3);
 }
 
 // A stand-in for the language screen: the settings make way for it with the backdrop kept up the whole time.
