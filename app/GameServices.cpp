@@ -1,4 +1,5 @@
 #include "app/GameServices.h"
+#include "app/NetworkPoller.h"
 
 #include "board/BuildingMaterialSpawner.h"
 #include "board/IdlePromptMgr.h"
@@ -364,10 +365,16 @@ void InstallPlatformServices(const GameOptions& options) {
         });
     DesktopNative::SetPurchaseHandler([](const std::string& storeId) { SandboxStore::StartPurchase(storeId); });
     DesktopNative::SetResumeHandler([] { SandboxStore::ResumeOpenPurchase(); });
-    // --offline keeps the device unreachable; otherwise the system's network interfaces tell.
+    // --offline keeps the device unreachable; otherwise the system's network interfaces tell, now and while the
+    // game runs.
     Engine::Platform& platform = *Engine::Ctx().platform;
-    if (platform.Reachability() != Engine::NetworkReachability::None)
-        platform.SetReachability(DesktopNative::SystemReachability());
+    if (platform.Reachability() != Engine::NetworkReachability::None) {
+        const Engine::NetworkReachability system = DesktopNative::SystemReachability();
+        platform.SetReachability(system);
+        NetworkPoller::Instance().StartFrom(system);
+    } else {
+        NetworkPoller::Instance().Stop();
+    }
 }
 
 void EnsureCallbackListener() {

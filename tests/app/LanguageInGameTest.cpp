@@ -4,6 +4,7 @@
 // network returns; the get coins dialog's play button takes the player from the town to the board.
 #include "tests/app/BoardScreenSession.h"
 
+#include "app/NetworkPoller.h"
 #include "board/timed/ReachabilityWatcher.h"
 #include "engine/canvas/Label.h"
 #include "engine/io/Files.h"
@@ -175,6 +176,44 @@ TEST_F(OfflineGameTest, TheNoticeShowsOnTheBoardUntilTheNetworkReturns) {
     StepFrames(2);
     EXPECT_TRUE(notice->NoticeRect()->GetNode()->IsActiveInTree());
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
+}
+
+// Without --offline the system's interfaces are read again while the game runs: losing the network shows the
+// notice, its return hides it.
+TEST_F(LanguageInGameTest, TheSystemsNetworkIsFollowedWhileTheGamePlays) {
+    BoardScreenSession game({data, "en", false});
+    ASSERT_TRUE(game.Ready());
+    const fs::path net = data / "net";
+    const auto setLink = [&net](const char* state) {
+        fs::create_directories(net / "eth0");
+        ASSERT_TRUE(Engine::Files::WriteText((net / "eth0" / "operstate").string(), std::string(state) + "\n"));
+    };
+    NetworkPoller& poller = NetworkPoller::Instance();
+    const std::string systemRoot = poller.NetRoot();
+    poller.SetNetRoot(net.string());
+    struct Restore {
+        NetworkPoller& poller;
+        std::string root;
+        ~Restore() { poller.SetNetRoot(root); }
+    } restore{poller, systemRoot};
+
+    setLink("up");
+    game.RunFor(NetworkPoller::PollSeconds + 0.5);
+    ASSERT_TRUE(ReachabilityWatcher::Instance().IsReachable());
+    auto* notice = UIMgr::Instance().GetView<UIOfflineView>(UIId::Offline);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->NoticeRect(), nullptr);
+    EXPECT_FALSE(notice->NoticeRect()->GetNode()->IsActiveInTree());
+
+    setLink("down");
+    game.RunFor(NetworkPoller::PollSeconds + 0.5);
+    EXPECT_FALSE(ReachabilityWatcher::Instance().IsReachable());
+    EXPECT_TRUE(notice->NoticeRect()->GetNode()->IsActiveInTree());
+
+    setLink("up");
+    game.RunFor(NetworkPoller::PollSeconds + 0.5);
+    EXPECT_TRUE(ReachabilityWatcher::Instance().IsReachable());
+    EXPECT_FALSE(notice->NoticeRect()->GetNode()->IsActiveInTree());
 }
 
 } // namespace
