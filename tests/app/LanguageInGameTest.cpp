@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Game::Testing {
@@ -178,8 +180,8 @@ TEST_F(OfflineGameTest, TheNoticeShowsOnTheBoardUntilTheNetworkReturns) {
     EXPECT_EQ(Logs().Errors(), 0) << Logs().Dump();
 }
 
-// Without --offline the system's interfaces are read again while the game runs: losing the network shows the
-// notice, its return hides it.
+// Without --offline the system's interfaces are read again while the game runs (on a thread of their own):
+// losing the network shows the notice, its return hides it.
 TEST_F(LanguageInGameTest, TheSystemsNetworkIsFollowedWhileTheGamePlays) {
     BoardScreenSession game({data, "en", false});
     ASSERT_TRUE(game.Ready());
@@ -189,30 +191,40 @@ TEST_F(LanguageInGameTest, TheSystemsNetworkIsFollowedWhileTheGamePlays) {
         ASSERT_TRUE(Engine::Files::WriteText((net / "eth0" / "operstate").string(), std::string(state) + "\n"));
     };
     NetworkPoller& poller = NetworkPoller::Instance();
-    const std::string systemRoot = poller.NetRoot();
-    poller.SetNetRoot(net.string());
     struct Restore {
         NetworkPoller& poller;
         std::string root;
-        ~Restore() { poller.SetNetRoot(root); }
-    } restore{poller, systemRoot};
-
+        ~Restore() {
+            poller.SetNetRoot(root);
+            poller.SetInterval(NetworkPoller::DefaultInterval);
+        }
+    } restore{poller, poller.NetRoot()};
     setLink("up");
-    game.RunFor(NetworkPoller::PollSeconds + 0.5);
-    ASSERT_TRUE(ReachabilityWatcher::Instance().IsReachable());
+    poller.SetNetRoot(net.string());
+    poller.SetInterval(std::chrono::milliseconds(10));
+    // The frames go on until the watcher has the reading, or two seconds of real time have passed.
+    const auto until = [&game](bool reachable) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (ReachabilityWatcher::Instance().IsReachable() != reachable && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            game.Frames(1);
+        }
+        game.Frames(2);
+        return ReachabilityWatcher::Instance().IsReachable() == reachable;
+    };
+
+    ASSERT_TRUE(until(true));
     auto* notice = UIMgr::Instance().GetView<UIOfflineView>(UIId::Offline);
     ASSERT_NE(notice, nullptr);
     ASSERT_NE(notice->NoticeRect(), nullptr);
     EXPECT_FALSE(notice->NoticeRect()->GetNode()->IsActiveInTree());
 
     setLink("down");
-    game.RunFor(NetworkPoller::PollSeconds + 0.5);
-    EXPECT_FALSE(ReachabilityWatcher::Instance().IsReachable());
+    ASSERT_TRUE(until(false));
     EXPECT_TRUE(notice->NoticeRect()->GetNode()->IsActiveInTree());
 
     setLink("up");
-    game.RunFor(NetworkPoller::PollSeconds + 0.5);
-    EXPECT_TRUE(ReachabilityWatcher::Instance().IsReachable());
+    ASSERT_TRUE(until(true));
     EXPECT_FALSE(notice->NoticeRect()->GetNode()->IsActiveInTree());
 }
 
