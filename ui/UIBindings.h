@@ -46,6 +46,12 @@ public:
     static T* Element(Engine::Ref<Engine::Node>& root, Engine::Ref<T>& cache, std::string_view path) {
         return Element(root.Get(), cache, path);
     }
+    // The component T of the element at a bound path below root, looked up on every call (nothing is added);
+    // null when the element or its component is missing (a missing element is logged).
+    template <class T> static T* FindAs(Engine::Node* root, std::string_view path) {
+        Engine::Node* node = Find(root, path);
+        return node ? node->Get<T>() : nullptr;
+    }
     // Shows or hides an element; nothing for a missing one.
     static void SetShown(Engine::Node* node, bool shown) {
         if (node) node->SetActive(shown);
