@@ -1,25 +1,16 @@
 #include "ui/UIDebugInfoView.h"
 
 #include "core/FrameRateMeter.h"
+#include "core/GameClock.h"
 #include "core/PlayerDataKey.h"
 #include "core/SaveMgr.h"
-#include "engine/app/Context.h"
 #include "engine/canvas/Label.h"
-#include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 
 #include <fmt/format.h>
 #include <string_view>
 
 namespace Game {
-
-namespace {
-
-double Now() {
-    return Engine::Ctx().clock ? Engine::Ctx().clock->GameTime() : 0;
-}
-
-} // namespace
 
 void UIDebugInfoView::Bind() {
     root = GetNode();
@@ -47,12 +38,12 @@ void UIDebugInfoView::OnShow() {
 }
 
 void UIDebugInfoView::OnTick() {
-    if (Now() - lastUpdate < RefreshPeriod) return;
+    if (GameClock::EngineTime() - lastUpdate < RefreshPeriod) return;
     Refresh();
 }
 
 void UIDebugInfoView::Refresh() {
-    lastUpdate = Now();
+    lastUpdate = GameClock::EngineTime();
     const bool shown = SaveMgr::GetInt(PlayerDataKey::ShowFpsState) != 0;
     UIBindings::SetShown(FpsNode(), shown);
     if (!shown) return;

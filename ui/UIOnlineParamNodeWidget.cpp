@@ -8,21 +8,12 @@
 
 namespace Game {
 
-namespace {
-
-Engine::TextInput* InputAt(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = UIBindings::Find(root, path);
-    return node ? node->Get<Engine::TextInput>() : nullptr;
-}
-
-} // namespace
-
 Engine::TextInput* UIOnlineParamNodeWidget::TestInput() {
-    return InputAt(GetNode(), OnlineParamNodePaths::Test);
+    return UIBindings::FindAs<Engine::TextInput>(GetNode(), OnlineParamNodePaths::Test);
 }
 
 Engine::TextInput* UIOnlineParamNodeWidget::RawInput() {
-    return InputAt(GetNode(), OnlineParamNodePaths::Raw);
+    return UIBindings::FindAs<Engine::TextInput>(GetNode(), OnlineParamNodePaths::Raw);
 }
 
 void UIOnlineParamNodeWidget::Init(Engine::ScrollView* scroll) {
@@ -32,8 +23,7 @@ void UIOnlineParamNodeWidget::Init(Engine::ScrollView* scroll) {
 
 void UIOnlineParamNodeWidget::Set(std::string_view name, std::string_view raw, std::string_view test,
                                   std::function<void(const std::string&)> onEdit) {
-    Engine::Node* nameNode = UIBindings::Find(GetNode(), OnlineParamNodePaths::Name);
-    if (Engine::Label* label = nameNode ? nameNode->Get<Engine::Label>() : nullptr) label->SetText(name);
+    if (auto* label = UIBindings::FindAs<Engine::Label>(GetNode(), OnlineParamNodePaths::Name)) label->SetText(name);
     if (Engine::TextInput* input = RawInput()) input->SetText(raw);
     Engine::TextInput* input = TestInput();
     if (!input) return;
