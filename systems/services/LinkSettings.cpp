@@ -20,9 +20,7 @@ std::optional<LinkSettings>& Slot() {
 }
 
 bool SafeWithScheme(std::string_view address, std::string_view scheme) {
-    if (address.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-        if (address[i] != scheme[i]) return false;
+    if (address.size() <= scheme.size() || !address.starts_with(scheme)) return false;
     for (char c : address) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7F) return false;
