@@ -37,14 +37,6 @@ namespace {
 constexpr float PopFrom = 0.85f;
 constexpr float PopSeconds = 0.25f;
 
-void SetVisible(Engine::Node* node, bool shown) {
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
-
-Engine::Label* LabelAt(Engine::Node* node) {
-    return node ? node->Get<Engine::Label>() : nullptr;
-}
-
 Engine::FadeGroup* FadeOf(Engine::UiRect* panel) {
     return panel ? panel->GetNode()->GetOrAdd<Engine::FadeGroup>() : nullptr;
 }
@@ -64,7 +56,7 @@ void ShowBookProgress(Engine::Image* bar, Engine::Label* text, int known, int to
         const float ends = node->GetOrAdd<Engine::UiRect>()->Size().y;
         node->GetOrAdd<Engine::UiRect>()->SetWidth(std::max(fraction * track->Size().x, ends));
     }
-    SetVisible(node, fraction > 0);
+    UIBindings::SetShown(node, fraction > 0);
 }
 
 // --- the category row ---
@@ -78,35 +70,28 @@ Engine::Node* UIBookCategoryNodeWidget::Part(std::string_view path) {
 }
 
 void UIBookCategoryNodeWidget::SetIcon(int sprite) {
-    Engine::Node* node = Part(BookRowPaths::Icon);
-    auto* icon = node ? node->Get<Engine::Image>() : nullptr;
-    if (!icon) return;
-    icon->SetSpriteId(sprite);
-    icon->FitToSprite();
-    Engine::UiRect* rect = node->GetOrAdd<Engine::UiRect>();
-    const Engine::Vec2 size = rect->Size();
-    const float longest = std::max(size.x, size.y);
-    if (longest > IconBox) rect->SetSize(size * (IconBox / longest));
+    Collection::FitPicture(UIBindings::FindAs<Engine::Image>(GetNode(), BookRowPaths::Icon), sprite, IconBox);
 }
 
 void UIBookCategoryNodeWidget::SetInfo(int unlockLevel, const std::string& name, const std::string& description) {
     LanguageMgr& texts = LanguageMgr::Instance();
-    texts.SetRawText(LabelAt(Part(BookRowPaths::Name)), name, false, true);
-    texts.SetRawText(LabelAt(Part(BookRowPaths::Desc)), description, true, true);
-    texts.SetTextFormat(LabelAt(Part(BookRowPaths::Unlock)), UnlockKey, true, unlockLevel);
+    const auto label = [this](std::string_view path) { return UIBindings::FindAs<Engine::Label>(GetNode(), path); };
+    texts.SetRawText(label(BookRowPaths::Name), name, false, true);
+    texts.SetRawText(label(BookRowPaths::Desc), description, true, true);
+    texts.SetTextFormat(label(BookRowPaths::Unlock), UnlockKey, true, unlockLevel);
     const bool open = SaveMgr::GetInt(PlayerDataKey::CurLevel) >= unlockLevel;
-    SetVisible(Part(BookRowPaths::Unlock), !open);
-    SetVisible(Part(BookRowPaths::Desc), open);
-    SetVisible(Part(BookRowPaths::Progress), open);
+    UIBindings::SetShown(Part(BookRowPaths::Unlock), !open);
+    UIBindings::SetShown(Part(BookRowPaths::Desc), open);
+    UIBindings::SetShown(Part(BookRowPaths::Progress), open);
 }
 
 void UIBookCategoryNodeWidget::SetProgress(int known, int total) {
-    Engine::Node* bar = Part(BookRowPaths::Bar);
-    ShowBookProgress(bar ? bar->Get<Engine::Image>() : nullptr, LabelAt(Part(BookRowPaths::Text)), known, total);
+    ShowBookProgress(UIBindings::FindAs<Engine::Image>(GetNode(), BookRowPaths::Bar),
+                     UIBindings::FindAs<Engine::Label>(GetNode(), BookRowPaths::Text), known, total);
 }
 
 void UIBookCategoryNodeWidget::SetNotify(bool shown) {
-    SetVisible(Part(BookRowPaths::Notify), shown);
+    UIBindings::SetShown(Part(BookRowPaths::Notify), shown);
 }
 
 // --- the screen ---
@@ -165,18 +150,9 @@ void UIBookView::OnCreate() {
         "UI_BOOK_ENTITY_WRAPPER", "head_rect/group_name_txt", "", 4, NodeStep, NodeWidth, RowHeight, 0, 0, 0, true};
     groups.Init(std::move(setup));
 
-    if (!topWidget.Get()) {
-        Engine::Ref<Engine::UiRect> top;
-        if (Engine::UiRect* parent = UIBindings::Element(root, top, BookPaths::Top)) {
-            const int layer = self->Layer();
-            if (UITopWidget* bar = UITopWidget::Spawn(parent->GetNode(), GetCanvas(), layer, "UIBookView")) {
-                bar->Init(GetCanvas(), layer, false, TopWidgetParts::All);
-                bar->RefreshAddFlags();
-                if (Engine::UiRect* rect = bar->GetNode()->Get<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
-                topWidget = bar;
-            }
-        }
-    }
+    if (!topWidget.Get())
+        if (Engine::Node* top = UIBindings::Find(self, BookPaths::Top))
+            topWidget = Collection::SpawnBar(top, GetCanvas(), self->Layer(), "UIBookView");
 }
 
 void UIBookView::RefreshTexts() {
@@ -276,7 +252,7 @@ void UIBookView::RefreshCategoryList() {
         const CollectionCount count =
             has ? Collection::CountCategory(categories[static_cast<int>(i)].key()) : CollectionCount{};
         if (count.total <= 0) {
-            SetVisible(row->GetNode(), false);
+            UIBindings::SetShown(row->GetNode(), false);
             continue;
         }
         const auto& category = categories[static_cast<int>(i)];
@@ -286,14 +262,12 @@ void UIBookView::RefreshCategoryList() {
                      Collection::CategoryDesc(category.key(), category.desc()));
         row->SetProgress(count.known, count.total);
         row->SetNotify(count.claimable > 0);
-        SetVisible(row->GetNode(), true);
+        UIBindings::SetShown(row->GetNode(), true);
         Engine::UiRect* rect = row->Rect();
         rect->SetAnchorPos({0, -y});
         y += rect->Size().y + UICollectionList::Spacing;
         width = rect->Size().x;
-        overall.total += count.total;
-        overall.known += count.known;
-        overall.claimable += count.claimable;
+        overall += count;
     }
     content->SetSize({width > 0 ? width : content->Size().x, y});
     ShowBookProgress(UIBindings::Element(root, categoryBar, BookPaths::CategoryBar),
@@ -341,9 +315,9 @@ Engine::Routine UIBookView::SwitchPanelRoutine(Engine::UiRect* show, Engine::UiR
     const Engine::Ref<Engine::UiRect> shown(show), hidden(hide);
     if (instant) {
         show->SetAnchorPos(panelHome);
-        SetVisible(show->GetNode(), true);
+        UIBindings::SetShown(show->GetNode(), true);
         if (Engine::FadeGroup* fade = FadeOf(show)) fade->SetAlpha(1);
-        SetVisible(hide->GetNode(), false);
+        UIBindings::SetShown(hide->GetNode(), false);
         co_return;
     }
     InputBlockScope block;
@@ -354,8 +328,8 @@ Engine::Routine UIBookView::SwitchPanelRoutine(Engine::UiRect* show, Engine::UiR
     hide->SetAnchorPos(panelHome);
     show->SetAnchorPos(toCategories ? left : right);
     const Engine::Vec2 leaving = toCategories ? right : left;
-    SetVisible(show->GetNode(), true);
-    SetVisible(hide->GetNode(), true);
+    UIBindings::SetShown(show->GetNode(), true);
+    UIBindings::SetShown(hide->GetNode(), true);
     Engine::FadeGroup* fadeIn = FadeOf(show);
     Engine::FadeGroup* fadeOut = FadeOf(hide);
     if (fadeIn) fadeIn->SetAlpha(0);
@@ -367,24 +341,11 @@ Engine::Routine UIBookView::SwitchPanelRoutine(Engine::UiRect* show, Engine::UiR
     if (fadeOut) sequence.At(0, Engine::UiTweens::Fade(fadeOut, 0, SwitchSeconds));
     co_await Engine::WaitTween(sequence);
     if (Engine::UiRect* gone = hidden.Get()) {
-        SetVisible(gone->GetNode(), false);
+        UIBindings::SetShown(gone->GetNode(), false);
         if (Engine::FadeGroup* fade = FadeOf(gone)) fade->SetAlpha(1);
     }
     if (Engine::UiRect* arrived = shown.Get()) arrived->SetAnchorPos(panelHome);
     switching = false;
-}
-
-// --- the controller ---
-
-void UIBookController::OnOpened() {
-    ZEventSystem::Regist(ZEventType::OnAddProp, this, ZeventHandler::For(this, [this](const EventArgs& args) {
-                             if (UIBookView* v = GetView())
-                                 v->OnPropChanged(ArgAt<PropType>(args, 0, PropType::None), ArgAt<int>(args, 1, 0));
-                         }));
-}
-
-void UIBookController::OnClosed() {
-    ZEventSystem::Unregist(ZEventType::OnAddProp, this);
 }
 
 } // namespace Game

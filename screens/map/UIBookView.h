@@ -169,10 +169,6 @@ private:
     Engine::Subscription closeSub, backSub;
 };
 
-class UIBookController : public UIController<UIBookView> {
-public:
-    void OnOpened() override;
-    void OnClosed() override;
-};
+class UIBookController : public UICollectionController<UIBookView> {};
 
 } // namespace Game

@@ -20,6 +20,7 @@
 #include "systems/language/LanguageMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
+#include "ui/UITopWidget.h"
 #include "ui/ZEventListener.h"
 
 #include <algorithm>
@@ -30,10 +31,6 @@ namespace Game {
 namespace {
 
 using Paths = CollectionNodePaths;
-
-void SetVisible(Engine::Node* node, bool shown) {
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
 
 int Language() {
     return ConfigMgr::Instance().CurrentLanguage();
@@ -62,10 +59,7 @@ CollectionCount Collection::CountGroup(const MergeProto::MergeEntityConfigGroup&
 CollectionCount Collection::CountCategory(std::string_view key) {
     CollectionCount sum;
     for (const auto* group : GroupsOf(key)) {
-        const CollectionCount count = CountGroup(*group);
-        sum.total += count.total;
-        sum.known += count.known;
-        sum.claimable += count.claimable;
+        sum += CountGroup(*group);
     }
     return sum;
 }
@@ -117,6 +111,24 @@ std::string Collection::GroupName(const MergeProto::MergeEntityConfigGroup& grou
     return text.empty() ? group.name() : text;
 }
 
+void Collection::FitPicture(Engine::Image* image, int sprite, float box) {
+    if (!image) return;
+    auto* rect = image->GetNode()->GetOrAdd<Engine::UiRect>();
+    image->SetSpriteId(sprite);
+    image->FitToSprite();
+    const Engine::Vec2 size = rect->Size();
+    const float longest = std::max(size.x, size.y);
+    if (longest > box) rect->SetSize(size * (box / longest));
+}
+
+UITopWidget* Collection::SpawnBar(Engine::Node* parent, Engine::Canvas* canvas, int layer, std::string_view owner) {
+    UITopWidget* bar = UITopWidget::Spawn(parent, canvas, layer, owner);
+    if (!bar) return nullptr;
+    bar->Init(canvas, layer, false, TopWidgetParts::All);
+    bar->RefreshAddFlags();
+    return bar;
+}
+
 // --- the item node ---
 
 Engine::Node* UICollectionEntityNode::Find(Engine::Ref<Engine::Node>& cache, std::string_view path) {
@@ -141,11 +153,11 @@ void UICollectionEntityNode::Init(Look nodeLook) {
         Find(orderGo, Paths::OrderKnown);
         Find(stickerGo, Paths::Sticker);
         UIBindings::Element(root, orderImage, Paths::OrderKnownImage);
-        SetVisible(stickerGo.Get(), false);
+        UIBindings::SetShown(stickerGo.Get(), false);
     } else {
         Find(creatorGo, Paths::Creator);
         for (std::string_view unused : Paths::Unused)
-            SetVisible(root->Find(unused), false);
+            UIBindings::SetShown(root->Find(unused), false);
     }
     if (ZEventListener* listener = ZEventListener::Get(root.Get())) {
         listener->IngoreClickIfDragged = true;
@@ -158,23 +170,13 @@ void UICollectionEntityNode::Init(Look nodeLook) {
     }
 }
 
-void UICollectionEntityNode::Fit(Engine::Image* target, int spriteId, float box) {
-    if (!target) return;
-    auto* rect = target->GetNode()->GetOrAdd<Engine::UiRect>();
-    target->SetSpriteId(spriteId);
-    target->FitToSprite();
-    const Engine::Vec2 size = rect->Size();
-    const float longest = std::max(size.x, size.y);
-    if (longest > box) rect->SetSize(size * (box / longest));
-}
-
 void UICollectionEntityNode::SetEntity(int spriteId, bool showNext, bool isCreator) {
     sprite = spriteId;
     creator = isCreator;
     const float box = look == Look::Book ? BookPictureBox : PictureBox;
-    Fit(image.Get(), spriteId, box);
-    Fit(orderImage.Get(), spriteId, box);
-    SetVisible(nextGo.Get(), showNext);
+    Collection::FitPicture(image.Get(), spriteId, box);
+    Collection::FitPicture(orderImage.Get(), spriteId, box);
+    UIBindings::SetShown(nextGo.Get(), showNext);
 }
 
 void UICollectionEntityNode::ShowKnowState(KnowState state) {
@@ -188,16 +190,17 @@ void UICollectionEntityNode::ShowKnowState(KnowState state) {
         picture->GetNode()->SetLocalScale(Engine::Vec3{1, 1, 1});
     }
     if (look == Look::Series) {
-        SetVisible(unknownGo.Get(), state == KnowState::NotKnown);
-        SetVisible(awardGo.Get(), state == KnowState::Known);
-        SetVisible(orderGo.Get(), state == KnowState::OrderKnown);
-        SetVisible(picture ? picture->GetNode() : nullptr, state == KnowState::Known || state == KnowState::Award);
+        UIBindings::SetShown(unknownGo.Get(), state == KnowState::NotKnown);
+        UIBindings::SetShown(awardGo.Get(), state == KnowState::Known);
+        UIBindings::SetShown(orderGo.Get(), state == KnowState::OrderKnown);
+        UIBindings::SetShown(picture ? picture->GetNode() : nullptr,
+                             state == KnowState::Known || state == KnowState::Award);
         return;
     }
     const bool gift = state == KnowState::Known;
     if (gift) {
         if (ResMgr* res = ResMgr::Instance())
-            Fit(picture, res->GetSprite(SpriteName::SPRITE_COMMON_BOOK_GIFT), BookPictureBox);
+            Collection::FitPicture(picture, res->GetSprite(SpriteName::SPRITE_COMMON_BOOK_GIFT), BookPictureBox);
         if (pictureRect) {
             // Built paused: OnUpdate places it at the clock's time, so every gift of the book hops in step.
             hop = Engine::Tweens::Sequence(picture->GetNode());
@@ -205,28 +208,28 @@ void UICollectionEntityNode::ShowKnowState(KnowState state) {
             hop.Pause();
         }
     } else {
-        Fit(picture, sprite, BookPictureBox);
+        Collection::FitPicture(picture, sprite, BookPictureBox);
     }
-    SetVisible(picture ? picture->GetNode() : nullptr, state != KnowState::NotKnown);
+    UIBindings::SetShown(picture ? picture->GetNode() : nullptr, state != KnowState::NotKnown);
     if (picture) picture->SetTint(state == KnowState::OrderKnown ? OrderKnownTint : Engine::Color::White());
-    SetVisible(unknownGo.Get(), state == KnowState::NotKnown);
-    SetVisible(creatorGo.Get(), creator && state == KnowState::Award);
+    UIBindings::SetShown(unknownGo.Get(), state == KnowState::NotKnown);
+    UIBindings::SetShown(creatorGo.Get(), creator && state == KnowState::Award);
 }
 
 void UICollectionEntityNode::PlayBrokenEffect() {
     StopBrokenEffect();
     Engine::Node* flash = stickerGo.Get();
     if (!flash) return;
-    SetVisible(flash, true);
+    UIBindings::SetShown(flash, true);
     flash->SetLocalScale(Engine::Vec3{0.6f, 0.6f, 1});
     broken = Engine::Tweens::Scale(flash, 1.3f, BrokenSeconds).Ease(Engine::Ease::OutQuad).BindTo(Life().Token());
-    broken.AtComplete([this] { SetVisible(stickerGo.Get(), false); });
+    broken.AtComplete([this] { UIBindings::SetShown(stickerGo.Get(), false); });
 }
 
 void UICollectionEntityNode::StopBrokenEffect() {
     if (broken.IsActive()) broken.Kill();
     broken = {};
-    SetVisible(stickerGo.Get(), false);
+    UIBindings::SetShown(stickerGo.Get(), false);
 }
 
 Engine::UiRect* UICollectionEntityNode::RewardOrigin() {
@@ -321,8 +324,7 @@ void UICollectionGroup::InitWidget(const CollectionBlockLayout& blockLayout, Ent
 }
 
 void UICollectionGroup::SetGroupName(const std::string& name) {
-    Engine::Node* label = UIBindings::Find(GetNode(), layout.nameLabel);
-    Engine::Label* text = label ? label->Get<Engine::Label>() : nullptr;
+    auto* text = UIBindings::FindAs<Engine::Label>(GetNode(), layout.nameLabel);
     if (!text) return;
     // The configuration's own text, in the language's font (a rich text label keeps its own).
     LanguageMgr::Instance().SetRawText(text, name, false, true);
@@ -347,7 +349,7 @@ void UICollectionGroup::SetEntities(const std::vector<CollectionEntity>& list, c
         if (!slot) continue;
         if (i >= list.size()) {
             slot->AttachNode(false);
-            SetVisible(slot->GetNode(), false);
+            UIBindings::SetShown(slot->GetNode(), false);
             continue;
         }
         const int column = static_cast<int>(i) % layout.columns;
@@ -355,7 +357,7 @@ void UICollectionGroup::SetEntities(const std::vector<CollectionEntity>& list, c
         slot->Rect()->SetAnchorPos({x0 + column * layout.step, -(below + y)});
         slot->SetData(list[i], last, onClick);
         if (last) y += layout.rowHeight + layout.gap;
-        SetVisible(slot->GetNode(), true);
+        UIBindings::SetShown(slot->GetNode(), true);
     }
     const float body = y + layout.bottom;
     if (!layout.nodesRect.empty()) parent->GetOrAdd<Engine::UiRect>()->SetSize({layout.RowWidth(), body});
@@ -398,7 +400,7 @@ UICollectionEntityNode* UICollectionList::GetEntityNode() {
         UICollectionEntityNode* node = pool.front().Get();
         pool.pop_front();
         if (!node) continue;
-        SetVisible(node->GetNode(), true);
+        UIBindings::SetShown(node->GetNode(), true);
         return node;
     }
     Engine::Node* parent = poolParent.Get();
@@ -413,7 +415,7 @@ UICollectionEntityNode* UICollectionList::GetEntityNode() {
 
 void UICollectionList::RecycleEntityNode(UICollectionEntityNode* node) {
     if (!node) return;
-    SetVisible(node->GetNode(), false);
+    UIBindings::SetShown(node->GetNode(), false);
     if (Engine::Node* parent = poolParent.Get()) node->GetNode()->SetParent(parent, false);
     node->StopBrokenEffect();
     node->onTap = nullptr;
@@ -441,21 +443,18 @@ CollectionCount UICollectionList::Show(std::string_view category, const EntityCl
         if (!block) continue;
         if (i >= groups.size()) {
             block->ReleaseNodes();
-            SetVisible(block->GetNode(), false);
+            UIBindings::SetShown(block->GetNode(), false);
             continue;
         }
         const auto& group = *groups[i];
         Log::Info("group {0}", group.name());
         block->SetGroupName(Collection::GroupName(group));
         Collection::EntitiesOf(group, entityList);
-        const CollectionCount count = Collection::CountGroup(group);
-        sum.total += count.total;
-        sum.known += count.known;
-        sum.claimable += count.claimable;
+        sum += Collection::CountGroup(group);
         block->SetEntities(entityList, onClick);
         block->Rect()->SetAnchorPos({0, -y});
         y += block->Height() + Spacing;
-        SetVisible(block->GetNode(), true);
+        UIBindings::SetShown(block->GetNode(), true);
         ++shown;
     }
     list->SetHeight(y);

@@ -13,10 +13,13 @@
 // one slot (UICollectionSlot) per entry, and only the blocks in view hold item nodes (UICollectionEntityNode),
 // which come from and go back to the list's pool.
 #include "core/PlayerDataMgr.h"
+#include "core/ZEventSystem.h"
 #include "engine/anim/Tween.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "systems/props/PropType.h"
+#include "ui/UIController.h"
 
 #include <deque>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <vector>
 
 namespace Engine {
+class Canvas;
 class Image;
 class Label;
 class Node;
@@ -46,6 +50,13 @@ struct CollectionCount {
     int total = 0;
     int known = 0;     // Known or Award
     int claimable = 0; // Known: the reward waits
+
+    CollectionCount& operator+=(const CollectionCount& other) {
+        total += other.total;
+        known += other.known;
+        claimable += other.claimable;
+        return *this;
+    }
 };
 
 // One entry of a group as the screens show it.
@@ -74,6 +85,10 @@ public:
     static std::string CategoryName(std::string_view key, const std::string& fallback);
     static std::string CategoryDesc(std::string_view key, const std::string& fallback);
     static std::string GroupName(const MergeProto::MergeEntityConfigGroup& group);
+    // The sprite at its own size, scaled down to fit a square of `box` when it is larger.
+    static void FitPicture(Engine::Image* image, int sprite, float box);
+    // The screen's own resource bar under parent: the amounts only, its taps would lead away from the collection.
+    static UITopWidget* SpawnBar(Engine::Node* parent, Engine::Canvas* canvas, int layer, std::string_view owner);
 };
 
 struct CollectionNodePaths {
@@ -124,7 +139,6 @@ protected:
 
 private:
     Engine::Node* Find(Engine::Ref<Engine::Node>& cache, std::string_view path);
-    void Fit(Engine::Image* image, int spriteId, float box);
 
     Look look = Look::Series;
     int sprite = -1;
@@ -253,6 +267,18 @@ private:
     std::deque<Engine::Ref<UICollectionEntityNode>> pool;
     Engine::Tween autoScroll;
     int shown = 0;
+};
+
+// The controller of a collection screen: while it is open, the screen's bar follows every change of the amounts.
+template <class View> class UICollectionController : public UIController<View> {
+public:
+    void OnOpened() override {
+        ZEventSystem::Regist(ZEventType::OnAddProp, this, ZeventHandler::For(this, [this](const EventArgs& args) {
+                                 if (View* v = this->GetView())
+                                     v->OnPropChanged(ArgAt<PropType>(args, 0, PropType::None), ArgAt<int>(args, 1, 0));
+                             }));
+    }
+    void OnClosed() override { ZEventSystem::Unregist(ZEventType::OnAddProp, this); }
 };
 
 } // namespace Game

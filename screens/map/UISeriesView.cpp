@@ -29,14 +29,6 @@
 
 namespace Game {
 
-namespace {
-
-void SetVisible(Engine::Node* node, bool shown) {
-    if (node && node->IsActiveSelf() != shown) node->SetActive(shown);
-}
-
-} // namespace
-
 void RegisterCollectionScreens(Engine::ComponentRegistry& registry) {
     registry.Register<UISeriesView>("UISeriesView");
     UIControllers::Register<UISeriesController>(UIId::Series);
@@ -61,29 +53,20 @@ void UISeriesCategoryNode::Bind() {
 void UISeriesCategoryNode::SetCategory(const std::string& categoryKey, int iconSprite, const std::string& name,
                                        bool notify, bool firstShown) {
     key = categoryKey;
-    if (Engine::Node* icon = Part(SeriesTabPaths::Icon)) {
-        if (auto* image = icon->Get<Engine::Image>()) {
-            image->SetSpriteId(iconSprite);
-            image->FitToSprite();
-            Engine::UiRect* rect = icon->GetOrAdd<Engine::UiRect>();
-            const Engine::Vec2 size = rect->Size();
-            const float longest = std::max(size.x, size.y);
-            if (longest > IconBox) rect->SetSize(size * (IconBox / longest));
-        }
-    }
-    if (Engine::Node* label = Part(SeriesTabPaths::Name))
-        if (auto* text = label->Get<Engine::Label>()) LanguageMgr::Instance().SetRawText(text, name, false, true);
-    SetVisible(Part(SeriesTabPaths::Notify), notify);
-    SetVisible(Part(SeriesTabPaths::LeftLine), !firstShown);
-    SetVisible(Part(SeriesTabPaths::RightLine), false);
+    Collection::FitPicture(UIBindings::FindAs<Engine::Image>(GetNode(), SeriesTabPaths::Icon), iconSprite, IconBox);
+    if (auto* text = UIBindings::FindAs<Engine::Label>(GetNode(), SeriesTabPaths::Name))
+        LanguageMgr::Instance().SetRawText(text, name, false, true);
+    UIBindings::SetShown(Part(SeriesTabPaths::Notify), notify);
+    UIBindings::SetShown(Part(SeriesTabPaths::LeftLine), !firstShown);
+    UIBindings::SetShown(Part(SeriesTabPaths::RightLine), false);
 }
 
 void UISeriesCategoryNode::SetSelected(bool on) {
     wasSelected = selected;
     selected = on;
-    SetVisible(Part(SeriesTabPaths::Select), on);
-    SetVisible(Part(SeriesTabPaths::Name), on);
-    SetVisible(Part(SeriesTabPaths::NotifyPos), !on);
+    UIBindings::SetShown(Part(SeriesTabPaths::Select), on);
+    UIBindings::SetShown(Part(SeriesTabPaths::Name), on);
+    UIBindings::SetShown(Part(SeriesTabPaths::NotifyPos), !on);
 }
 
 bool UISeriesCategoryNode::NotifyShown() const {
@@ -147,20 +130,9 @@ void UISeriesView::OnCreate() {
         "UI_SERIES_ENTITY_WRAPPER", "head_rect/group_name_tmpu", "group_nodes_rect", 5, 127, 97, 97, 10, 10, 20, false};
     groups.Init(std::move(setup));
 
-    if (!topWidget.Get()) {
-        Engine::Ref<Engine::UiRect> top;
-        if (Engine::UiRect* parent = UIBindings::Element(root, top, SeriesPaths::Top)) {
-            const int layer = self->Layer();
-            Engine::Canvas* barCanvas = front.Get() ? front.Get() : canvas;
-            if (UITopWidget* bar = UITopWidget::Spawn(parent->GetNode(), barCanvas, layer, "UISeriesView")) {
-                // Only the amounts: the bar's taps would lead away from the collection.
-                bar->Init(barCanvas, layer, false, TopWidgetParts::All);
-                bar->RefreshAddFlags();
-                if (Engine::UiRect* rect = bar->GetNode()->Get<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
-                topWidget = bar;
-            }
-        }
-    }
+    if (!topWidget.Get())
+        if (Engine::Node* top = UIBindings::Find(self, SeriesPaths::Top))
+            topWidget = Collection::SpawnBar(top, front.Get() ? front.Get() : canvas, self->Layer(), "UISeriesView");
 }
 
 void UISeriesView::RefreshTexts() {
@@ -173,7 +145,7 @@ void UISeriesView::RefreshTexts() {
 }
 
 void UISeriesView::OnShow() {
-    SetVisible(listRect.Get(), true);
+    UIBindings::SetShown(listRect.Get(), true);
     RefreshCategoryTabs(false);
     RefreshGroups();
     if (Engine::Canvas* own = front.Get()) own->SetEnabled(true);
@@ -188,7 +160,7 @@ void UISeriesView::OnShow() {
 void UISeriesView::OnHide() {
     showing = false;
     groups.StopAutoScroll();
-    SetVisible(listRect.Get(), false);
+    UIBindings::SetShown(listRect.Get(), false);
     if (Engine::Canvas* own = front.Get()) own->SetEnabled(false);
     if (UITopWidget* bar = topWidget.Get()) bar->StopListening();
 }
@@ -250,7 +222,7 @@ void UISeriesView::RefreshCategoryTabs(bool animated) {
         const bool has = i < static_cast<std::size_t>(categories.size());
         const CollectionCount count = has ? Collection::CountCategory(categories[i].key()) : CollectionCount{};
         if (count.total <= 0) {
-            SetVisible(tab->GetNode(), false);
+            UIBindings::SetShown(tab->GetNode(), false);
             continue;
         }
         const auto& category = categories[static_cast<int>(i)];
@@ -258,7 +230,7 @@ void UISeriesView::RefreshCategoryTabs(bool animated) {
         tab->SetCategory(category.key(), res ? res->GetEntitySprite(category.icon()) : -1,
                          Collection::CategoryName(category.key(), category.name()), count.claimable > 0, first);
         tab->SetSelected(category.key() == selectedCategory);
-        SetVisible(tab->GetNode(), true);
+        UIBindings::SetShown(tab->GetNode(), true);
         first = false;
     }
     LayoutCategories(animated);
@@ -321,19 +293,6 @@ bool UISeriesView::OnEntityClick(UICollectionEntityNode* node, int groupId, int 
     // The tab's dot follows at its next refresh.
     groups.ScrollToNextAward();
     return true;
-}
-
-// --- the controller ---
-
-void UISeriesController::OnOpened() {
-    ZEventSystem::Regist(ZEventType::OnAddProp, this, ZeventHandler::For(this, [this](const EventArgs& args) {
-                             if (UISeriesView* v = GetView())
-                                 v->OnPropChanged(ArgAt<PropType>(args, 0, PropType::None), ArgAt<int>(args, 1, 0));
-                         }));
-}
-
-void UISeriesController::OnClosed() {
-    ZEventSystem::Unregist(ZEventType::OnAddProp, this);
 }
 
 } // namespace Game

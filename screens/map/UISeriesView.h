@@ -145,11 +145,7 @@ private:
     Engine::Subscription closeSub, bookSub;
 };
 
-class UISeriesController : public UIController<UISeriesView> {
-public:
-    void OnOpened() override;
-    void OnClosed() override;
-};
+class UISeriesController : public UICollectionController<UISeriesView> {};
 
 void RegisterCollectionScreens(Engine::ComponentRegistry& registry);
 
