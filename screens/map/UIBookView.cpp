@@ -4,7 +4,6 @@
 #include "core/ResMgr.h"
 #include "core/RoutineTask.h"
 #include "core/SaveMgr.h"
-#include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/anim/Ease.h"
 #include "engine/anim/Tween.h"

@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/ResMgr.h"
-#include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
 #include "engine/anim/Ease.h"
 #include "engine/canvas/Button.h"
@@ -25,7 +24,6 @@
 #include "ui/UITopWidget.h"
 #include "ui/ZEventListener.h"
 
-#include <algorithm>
 
 namespace Game {
 
