@@ -160,7 +160,8 @@ void UIBookView::RefreshTexts() {
     texts.SetText(UIBindings::Element(root, categoryCaption, BookPaths::CategoryCaption), CategoryCaptionKey, true);
     texts.SetText(UIBindings::Element(root, groupCaption, BookPaths::GroupCaption), GroupCaptionKey, true);
     texts.SetText(UIBindings::Element(root, backText, BookPaths::BackText), BackKey, true);
-    // The names of the categories and groups on show follow a change of language.
+    // The names of the categories and groups on show follow a change of language; an opening lists them afresh.
+    if (!showing) return;
     if (!categoryNodes.empty()) RefreshCategoryList();
     if (groupPanelShown && !shownCategory.empty()) ShowCategory(shownCategory);
 }
@@ -172,9 +173,11 @@ void UIBookView::OnShow() {
         bar->RefreshAll();
         bar->StartListening();
     }
+    showing = true;
 }
 
 void UIBookView::OnHide() {
+    showing = false;
     groups.StopAutoScroll();
     if (UITopWidget* bar = topWidget.Get()) bar->StopListening();
 }

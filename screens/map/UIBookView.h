@@ -155,6 +155,7 @@ private:
     CollectionCount overall;
     CollectionCount shownCount;
     std::string shownCategory;
+    bool showing = false;
     bool switching = false;
     bool groupPanelShown = false;
     std::vector<Engine::Ref<UIBookCategoryNodeWidget>> categoryNodes;

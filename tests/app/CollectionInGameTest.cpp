@@ -398,6 +398,18 @@ TEST_F(CollectionInGameTest, BothScreensCollectTheRewardAndLayTheirRowsOut) {
     EXPECT_EQ(oven->Node()->ShownState(), KnowState::Award);
     ASSERT_TRUE(TapItem(s, book->Groups(), Oven, 0));
     EXPECT_EQ(Energy(), beforeBook + Collection::RewardEnergy);
+    // The open book re-texts its group names too.
+    auto bookGroupName = [bookBlock] {
+        return bookBlock->GetNode()->Find("head_rect/group_name_txt")->Get<Engine::Label>()->Text();
+    };
+    const std::string bookEnglish = bookGroupName();
+    ASSERT_TRUE(LanguageMgr::Instance().ChangeLanguage(GameLanguage::SimplifiedChinese));
+    s.Frames(2);
+    EXPECT_EQ(bookGroupName(),
+              ConfigMgr::Instance().GetGroupName(Bakery, static_cast<int>(GameLanguage::SimplifiedChinese)));
+    ASSERT_TRUE(LanguageMgr::Instance().ChangeLanguage(GameLanguage::English));
+    s.Frames(2);
+    EXPECT_EQ(bookGroupName(), bookEnglish);
     EXPECT_EQ(logs.Errors(), 0) << logs.Dump();
 }
 
