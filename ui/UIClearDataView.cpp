@@ -62,6 +62,8 @@ Engine::Label* UIClearDataViewBinding::CancelTxt() {
 void UIClearDataView::OnCreate() {
     confirmSub = UIBindings::OnTap(ConfirmBtn(), Life().Token(), [this] { OnConfirm(); });
     cancelSub = UIBindings::OnTap(CancelBtn(), Life().Token(), [this] { OnCancel(); });
+    if (Engine::UiRect* confirm = ConfirmBtn() ? ConfirmBtn()->GetNode()->Get<Engine::UiRect>() : nullptr)
+        confirmDesign = confirm->AnchorPos();
 }
 
 void UIClearDataView::RefreshTexts() {
@@ -75,10 +77,6 @@ void UIClearDataView::OnShow() {
     UIBindings::SetShown(CancelBtn(), asked);
     Engine::UiRect* confirm = ConfirmBtn() ? ConfirmBtn()->GetNode()->Get<Engine::UiRect>() : nullptr;
     if (!confirm) return;
-    if (!designKept) {
-        confirmDesign = confirm->AnchorPos();
-        designKept = true;
-    }
     // Alone in the middle, or on the right of the cancel button.
     confirm->SetAnchorPos(asked ? Engine::Vec2{PairOffset, confirmDesign.y} : confirmDesign);
     if (Engine::UiRect* cancel = CancelBtn() ? CancelBtn()->GetNode()->Get<Engine::UiRect>() : nullptr)

@@ -74,9 +74,8 @@ public:
 
 private:
     Engine::Subscription confirmSub, cancelSub;
-    // Keeps the store empty for the rest of the run once the player has cleared it.
+    // The confirm button's place in the template, where it sits alone.
     Engine::Vec2 confirmDesign{};
-    bool designKept = false;
     bool asked = false;
 };
 
