@@ -21,7 +21,7 @@
 #include "screens/board/UIGameDailyNodeWidget.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
 #include "ui/UIDailyTasksView.h"
@@ -92,13 +92,9 @@ DailyTaskSubData& Goal(DailyTaskType type) {
     return PlayerDataMgr::GetDailyTask().SubTasks->front();
 }
 
-class DailyTasksInGameTest : public ::testing::Test {
+class DailyTasksInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-daily-in-game"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    DailyTasksInGameTest() : SessionFixture("merge-daily-in-game") {}
 
     // The board screen's daily task card: the one the board screen made, else one made here in its top strip
     // and wired as the board screen wires its own.
@@ -118,7 +114,6 @@ protected:
         return card;
     }
 
-    fs::path data;
     Engine::Subscription cardTap;
 };
 

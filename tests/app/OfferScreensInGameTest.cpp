@@ -5,7 +5,7 @@
 // wiping the data so that the next start is a new player's. Pictures of each screen, in English and Chinese, go
 // to $MERGE_UI_SHOT_DIR, else ./ui-shots: offer-endless-{en,zh}.png, offer-parachute-{en,zh}.png,
 // offer-parachute-award-{en,zh}.png, offer-debug-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "core/DateTime.h"
@@ -35,24 +35,16 @@ using Engine::Vec2;
 // The sandbox store's Buy button (the headless screen is 720 x 1280, y up).
 constexpr Vec2 BuyButton{360 - 130, 640 - 120};
 
-class OfferScreensInGameTest : public ::testing::Test {
+class OfferScreensInGameTest : public SessionFixture<> {
 protected:
+    OfferScreensInGameTest() : SessionFixture("merge-offer-screens") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-offer-screens");
-        shots = ShotDir();
-        fs::create_directories(shots);
+        SessionFixture::SetUp();
+        MakeShotDir();
     }
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     static bool TapNode(BoardScreenSession& s, Engine::Node* node) { return s.TapNode(node); }
     // From the board to the town map: its screen open and at rest.
@@ -81,9 +73,6 @@ protected:
         const auto* cache = MergeGameMgr::Instance().GetCache();
         return cache ? static_cast<int>(cache->size()) : 0;
     }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_F(OfferScreensInGameTest, TheEndlessTreasureIsClaimedStageByStageAndItsPaidStageThroughTheStore) {

@@ -3,7 +3,7 @@
 // everything and its confirm wipes the save folder and the preferences, so that the next start is a new
 // player's; the links open only the addresses of the link settings; accepting the privacy policy is recorded and
 // passed on.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "core/SaveMgr.h"
 #include "core/SoundMgr.h"
@@ -37,14 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 
-class SettingsInGameTest : public ::testing::Test {
+class SettingsInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-settings"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    SettingsInGameTest() : SessionFixture("merge-settings") {}
 
     static UIMgr& Ui() { return UIMgr::Instance(); }
     static bool Ready(UIId id) { return Ui().IsOpen(id) && Ui().GetCtrl(id) && !Ui().GetCtrl(id)->isBusy; }
@@ -93,8 +88,6 @@ protected:
         return dynamic_cast<Engine::NullPlatform*>(game.Ctx().platform->Backend())->OpenedUrls();
     }
     static Engine::Component* SwitchOf(UICommonSwitchWithDesc* row) { return row ? row->Switch() : nullptr; }
-
-    fs::path data;
 };
 
 TEST_F(SettingsInGameTest, TheSwitchesMuteTheMixerAtOnceAndAreKeptAfterARestart) {

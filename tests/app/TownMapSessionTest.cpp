@@ -4,7 +4,7 @@
 // the props and the save), the bakery's picture and hud follow, the stage's dialogue plays line by line, the
 // level rises with the level's awards, the last stage shows the finish celebration; Play takes the player back
 // to the board the same way; after a restart of the game the bakery stands as it was left.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/PlayerHoldings.h"
 
 #include "board/MergeTouchInput.h"
@@ -56,14 +56,9 @@ int AwardEntries(int level) {
     return ConfigMgr::Instance().GetLevelConfig(level)->awards_size();
 }
 
-class TownMapSessionTest : public ::testing::Test {
+class TownMapSessionTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-town-map"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    TownMapSessionTest() : SessionFixture("merge-town-map") {}
 
     static UIMgr& Ui() { return UIMgr::Instance(); }
     static MergeMapMgr& Map() { return MergeMapMgr::Instance(); }
@@ -183,8 +178,6 @@ protected:
                 lines.push_back(config.GetGuideText(line.textid(), config.CurrentLanguage()));
         return lines;
     }
-
-    fs::path data;
 };
 
 TEST_F(TownMapSessionTest, TheMapButtonLeadsToTheTownUnderTheCurtainAndPlayLeadsBack) {

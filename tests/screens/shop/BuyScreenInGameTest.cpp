@@ -4,7 +4,7 @@
 // across a restart; energy bought for diamonds changing exactly what the shop's tables say; the visit's
 // statistics. Pictures of the screen scrolled to each group, in English and Chinese, go to $MERGE_UI_SHOT_DIR,
 // else ./ui-shots: shop-buy-<group>-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeEntity.h"
@@ -52,20 +52,12 @@ using Engine::Vec2;
 // The sandbox store's cancel button (the headless screen is 720 x 1280, y up).
 constexpr Vec2 CancelButton{360 + 130, 640 - 120};
 
-class BuyScreenInGameTest : public ::testing::Test {
+class BuyScreenInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-buy-screen"); }
+    BuyScreenInGameTest() : SessionFixture("merge-buy-screen") {}
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     // Past the beginner levels, with the shop entry unlocked: every opener is live.
     static void UnlockShop(BoardScreenSession& s) {
@@ -115,8 +107,6 @@ protected:
         return nullptr;
     }
     static int Prop(ResourceType type) { return PropMgr::Instance().GetProp(type); }
-
-    fs::path data;
 };
 
 TEST_F(BuyScreenInGameTest, TheTemplateIsValidWithItsView) {

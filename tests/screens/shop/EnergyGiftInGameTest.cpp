@@ -5,7 +5,7 @@
 // when midnight passes while it is open. The gift box flies in, grants its contents once on the open tap and
 // closes on continue. Pictures in English and Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
 // energy-gift-{fresh,midway,done}-{en,zh}.png, gift-box-{closed,revealed}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
 
@@ -84,23 +84,16 @@ void ClaimAll(int before) {
         PlayerDataMgr::SetEnergyGiftState(i, EnergyGiftMgr::Claimed);
 }
 
-class EnergyGiftInGameTest : public ::testing::Test {
+class EnergyGiftInGameTest : public SessionFixture<> {
 protected:
+    EnergyGiftInGameTest() : SessionFixture("merge-energy-gift") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-energy-gift");
+        SessionFixture::SetUp();
         AnalyticsMgr::VideoFinishTimes.clear();
     }
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     static bool Open(BoardScreenSession& s, UIId screen, const EventArgs& args = {}) {
         if (!UIMgr::Instance().Open(screen, args)) return false;
@@ -138,8 +131,6 @@ protected:
         s.RunFor(6.5);
         UntilSettled(s);
     }
-
-    fs::path data;
 };
 
 TEST_F(EnergyGiftInGameTest, TheTemplatesHaveEveryBoundElement) {

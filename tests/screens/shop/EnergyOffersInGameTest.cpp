@@ -5,7 +5,7 @@
 // a video, and its background closes it only after a second. A video pays only the screen that started it,
 // whichever other energy screens are open. Pictures in English and Chinese go to $MERGE_UI_SHOT_DIR, else
 // ./ui-shots: energy-pop-{free,priced,video}-{en,zh}.png, energy-buy-{video,alone}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeCell.h"
@@ -38,20 +38,16 @@ using Engine::Vec2;
 // A sandbox advert runs five seconds of game time; a little more sees it end.
 constexpr double VideoSeconds = 6;
 
-class EnergyOffersInGameTest : public ::testing::Test {
+class EnergyOffersInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-energy-offers"); }
+    EnergyOffersInGameTest() : SessionFixture("merge-energy-offers") {}
     void TearDown() override {
         AnalyticsMgr::SetAdvertHooks({});
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
+    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) const {
+        BoardScreenSession::Options o = SessionFixture::Options(lang, pictures);
         // The shop keeps its groups across the sessions of one process.
         o.beforeStart = [](Engine::Context&) { ShopMgr::Instance().Reset(); };
         return o;
@@ -127,7 +123,6 @@ protected:
         AnalyticsMgr::SetAdvertHooks(std::move(hooks));
     }
 
-    fs::path data;
     int shortages = 0;
 };
 

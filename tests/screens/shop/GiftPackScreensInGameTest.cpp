@@ -5,7 +5,7 @@
 // board's last use of the limited booster or card. The day's gift is shown from a group of the test's own. The
 // award tiles: amounts, icon scales and the information button. Pictures of the four screens in English and
 // Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots: gift-{newbie,daily,diamond,limited-booster}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
 
@@ -99,22 +99,19 @@ protected:
     }
 };
 
-class GiftPackScreensTest : public ::testing::Test {
+class GiftPackScreensTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-gift-packs"); }
+    GiftPackScreensTest() : SessionFixture("merge-gift-packs") {}
     void TearDown() override {
         SandboxStore::Reset();
         // The groups of the tests' own leave the shop with the session.
         ShopMgr::Instance().Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
     BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false,
-                                        const std::string& folder = "game") {
-        BoardScreenSession::Options o;
+                                        const std::string& folder = "game") const {
+        BoardScreenSession::Options o = SessionFixture::Options(lang, pictures);
         o.data = data / folder;
-        o.lang = lang;
-        o.pictures = pictures;
         return o;
     }
     template <class V = UIGiftPackView> static V* View(UIId screen) {
@@ -175,8 +172,6 @@ protected:
         s.Ctx().messages->Post(std::string(SandboxStore::ListenerName), "OnPayOver", payload.dump());
         s.Frames(3);
     }
-
-    fs::path data;
 };
 
 TEST_F(GiftPackScreensTest, TheTemplatesHoldWhatTheirViewsBind) {

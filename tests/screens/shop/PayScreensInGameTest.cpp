@@ -5,7 +5,7 @@
 // board item each charging once. Pictures of the three screens and of the test-purchase panel, in English and
 // Chinese, go to $MERGE_UI_SHOT_DIR, else ./ui-shots: shop-pay-refresh-{en,zh}.png, shop-pay-cd-{en,zh}.png,
 // shop-remove-ads-{en,zh}.png, shop-test-purchase-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeCell.h"
@@ -51,20 +51,12 @@ bool Middle(Engine::Node* node, Vec2& at) {
     return true;
 }
 
-class PayScreensInGameTest : public ::testing::Test {
+class PayScreensInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-pay-screens"); }
+    PayScreensInGameTest() : SessionFixture("merge-pay-screens") {}
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     // Taps the middle of a node of an open screen.
     static bool TapIn(BoardScreenSession& s, UIId screen, std::string_view path) {
@@ -107,8 +99,6 @@ protected:
         spawn.set_locktime(600);
         return grid->CreateEntity(spawn, free, EntityCreateReason::Debug);
     }
-
-    fs::path data;
 };
 
 TEST_F(PayScreensInGameTest, TheTemplatesAreValidWithTheirViews) {

@@ -4,7 +4,7 @@
 // as the energy group's prices say, flying from the tapped product; a price short of diamonds turning to the
 // diamond tab. Pictures of both tabs in English and Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
 // shop-screen-{diamond,energy,map-button}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/screens/shop/ShopHost.h"
 #include "tests/ui/UiShooter.h"
 
@@ -41,20 +41,12 @@ using P = ShopScreenPaths;
 // The sandbox store's cancel button (the headless screen is 720 x 1280, y up).
 constexpr Vec2 CancelButton{360 + 130, 640 - 120};
 
-class ShopScreenInGameTest : public ::testing::Test {
+class ShopScreenInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-shop-screen"); }
+    ShopScreenInGameTest() : SessionFixture("merge-shop-screen") {}
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     static UIShopView* Shop() { return UIMgr::Instance().GetView<UIShopView>(UIId::Shop); }
     static bool TapAt(BoardScreenSession& s, Engine::Node* node) {
@@ -115,8 +107,6 @@ protected:
         return nullptr;
     }
     static int Prop(ResourceType type) { return PropMgr::Instance().GetProp(type); }
-
-    fs::path data;
 };
 
 TEST_F(ShopScreenInGameTest, TheMapButtonOpensTheDiamondTabAndTheTabsSwitchTheColumn) {
