@@ -7,6 +7,7 @@
 // offer-parachute-award-{en,zh}.png, offer-debug-{en,zh}.png.
 #include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "core/DateTime.h"
 #include "core/GameClock.h"
@@ -31,9 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
-
-// The sandbox store's Buy button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 BuyButton{360 - 130, 640 - 120};
 
 class OfferScreensInGameTest : public SessionFixture<> {
 protected:
@@ -107,7 +105,7 @@ TEST_F(OfferScreensInGameTest, TheEndlessTreasureIsClaimedStageByStageAndItsPaid
         s.RunFor(0.8);
         ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::EndlessTreasure));
         EXPECT_EQ(Stage(), 3);
-        s.Tap(BuyButton);
+        s.Tap(SandboxPoints::Buy);
         s.Frames(5);
         EXPECT_FALSE(SandboxStore::IsShowing());
         EXPECT_EQ(Stage(), 4);

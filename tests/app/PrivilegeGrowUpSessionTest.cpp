@@ -6,6 +6,7 @@
 #include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeTouchInput.h"
 #include "board/rewards/GrowUpMgr.h"
@@ -36,9 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
-
-// The sandbox store's Buy button on its confirmation.
-constexpr Engine::Vec2 StoreBuyButton{360 - 130, 640 - 120};
 
 Engine::Vec2 CentreOf(Engine::Node* node) {
     Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
@@ -236,7 +234,7 @@ TEST_P(PrivilegeGrowUpSession, TheGrowthPassBoughtThroughTheStoreGrantsItsStages
     Run(game, widget, 0.6);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GrowUpPass));
     EXPECT_EQ(SaveMgr::GetInt(Key::HasBuyGrowUpPass), 0);
-    game.Tap(StoreBuyButton);
+    game.Tap(SandboxPoints::Buy);
     Run(game, widget, 0.5);
     EXPECT_EQ(SaveMgr::GetInt(Key::HasBuyGrowUpPass), 1);
     EXPECT_TRUE(PlayerDataMgr::IsGrowUpAwardTaken(0, false)) << "step 0's pass award: the privileges";

@@ -6,6 +6,7 @@
 // else ./ui-shots: shop-buy-<group>-{en,zh}.png.
 #include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
@@ -48,9 +49,6 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
-
-// The sandbox store's cancel button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
 
 class BuyScreenInGameTest : public SessionFixture<> {
 protected:
@@ -231,7 +229,7 @@ TEST_F(BuyScreenInGameTest, ADiamondPackBoughtThroughTheStoreIsGrantedOnceAndKep
         SandboxStore::SetAutoAnswer(std::nullopt);
         ASSERT_TRUE(TapProduct(s, *View(), ShopGroupKind::Diamond, pack));
         ASSERT_TRUE(SandboxStore::IsShowing());
-        s.Tap(CancelButton);
+        s.Tap(SandboxPoints::Cancel);
         s.Frames(5);
         EXPECT_EQ(Prop(ResourceType::Diamond), diamonds);
         EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);

@@ -8,6 +8,7 @@
 #include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "app/PlayScript.h"
 #include "board/MergeTouchInput.h"
@@ -36,9 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Engine::Vec2;
-
-// The sandbox advert's Skip button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 SkipButton{360, 640 - 360};
 
 int Energy() {
     return PropMgr::Instance().GetProp(ResourceType::Energy);
@@ -208,7 +206,7 @@ TEST_F(EnergyGiftInGameTest, TheLadderFromTheMapIsClaimedInOrderFreeAndByVideo) 
     ClaimFree(s, 4);
     ASSERT_TRUE(TapGift(s, 5));
     EXPECT_EQ(Ladder()->VideoStage(), 5);
-    s.Tap(SkipButton);
+    s.Tap(SandboxPoints::Skip);
     s.Frames(3);
     EXPECT_EQ(Ladder()->VideoStage(), -1);
     s.RunFor(6.5);

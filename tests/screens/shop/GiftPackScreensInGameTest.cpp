@@ -8,6 +8,7 @@
 #include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -49,10 +50,6 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
-
-// The sandbox store's buttons (the headless screen is 720 x 1280, y up).
-constexpr Vec2 StoreBuyButton{360 - 130, 640 - 120};
-constexpr Vec2 StoreCancelButton{360 + 130, 640 - 120};
 
 constexpr int UpgradeCardId = 9708;
 constexpr int WindUpClockId = 9710;
@@ -280,7 +277,7 @@ TEST_F(GiftPackScreensTest, EachPackIsSoldOnceThroughTheStoreAndKept) {
             ASSERT_TRUE(TapIn(s, c.screen, c.buy));
             ASSERT_TRUE(SandboxStore::IsShowing());
             EXPECT_EQ(AnalyticsMgr::PayOrderSource, OrderSource::Main) << "the purchase carries the opener's place";
-            s.Tap(StoreCancelButton);
+            s.Tap(SandboxPoints::Cancel);
             s.Frames(5);
             EXPECT_EQ(Prop(ResourceType::Diamond), diamonds);
             EXPECT_FALSE(bought(c));
@@ -329,7 +326,7 @@ TEST_F(GiftPackScreensTest, ASuccessAfterTheScreenClosedIsDeliveredOnce) {
     EXPECT_EQ(AnalyticsMgr::PayOrderSource, OrderSource::Pop);
     Close(s, UIId::LimitedBoosterGift);
     ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::LimitedBoosterGift));
-    s.Tap(StoreBuyButton);
+    s.Tap(SandboxPoints::Buy);
     s.RunFor(1);
     EXPECT_EQ(Prop(ResourceType::Diamond), diamonds + 250);
     EXPECT_EQ(Cached(UpgradeCardId), cards + 1);

@@ -7,6 +7,7 @@
 // shop-remove-ads-{en,zh}.png, shop-test-purchase-{en,zh}.png.
 #include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -38,11 +39,6 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
-
-// The sandbox store's buttons (the headless screen is 720 x 1280, y up).
-constexpr Vec2 BuyButton{360 - 130, 640 - 120};
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
-constexpr Vec2 RestoreButton{360, 640 - 215};
 
 bool Middle(Engine::Node* node, Vec2& at) {
     Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
@@ -124,7 +120,7 @@ TEST_F(PayScreensInGameTest, RemoveAdsIsBoughtOnceStopsInterstitialsAndSurvivesA
                 ASSERT_TRUE(Open(s, UIId::RemoveAds));
             }
             ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
-            if (!answer) s.Tap(CancelButton);
+            if (!answer) s.Tap(SandboxPoints::Cancel);
             s.Frames(5);
             EXPECT_FALSE(SandboxStore::IsShowing());
             EXPECT_EQ(SaveMgr::GetInt(Key::HasRemoveAds), 0);
@@ -139,7 +135,7 @@ TEST_F(PayScreensInGameTest, RemoveAdsIsBoughtOnceStopsInterstitialsAndSurvivesA
         ASSERT_TRUE(SandboxStore::IsShowing());
         Close(s, UIId::RemoveAds);
         ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::RemoveAds));
-        s.Tap(BuyButton);
+        s.Tap(SandboxPoints::Buy);
         s.Frames(5);
         EXPECT_TRUE(AdsRemoved());
         EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
@@ -171,7 +167,7 @@ TEST_F(PayScreensInGameTest, ARestoreReportedByTheStoreRemovesTheAds) {
     while (top && top->Parent() && top->Name() != SandboxStore::OverlayName)
         top = top->Parent();
     EXPECT_TRUE(top && top->Name() == SandboxStore::OverlayName) << "the panel is covered by the screens";
-    s.Tap(RestoreButton);
+    s.Tap(SandboxPoints::Restore);
     s.RunFor(1);
     EXPECT_TRUE(AdsRemoved());
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::RemoveAds)) << "the offer closes once the ads are removed";
@@ -345,7 +341,7 @@ TEST_P(PayScreensShotTest, TheThreeScreensAndTheTestPurchasePanel) {
     s.RunFor(0.5);
     ASSERT_TRUE(SandboxStore::IsShowing());
     EXPECT_TRUE(s.Shot(shots / ("shop-test-purchase-" + lang + ".png")));
-    s.Tap(CancelButton);
+    s.Tap(SandboxPoints::Cancel);
     s.Frames(3);
 }
 

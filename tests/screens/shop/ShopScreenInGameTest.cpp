@@ -7,6 +7,7 @@
 #include "tests/app/SessionFixture.h"
 #include "tests/screens/shop/ShopHost.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/shop/ShopGroupKinds.h"
 #include "board/shop/ShopMgr.h"
@@ -37,9 +38,6 @@ namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
 using P = ShopScreenPaths;
-
-// The sandbox store's cancel button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
 
 class ShopScreenInGameTest : public SessionFixture<> {
 protected:
@@ -215,7 +213,7 @@ TEST_F(ShopScreenInGameTest, ADiamondPackThroughTheStoreIsGrantedOnceShownAndKep
         for (const std::optional<bool> answer : {std::optional<bool>(false), std::optional<bool>()}) {
             SandboxStore::SetAutoAnswer(answer);
             ASSERT_TRUE(TapAt(s, pack->GetNode()->Find(ShopBuyNodePaths::BuyButton)));
-            if (!answer) s.Tap(CancelButton);
+            if (!answer) s.Tap(SandboxPoints::Cancel);
             s.Frames(5);
             EXPECT_FALSE(SandboxStore::IsShowing());
             EXPECT_EQ(Prop(ResourceType::Diamond), diamonds);
