@@ -153,6 +153,17 @@ public:
         Tap(point);
         return true;
     }
+    // Opens a screen and runs past its opening; false when it is not open then.
+    bool OpenScreen(UIId screen, const EventArgs& args = {}) {
+        if (!UIMgr::Instance().Open(screen, args)) return false;
+        RunFor(0.8);
+        return UIMgr::Instance().IsOpen(screen);
+    }
+    // Closes a screen and runs past its closing.
+    void CloseScreen(UIId screen) {
+        UIMgr::Instance().Close(screen);
+        RunFor(0.8);
+    }
     // The last frame as a PNG file (sessions with pictures only).
     bool Shot(const std::filesystem::path& file) {
         return Ctx().renderer && Ctx().renderer->SaveScreenshot(file.string());

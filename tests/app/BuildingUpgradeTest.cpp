@@ -337,8 +337,7 @@ class BuildingShotTest : public BuildingUpgradeTest, public ::testing::WithParam
 
 TEST_P(BuildingShotTest, TheBakerysBubbleAndItsFinishCelebration) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s({data, lang, true});
     ASSERT_TRUE(s.Ready());
     // The bakery's last stage, all of its cost held, so that Build is on.

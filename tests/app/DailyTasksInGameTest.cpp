@@ -295,8 +295,7 @@ class DailyTasksInGameShotTest : public DailyTasksInGameTest, public ::testing::
 
 TEST_P(DailyTasksInGameShotTest, TheScreensOverTheBoard) {
     const std::string lang = GetParam();
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
+    MakeShotDir();
     BoardScreenSession::Options options = At(data, "2027-01-05T18:30");
     options.lang = lang;
     options.pictures = true;
@@ -315,7 +314,7 @@ TEST_P(DailyTasksInGameShotTest, TheScreensOverTheBoard) {
     s.Tap(PointOf(card->GetNode()));
     s.RunFor(1.0);
     ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::DailyTasks));
-    EXPECT_TRUE(s.Shot(dir / ("daily-in-game-" + lang + ".png")));
+    EXPECT_TRUE(s.Shot(shots / ("daily-in-game-" + lang + ".png")));
     UIMgr::Instance().Close(UIId::DailyTasks);
     s.RunFor(0.5);
 
@@ -323,7 +322,7 @@ TEST_P(DailyTasksInGameShotTest, TheScreensOverTheBoard) {
     SaveMgr::SetInt(PlayerDataKey::GrowUpActivityLevel, 9);
     ASSERT_TRUE(OpenGrowUpForceAwards());
     s.RunFor(1.0);
-    EXPECT_TRUE(s.Shot(dir / ("force-awards-in-game-" + lang + ".png")));
+    EXPECT_TRUE(s.Shot(shots / ("force-awards-in-game-" + lang + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DailyTasksInGameShotTest, ::testing::Values("en", "zh"));

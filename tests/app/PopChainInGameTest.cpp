@@ -306,8 +306,7 @@ class PopChainShotTest : public PopChainInGameTest, public ::testing::WithParamI
 
 TEST_P(PopChainShotTest, TheForcedAwardsOverTheBoard) {
     const std::string lang = GetParam();
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
+    MakeShotDir();
     BoardScreenSession::Options options = Options();
     options.lang = lang;
     options.pictures = true;
@@ -319,7 +318,7 @@ TEST_P(PopChainShotTest, TheForcedAwardsOverTheBoard) {
     RaiseChain();
     s.RunFor(1.0);
     ASSERT_TRUE(IsOpen(UIId::ForceAwards));
-    EXPECT_TRUE(s.Shot(dir / ("pop-chain-force-awards-" + lang + ".png")));
+    EXPECT_TRUE(s.Shot(shots / ("pop-chain-force-awards-" + lang + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopChainShotTest, ::testing::Values("en", "zh"));

@@ -66,15 +66,8 @@ protected:
         s.Frames(3);
     }
     static UIBuyView* View() { return UIMgr::Instance().GetView<UIBuyView>(UIId::Buy); }
-    static bool Open(BoardScreenSession& s, const EventArgs& args) {
-        if (!UIMgr::Instance().Open(UIId::Buy, args)) return false;
-        s.RunFor(0.8);
-        return UIMgr::Instance().IsOpen(UIId::Buy);
-    }
-    static void Close(BoardScreenSession& s) {
-        UIMgr::Instance().Close(UIId::Buy);
-        s.RunFor(0.8);
-    }
+    static bool Open(BoardScreenSession& s, const EventArgs& args) { return s.OpenScreen(UIId::Buy, args); }
+    static void Close(BoardScreenSession& s) { s.CloseScreen(UIId::Buy); }
     // The scroll position that puts the group's top at the top of the list, as far as the list allows.
     static float ExpectedScroll(UIBuyView& view, ShopGroupKind kind) {
         IShopGroupWidget* widget = view.FindGroupWidget(kind);
@@ -346,8 +339,7 @@ class BuyScreenShotTest : public BuyScreenInGameTest, public ::testing::WithPara
 
 TEST_P(BuyScreenShotTest, TheListScrolledToEachGroup) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
     UnlockShop(s);

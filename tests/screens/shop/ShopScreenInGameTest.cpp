@@ -284,8 +284,7 @@ TEST_F(ShopScreenInGameTest, EnergyForDiamondsCostsWhatTheEnergyGroupSaysAndFlie
 }
 
 TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
+    MakeShotDir();
     for (const char* lang : {"en", "zh"}) {
         // A data folder per language: the first session's saved language would win over the second's.
         BoardScreenSession::Options o = Options(lang, true);
@@ -297,7 +296,7 @@ TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
             s.RunFor(0.5);
             const std::string name = std::string("shop-screen-") + (tab == ShopTab::Diamond ? "diamond" : "energy") +
                                      "-" + lang + ".png";
-            EXPECT_TRUE(s.Shot(dir / name)) << name;
+            EXPECT_TRUE(s.Shot(shots / name)) << name;
             UIMgr::Instance().Close(UIId::Shop);
             s.RunFor(1);
         }
@@ -305,7 +304,7 @@ TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
         ASSERT_TRUE(OpenFromMap(s));
         UIMgr::Instance().Close(UIId::Shop);
         s.RunFor(1.5);
-        EXPECT_TRUE(s.Shot(dir / (std::string("shop-screen-map-button-") + lang + ".png")));
+        EXPECT_TRUE(s.Shot(shots / (std::string("shop-screen-map-button-") + lang + ".png")));
     }
 }
 
