@@ -120,6 +120,12 @@ public:
         for (int i = 0; i < n; ++i)
             app->Step();
     }
+    // Runs frames until the condition holds (at most maxFrames); false when it never did.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames && !condition(); ++i)
+            app->Step();
+        return condition();
+    }
     void RunFor(double seconds) {
         const double until = Ctx().clock->GameTime() + seconds - 1e-9;
         for (int guard = 0; Ctx().clock->GameTime() < until && guard < 100000; ++guard)

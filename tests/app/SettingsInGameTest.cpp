@@ -44,13 +44,8 @@ protected:
     static UIMgr& Ui() { return UIMgr::Instance(); }
     static bool Ready(UIId id) { return Ui().IsOpen(id) && Ui().GetCtrl(id) && !Ui().GetCtrl(id)->isBusy; }
     static UISettingView* Settings() { return Ui().GetView<UISettingView>(UIId::Setting); }
-    static bool RunUntil(BoardScreenSession& game, const std::function<bool()>& condition, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames && !condition(); ++i)
-            game.Frames(1);
-        return condition();
-    }
     static void TapOn(BoardScreenSession& game, Engine::Component* element) {
-        ASSERT_TRUE(RunUntil(game, [] { return UIViewRoot::Instance()->BlockCount() == 0; }));
+        ASSERT_TRUE(game.RunUntil([] { return UIViewRoot::Instance()->BlockCount() == 0; }));
         ASSERT_NE(element, nullptr);
         ASSERT_TRUE(element->GetNode()->IsActiveInTree());
         ASSERT_TRUE(game.TapNode(element->GetNode()));
@@ -59,11 +54,11 @@ protected:
     // From the board to the town, then its settings button.
     static void OpenSettings(BoardScreenSession& game) {
         ASSERT_TRUE(game.TapMapButton());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::Main) && !Ui().IsOpen(UIId::GameLoading); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::Main) && !Ui().IsOpen(UIId::GameLoading); }));
         auto* town = Ui().GetView<UIMainView>(UIId::Main);
         ASSERT_NE(town, nullptr);
         TapOn(game, town->SettingBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::Setting); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::Setting); }));
     }
     static Engine::SilentAudioDevice& Mixer(BoardScreenSession& game) {
         return *dynamic_cast<Engine::SilentAudioDevice*>(game.Ctx().audio->Device());
@@ -138,11 +133,11 @@ TEST_F(SettingsInGameTest, ClearingTheDataAsksCancelKeepsEverythingAndConfirmSta
         const std::string id = SaveMgr::GetString(Key::InstallId);
 
         TapOn(game, view->ClearCacheTxt());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::ClearData); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::ClearData); }));
         auto* dialog = Ui().GetView<UIClearDataView>(UIId::ClearData);
         ASSERT_NE(dialog, nullptr);
         TapOn(game, dialog->CancelBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return !Ui().IsOpen(UIId::ClearData); }));
+        ASSERT_TRUE(game.RunUntil([] { return !Ui().IsOpen(UIId::ClearData); }));
         EXPECT_TRUE(Ui().IsOpen(UIId::Setting));
         EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Money), newPlayerCoins + 777);
         EXPECT_EQ(SaveMgr::GetString(Key::InstallId), id);
@@ -151,7 +146,7 @@ TEST_F(SettingsInGameTest, ClearingTheDataAsksCancelKeepsEverythingAndConfirmSta
         EXPECT_TRUE(fs::exists(SaveMgr::SaveFolder())) << "the board's file is still there";
 
         TapOn(game, view->ClearCacheTxt());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::ClearData); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::ClearData); }));
         TapOn(game, dialog->ConfirmBtn());
         EXPECT_TRUE(game.Ctx().platform->QuitRequested());
         // The session's end is the game's way out: the board leaves its scene and writes its file.
@@ -191,7 +186,7 @@ TEST_F(SettingsInGameTest, AcceptingThePrivacyPolicyIsRecordedAndPassedOn) {
     ASSERT_TRUE(game.Ready());
     ASSERT_EQ(SaveMgr::GetInt(Key::AcceptPrivacyPolocy), 0);
     ASSERT_TRUE(Ui().Open(UIId::PrivacyPolocy));
-    ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::PrivacyPolocy); }));
+    ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::PrivacyPolocy); }));
     auto* view = Ui().GetView<UIPrivacyPolocyView>(UIId::PrivacyPolocy);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->DescTxt()->Text().rfind("We respect your privacy", 0), 0u);
@@ -201,7 +196,7 @@ TEST_F(SettingsInGameTest, AcceptingThePrivacyPolicyIsRecordedAndPassedOn) {
     EXPECT_TRUE(Ui().IsOpen(UIId::PrivacyPolocy)) << "the links leave the question open";
 
     TapOn(game, view->AcceptBtn());
-    ASSERT_TRUE(RunUntil(game, [] { return !Ui().IsOpen(UIId::PrivacyPolocy); }));
+    ASSERT_TRUE(game.RunUntil([] { return !Ui().IsOpen(UIId::PrivacyPolocy); }));
     EXPECT_EQ(SaveMgr::GetInt(Key::AcceptPrivacyPolocy), 1);
     const auto& calls = DesktopNative::CallLog();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetPolicyResult"), calls.end());
