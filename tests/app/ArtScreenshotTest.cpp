@@ -7,7 +7,7 @@
 // art-items-1-en.png ..., art-info-en.png, art-info-generator-en.png, art-reward-flight-en.png,
 // art-exp-flight-en.png, art-energy-flight-en.png, art-coin-flight-en.png, art-diamond-flight-en.png and the
 // same with -zh.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeEntity.h"
@@ -89,26 +89,16 @@ Engine::Vec2 Centre(Engine::UiRect* rect) {
     return rect->LocalToScreen(rect->LocalRect().Center());
 }
 
-class ArtScreenshotTest : public ::testing::TestWithParam<const char*> {
+class ArtScreenshotTest : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        shots = ShotDir();
-        fs::create_directories(shots);
-        data = Engine::Testing::MakeTempDir(std::string("merge-art-shots-") + GetParam());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    fs::path Picture(const std::string& what) const { return shots / ("art-" + what + "-" + GetParam() + ".png"); }
-
-    fs::path shots, data;
+    ArtScreenshotTest() : LanguageShotFixture("merge-art-shots") {}
+    fs::path Picture(const std::string& what) const { return LanguageShotFixture::Picture("art-" + what); }
 };
 
 TEST_P(ArtScreenshotTest, LoadingBoardItemsInformationAndFlights) {
     int loadingFrames = 0;
     bool loadingShot = false;
-    Session game({data, GetParam(), true}, [&](Session& starting) {
+    Session game(Options(), [&](Session& starting) {
         const UIViewRoot* root = UIViewRoot::Instance();
         if (!root || !root->IsLoadingShown() || ++loadingFrames != LoadingFrame) return;
         loadingShot = starting.Shot(Picture("loading"));

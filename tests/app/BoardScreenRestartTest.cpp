@@ -1,7 +1,7 @@
 // The board screen after a restart of the whole game on the same data folder: the awards that waited in the
 // board's cache when the game was closed are in the cache node of the top strip as soon as the screen opens
 // (and again after a switch to the other board and back), and a tap drops the first of them onto the board.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "board/MergeEntity.h"
 #include "core/ResMgr.h"
@@ -29,14 +29,9 @@ struct Award {
 constexpr Award First{1001, 2};
 constexpr Award Second{1002, 0};
 
-class BoardScreenRestartTest : public ::testing::Test {
+class BoardScreenRestartTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-board-restart"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    BoardScreenRestartTest() : SessionFixture("merge-board-restart") {}
 
     static int ItemCount() {
         int n = 0;
@@ -65,8 +60,6 @@ protected:
         ASSERT_NE(cache->EntityImg(), nullptr);
         EXPECT_EQ(cache->EntityImg()->SpriteId(), ResMgr::Instance()->GetEntitySprite(config->sprite()));
     }
-
-    fs::path data;
 };
 
 TEST_F(BoardScreenRestartTest, SavedAwardsAreShownAndTakenRightAfterARestart) {

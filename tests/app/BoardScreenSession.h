@@ -120,6 +120,12 @@ public:
         for (int i = 0; i < n; ++i)
             app->Step();
     }
+    // Runs frames until the condition holds (at most maxFrames); false when it never did.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 1200) {
+        for (int i = 0; i < maxFrames && !condition(); ++i)
+            app->Step();
+        return condition();
+    }
     void RunFor(double seconds) {
         const double until = Ctx().clock->GameTime() + seconds - 1e-9;
         for (int guard = 0; Ctx().clock->GameTime() < until && guard < 100000; ++guard)
@@ -152,6 +158,17 @@ public:
         if (!button || !GameUtil::ScreenPointOf(button->GetNode()->Get<Engine::UiRect>(), point)) return false;
         Tap(point);
         return true;
+    }
+    // Opens a screen and runs past its opening; false when it is not open then.
+    bool OpenScreen(UIId screen, const EventArgs& args = {}) {
+        if (!UIMgr::Instance().Open(screen, args)) return false;
+        RunFor(0.8);
+        return UIMgr::Instance().IsOpen(screen);
+    }
+    // Closes a screen and runs past its closing.
+    void CloseScreen(UIId screen) {
+        UIMgr::Instance().Close(screen);
+        RunFor(0.8);
     }
     // The last frame as a PNG file (sessions with pictures only).
     bool Shot(const std::filesystem::path& file) {

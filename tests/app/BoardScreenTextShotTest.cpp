@@ -3,7 +3,7 @@
 // screen. Pictures of each, drawn by the software renderer, go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under
 // build/tests when run by ctest): board-new-item-{right,near-right,left}-{en,zh}.png at 720 x 1280 and
 // board-new-item-{...}-en-1080.png on a 1080 x 2400 phone screen.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeEntity.h"
@@ -34,16 +34,12 @@ struct Screen {
     const char* suffix; // of the pictures' names
 };
 
-class BoardScreenTextShotTest : public ::testing::TestWithParam<Screen> {
+class BoardScreenTextShotTest : public SessionFixture<::testing::TestWithParam<Screen>> {
 protected:
+    BoardScreenTextShotTest() : SessionFixture("merge-board-text") {}
     void SetUp() override {
-        shots = ShotDir();
-        fs::create_directories(shots);
-        data = Engine::Testing::MakeTempDir(std::string("merge-board-text-") + GetParam().suffix);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::SetUp();
+        MakeShotDir();
     }
 
     // The floating text that shows these words, or null.
@@ -69,8 +65,6 @@ protected:
         info.set_lv(level);
         return BoardScreenSession::Grid()->SpawnAt(info, cell->X(), cell->Y(), EntityCreateReason::Debug, 0);
     }
-
-    fs::path shots, data;
 };
 
 TEST_P(BoardScreenTextShotTest, NewItemStaysInsideTheScreen) {

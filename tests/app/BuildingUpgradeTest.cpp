@@ -3,7 +3,7 @@
 // raises the player's level with its awards, moves the bakery to its restored level on the last stage with the
 // finish celebration, and all of it survives a restart. A payment that is refused grants nothing and keeps what
 // the player had. The hooks the game installs for the layers below the map answer from the real buildings.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/PlayerHoldings.h"
 
 #include "board/BuildingMaterialSpawner.h"
@@ -59,14 +59,9 @@ void SetHeld(int coins, int wood, int nails) {
     props.SetProp(PropType::BuildingMaterial2, nails);
 }
 
-class BuildingUpgradeTest : public ::testing::Test {
+class BuildingUpgradeTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-building-upgrade"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    BuildingUpgradeTest() : SessionFixture("merge-building-upgrade") {}
 
     static UIBuildingInfoView* Info() { return UIMgr::Instance().GetView<UIBuildingInfoView>(UIId::BuildingInfo); }
 
@@ -148,8 +143,6 @@ protected:
         EXPECT_EQ(UIViewRoot::Instance()->BlockCount(), 0);
         EXPECT_FALSE(MergeMapMgr::Instance().IsBuildingBusy());
     }
-
-    fs::path data;
 };
 
 TEST_F(BuildingUpgradeTest, TheBakerysThreeStagesArePaidGrantedAndKeptAcrossARestart) {
@@ -344,8 +337,7 @@ class BuildingShotTest : public BuildingUpgradeTest, public ::testing::WithParam
 
 TEST_P(BuildingShotTest, TheBakerysBubbleAndItsFinishCelebration) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s({data, lang, true});
     ASSERT_TRUE(s.Ready());
     // The bakery's last stage, all of its cost held, so that Build is on.

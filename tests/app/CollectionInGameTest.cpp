@@ -3,7 +3,7 @@
 // collecting refreshes the map's book dot; the idle prompt points at the real book button; the book's two panels
 // count a group alike, a group with an empty place in its chain included; a collected reward scrolls on to the next
 // one out of view, and a touch stops that scroll; both screens lay out their rows and pay through the pointer.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "board/IdlePromptMgr.h"
 #include "board/MergeEntity.h"
@@ -47,19 +47,10 @@ UIMainView* Map() {
     return UIMgr::Instance().GetView<UIMainView>(UIId::Main);
 }
 
-class CollectionInGameTest : public ::testing::Test {
+class CollectionInGameTest : public SessionFixture<> {
 protected:
-    CollectionInGameTest() : data(Engine::Testing::MakeTempDir("merge-collection-game")) {}
-    ~CollectionInGameTest() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    CollectionInGameTest() : SessionFixture("merge-collection-game") {}
 
-    BoardScreenSession::Options Options() const {
-        BoardScreenSession::Options o;
-        o.data = data;
-        return o;
-    }
     // From the board to the town map at a level that shows the book button.
     static void ToMap(BoardScreenSession& s) {
         SaveMgr::SetInt(Key::CurLevel, 5);
@@ -85,7 +76,6 @@ protected:
     static int Energy() { return PropMgr::Instance().GetProp(PropType::Energy); }
 
     Engine::LogCapture logs;
-    fs::path data;
 };
 
 TEST_F(CollectionInGameTest, AMergedItemBecomesKnownAndItsRewardIsPaidOnceAcrossAReopenAndARestart) {

@@ -3,7 +3,7 @@
 // the same after another tab, and the book's category and group panels. They go to $MERGE_UI_SHOT_DIR, else
 // ./ui-shots: collection-series-{en,zh}.png, collection-series-tab-{en,zh}.png, collection-book-{en,zh}.png,
 // collection-book-group-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "core/PlayerDataKey.h"
@@ -37,51 +37,42 @@ void MixStates() {
         PlayerDataMgr::SetKnowState(k.id, k.level, k.state);
 }
 
-class CollectionShotTest : public ::testing::TestWithParam<const char*> {};
+class CollectionShotTest : public LanguageShotFixture {
+protected:
+    CollectionShotTest() : LanguageShotFixture("merge-collection-shots") {}
+};
 
 TEST_P(CollectionShotTest, TheSeriesScreenAndTheBooksTwoPanels) {
-    const std::string lang = GetParam();
-    const fs::path data = Engine::Testing::MakeTempDir("merge-collection-shots");
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
-    {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = true;
-        BoardScreenSession s(o);
-        ASSERT_TRUE(s.Ready());
-        SaveMgr::SetInt(PlayerDataKey::CurLevel, 2);
-        MixStates();
+    BoardScreenSession s(Options());
+    ASSERT_TRUE(s.Ready());
+    SaveMgr::SetInt(PlayerDataKey::CurLevel, 2);
+    MixStates();
 
-        ASSERT_TRUE(UIMgr::Instance().Open(UIId::Series));
-        s.RunFor(1.0);
-        auto* series = UIMgr::Instance().GetView<UISeriesView>(UIId::Series);
-        ASSERT_NE(series, nullptr);
-        EXPECT_EQ(series->SelectedCategory(), "bakery");
-        EXPECT_TRUE(s.Shot(dir / ("collection-series-" + lang + ".png")));
-        UISeriesCategoryNode* sea = nullptr;
-        for (const auto& tab : series->CategoryNodes())
-            if (tab && tab->Key() == "sea") sea = tab.Get();
-        ASSERT_NE(sea, nullptr);
-        ASSERT_TRUE(s.TapNode(sea->GetNode()));
-        s.RunFor(1.0);
-        EXPECT_EQ(series->SelectedCategory(), "sea");
-        EXPECT_TRUE(s.Shot(dir / ("collection-series-tab-" + lang + ".png")));
-        ASSERT_TRUE(UIMgr::Instance().Close(UIId::Series));
-        s.RunFor(0.5);
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Series));
+    s.RunFor(1.0);
+    auto* series = UIMgr::Instance().GetView<UISeriesView>(UIId::Series);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->SelectedCategory(), "bakery");
+    EXPECT_TRUE(s.Shot(Picture("collection-series")));
+    UISeriesCategoryNode* sea = nullptr;
+    for (const auto& tab : series->CategoryNodes())
+        if (tab && tab->Key() == "sea") sea = tab.Get();
+    ASSERT_NE(sea, nullptr);
+    ASSERT_TRUE(s.TapNode(sea->GetNode()));
+    s.RunFor(1.0);
+    EXPECT_EQ(series->SelectedCategory(), "sea");
+    EXPECT_TRUE(s.Shot(Picture("collection-series-tab")));
+    ASSERT_TRUE(UIMgr::Instance().Close(UIId::Series));
+    s.RunFor(0.5);
 
-        ASSERT_TRUE(UIMgr::Instance().Open(UIId::Book));
-        s.RunFor(1.0);
-        EXPECT_TRUE(s.Shot(dir / ("collection-book-" + lang + ".png")));
-        auto* book = UIMgr::Instance().GetView<UIBookView>(UIId::Book);
-        ASSERT_NE(book, nullptr);
-        book->OnCategoryClick("bakery");
-        s.RunFor(1.0);
-        EXPECT_TRUE(s.Shot(dir / ("collection-book-group-" + lang + ".png")));
-    }
-    std::error_code ec;
-    fs::remove_all(data, ec);
+    ASSERT_TRUE(UIMgr::Instance().Open(UIId::Book));
+    s.RunFor(1.0);
+    EXPECT_TRUE(s.Shot(Picture("collection-book")));
+    auto* book = UIMgr::Instance().GetView<UIBookView>(UIId::Book);
+    ASSERT_NE(book, nullptr);
+    book->OnCategoryClick("bakery");
+    s.RunFor(1.0);
+    EXPECT_TRUE(s.Shot(Picture("collection-book-group")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CollectionShotTest, ::testing::Values("en", "zh"));

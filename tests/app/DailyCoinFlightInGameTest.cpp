@@ -12,7 +12,7 @@
 #include "screens/board/UIGameFlyIcons.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "ui/GameUtil.h"
 #include "ui/UITopWidget.h"
 
@@ -31,16 +31,14 @@ float Distance(Engine::Vec2 a, Engine::Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-class DailyCoinFlightInGameTest : public ::testing::Test {
+class DailyCoinFlightInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-daily-coin"); }
+    DailyCoinFlightInGameTest() : SessionFixture("merge-daily-coin") {}
     void TearDown() override {
         ZEventSystem::Unregist(ZEventType::OnAddProp, this);
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
 
-    fs::path data;
     std::vector<int> coinCounts; // the amounts of the OnAddProp events for coins
 };
 

@@ -21,7 +21,7 @@
 #include "screens/board/UIGameDailyNodeWidget.h"
 #include "systems/props/PropMgr.h"
 #include "systems/rewards/DailyTaskMgr.h"
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
 #include "ui/UIDailyTasksView.h"
@@ -92,13 +92,9 @@ DailyTaskSubData& Goal(DailyTaskType type) {
     return PlayerDataMgr::GetDailyTask().SubTasks->front();
 }
 
-class DailyTasksInGameTest : public ::testing::Test {
+class DailyTasksInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-daily-in-game"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    DailyTasksInGameTest() : SessionFixture("merge-daily-in-game") {}
 
     // The board screen's daily task card: the one the board screen made, else one made here in its top strip
     // and wired as the board screen wires its own.
@@ -118,7 +114,6 @@ protected:
         return card;
     }
 
-    fs::path data;
     Engine::Subscription cardTap;
 };
 
@@ -300,8 +295,7 @@ class DailyTasksInGameShotTest : public DailyTasksInGameTest, public ::testing::
 
 TEST_P(DailyTasksInGameShotTest, TheScreensOverTheBoard) {
     const std::string lang = GetParam();
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
+    MakeShotDir();
     BoardScreenSession::Options options = At(data, "2027-01-05T18:30");
     options.lang = lang;
     options.pictures = true;
@@ -320,7 +314,7 @@ TEST_P(DailyTasksInGameShotTest, TheScreensOverTheBoard) {
     s.Tap(PointOf(card->GetNode()));
     s.RunFor(1.0);
     ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::DailyTasks));
-    EXPECT_TRUE(s.Shot(dir / ("daily-in-game-" + lang + ".png")));
+    EXPECT_TRUE(s.Shot(shots / ("daily-in-game-" + lang + ".png")));
     UIMgr::Instance().Close(UIId::DailyTasks);
     s.RunFor(0.5);
 
@@ -328,7 +322,7 @@ TEST_P(DailyTasksInGameShotTest, TheScreensOverTheBoard) {
     SaveMgr::SetInt(PlayerDataKey::GrowUpActivityLevel, 9);
     ASSERT_TRUE(OpenGrowUpForceAwards());
     s.RunFor(1.0);
-    EXPECT_TRUE(s.Shot(dir / ("force-awards-in-game-" + lang + ".png")));
+    EXPECT_TRUE(s.Shot(shots / ("force-awards-in-game-" + lang + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DailyTasksInGameShotTest, ::testing::Values("en", "zh"));

@@ -3,7 +3,7 @@
 // game reads and holds across a restart, and the overlay over the board shows the frame rate only while its
 // switch is on. Pictures of each tab and of the overlay over the board go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
 // debug-tab-{main,params,layer}.png, debug-overlay-fps-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "core/FrameRateMeter.h"
@@ -31,24 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 
-class DebugScreenInGameTest : public ::testing::Test {
+class DebugScreenInGameTest : public SessionFixture<> {
 protected:
+    DebugScreenInGameTest() : SessionFixture("merge-debug-screen") {}
     void SetUp() override {
         if (!DevToolsBuilt()) GTEST_SKIP() << "a build without the development tools";
-        data = Engine::Testing::MakeTempDir("merge-debug-screen");
-        shots = ShotDir();
-        fs::create_directories(shots);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!data.empty()) fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::SetUp();
+        MakeShotDir();
     }
     static UIDebugView* Debug() { return UIMgr::Instance().GetView<UIDebugView>(UIId::Debug); }
     static Engine::Node* DebugNode(std::string_view path) {
@@ -90,9 +79,6 @@ protected:
         }
         return nullptr;
     }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_F(DebugScreenInGameTest, TheOrderRowsChangeTheBoardsOrders) {

@@ -4,7 +4,7 @@
 // on the board; an offer that the shop no longer sells charges nothing, and a full board keeps the bought item in
 // the cache. Pictures at 720 x 1280 in English and Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
 // entity-info-generator-*.png, entity-info-order-item-*.png, entity-info-hint-*.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "board/MergeEntity.h"
 #include "board/shop/ShopGroup.h"
@@ -85,17 +85,9 @@ UIGameOrderEntityWidget* FirstDemand() {
     return nullptr;
 }
 
-class EntityInfoGameTest : public ::testing::Test {
+class EntityInfoGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() /
-               ("merge-entity-info-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(data);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    EntityInfoGameTest() : SessionFixture("merge-entity-info") {}
 
     // Opens the screen the way a player does: a tap on the first order's first demanded item.
     static UIEntityInfoView* OpenFromOrder(BoardScreenSession& game, int& id, int& level) {
@@ -109,14 +101,10 @@ protected:
         game.RunFor(0.6);
         return UIMgr::Instance().IsOpen(UIId::EntityInfo) ? InfoView() : nullptr;
     }
-
-    fs::path data;
 };
 
 TEST_F(EntityInfoGameTest, AnOrderItemShowsItsChainProducersAndProducts) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     int id = 0;
     int level = 0;
@@ -186,9 +174,7 @@ TEST_F(EntityInfoGameTest, AnOrderItemShowsItsChainProducersAndProducts) {
 }
 
 TEST_F(EntityInfoGameTest, BuyingChargesOnceAndTheItemReachesTheBoard) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     // The flash sale offers lower levels of the orders' items; the player has met them.
     ShopGroup* flash = UnlockFlashSale(game);
@@ -259,9 +245,7 @@ TEST_F(EntityInfoGameTest, BuyingChargesOnceAndTheItemReachesTheBoard) {
 }
 
 TEST_F(EntityInfoGameTest, AnOfferNoLongerSoldChargesNothingAndAFullBoardKeepsTheItem) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     ShopGroup* flash = UnlockFlashSale(game);
     ASSERT_NE(flash, nullptr);
@@ -323,32 +307,14 @@ TEST_F(EntityInfoGameTest, AnOfferNoLongerSoldChargesNothingAndAFullBoardKeepsTh
 
 // --- pictures ---
 
-class EntityInfoShotTest : public ::testing::TestWithParam<const char*> {
+class EntityInfoShotTest : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("merge-entity-info-shots-" + std::string(GetParam()) + "-" +
-                                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(data);
-        shots = ShotDir();
-        fs::create_directories(shots);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-
-    fs::path data;
-    fs::path shots;
+    EntityInfoShotTest() : LanguageShotFixture("merge-entity-info-shots") {}
 };
 
 TEST_P(EntityInfoShotTest, AGeneratorAnOrderItemAndAFormulaHint) {
-    BoardScreenSession::Options options;
-    options.data = data;
-    options.lang = GetParam();
-    options.pictures = true;
-    BoardScreenSession game(options);
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
-    const std::string lang = GetParam();
 
     // A generator with its products.
     MergeEntity* generator = nullptr;
@@ -360,7 +326,7 @@ TEST_P(EntityInfoShotTest, AGeneratorAnOrderItemAndAFormulaHint) {
     ASSERT_NE(generator, nullptr);
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::EntityInfo, Args(generator->Id(), generator->Level())));
     game.RunFor(0.8);
-    EXPECT_TRUE(game.Shot(shots / ("entity-info-generator-" + lang + ".png")));
+    EXPECT_TRUE(game.Shot(Picture("entity-info-generator")));
     UIMgr::Instance().Close(UIId::EntityInfo);
     game.RunFor(0.6);
 
@@ -373,7 +339,7 @@ TEST_P(EntityInfoShotTest, AGeneratorAnOrderItemAndAFormulaHint) {
     game.Tap(*PointOf(demand->Rect()));
     game.RunFor(0.8);
     ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::EntityInfo));
-    EXPECT_TRUE(game.Shot(shots / ("entity-info-order-item-" + lang + ".png")));
+    EXPECT_TRUE(game.Shot(Picture("entity-info-order-item")));
 
     // The hint of the first item with a formula of the shipped table, over that item's screen.
     int formulaId = 0;
@@ -404,7 +370,7 @@ TEST_P(EntityInfoShotTest, AGeneratorAnOrderItemAndAFormulaHint) {
         if (const auto point = PointOf(view->ProducerNodes().front()->InfoTopRect())) at = *point;
     view->ShowHint(at, formulaId, formulaLv, view->GroupId(), view->Level(), formula);
     game.RunFor(0.3);
-    EXPECT_TRUE(game.Shot(shots / ("entity-info-hint-" + lang + ".png")));
+    EXPECT_TRUE(game.Shot(Picture("entity-info-hint")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EntityInfoShotTest, ::testing::Values("en", "zh"));

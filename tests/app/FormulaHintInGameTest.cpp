@@ -6,7 +6,7 @@
 #include "engine/backend/headless/RecordingRenderer.h"
 #include "screens/board/UIGameFormulaHint.h"
 #include "screens/board/UIGameFormulaWidget.h"
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/OvenFormula.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FormulaHintInGameTest : public ::testing::Test {
+class FormulaHintInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-formula-hint"); }
+    FormulaHintInGameTest() : SessionFixture("merge-formula-hint") {}
     void TearDown() override {
         SetOvenFormula(false);
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
 
     static UIGameFormulaHint* Hint() {
@@ -37,8 +36,6 @@ protected:
                 n += draw.path.find("/EFFECT_") != std::string::npos ? 1 : 0;
         return n;
     }
-
-    fs::path data;
 };
 
 TEST_F(FormulaHintInGameTest, PickingUpAnIngredientShowsTheBubbleOverTheGeneratorThatNeedsItReleasingHidesIt) {

@@ -8,7 +8,7 @@
 #include "board/components/MergeCreatorComponent.h"
 #include "screens/board/UIGameFormulaHint.h"
 #include "screens/board/UIGameFormulaWidget.h"
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/OvenFormula.h"
 #include "tests/ui/UiShooter.h"
 
@@ -19,17 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FormulaHintShotTest : public ::testing::TestWithParam<const char*> {
+class FormulaHintShotTest : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-formula-shots");
-        shots = fs::absolute(ShotDir());
-        fs::create_directories(shots);
-    }
+    FormulaHintShotTest() : LanguageShotFixture("merge-formula-shots") {}
     void TearDown() override {
         SetOvenFormula(false);
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        LanguageShotFixture::TearDown();
     }
 
     static UIGameFormulaWidget* Bubble() {
@@ -38,16 +33,14 @@ protected:
     }
     void Shoot(BoardScreenSession& s, const std::string& name) {
         s.RunFor(0.5); // past the pop-in
-        const fs::path file = shots / (name + "-" + GetParam() + ".png");
+        const fs::path file = Picture(name);
         EXPECT_TRUE(s.Shot(file)) << file;
         EXPECT_TRUE(fs::exists(file));
     }
-
-    fs::path data, shots;
 };
 
 TEST_P(FormulaHintShotTest, TheBubbleAboveAndBelowAnOven) {
-    BoardScreenSession::Options options{data, GetParam(), true};
+    BoardScreenSession::Options options = Options();
     BoardScreenSession s(options);
     ASSERT_TRUE(s.Ready());
     SetOvenFormula(true);

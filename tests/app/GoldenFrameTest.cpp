@@ -4,7 +4,7 @@
 // anything more is a change of the picture. UPDATE_GOLDENS=1 writes new pictures instead (look at them before
 // committing them). Both pictures are taken after many steady frames, so they show what the renderer's caches of
 // earlier frames draw, not only a first frame.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/GoldenPicture.h"
 
 #include "map/MergeMapMgr.h"
@@ -23,16 +23,13 @@ namespace fs = std::filesystem;
 
 constexpr int Tolerance = 1;
 
-class GoldenFrameTest : public ::testing::Test {
+class GoldenFrameTest : public SessionFixture<> {
 protected:
+    GoldenFrameTest() : SessionFixture("merge-golden-frame") {}
     void SetUp() override {
         source = std::getenv("MERGE_SOURCE_DIR");
         if (!source) GTEST_SKIP() << "MERGE_SOURCE_DIR is set by ctest";
-        data = Engine::Testing::MakeTempDir("merge-golden-frame");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!data.empty()) fs::remove_all(data, ec);
+        SessionFixture::SetUp();
     }
 
     // The session's last frame against the golden picture of that name.
@@ -51,7 +48,6 @@ protected:
     BoardScreenSession::Options Pictures() const { return {data / "game", "en", true}; }
 
     const char* source = nullptr;
-    fs::path data;
 };
 
 TEST_F(GoldenFrameTest, BoardScreen) {

@@ -3,7 +3,7 @@
 // equal items, the hand dragging one onto the other, the text), the first dialogue line with its portrait, and a
 // step that lifts the town map's play button above the veil. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots
 // (under build/tests when run by ctest): guide-board-<lang>.png, guide-dialog-<lang>.png, guide-map-<lang>.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "board/MergeEntity.h"
 #include "board/MergeTouchInput.h"
@@ -67,28 +67,13 @@ void WriteGuideTexts(const fs::path& data) {
     out << MergeProtoUtils::Serialize(table);
 }
 
-class GuideScreenShotTest : public ::testing::TestWithParam<const char*> {
+class GuideScreenShotTest : public LanguageShotFixture {
 protected:
+    GuideScreenShotTest() : LanguageShotFixture("merge-guide-shots") {}
     void SetUp() override {
-        data = fs::temp_directory_path() / ("merge-guide-shots-" + std::string(GetParam()) + "-" +
-                                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(data);
+        LanguageShotFixture::SetUp();
         WriteGuideTexts(data);
-        shots = ShotDir();
-        fs::create_directories(shots);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const {
-        BoardScreenSession::Options options;
-        options.data = data;
-        options.lang = GetParam();
-        options.pictures = true;
-        return options;
-    }
-    fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
     static UIGuideView* Guide() { return UIMgr::Instance().GetView<UIGuideView>(UIId::Guide); }
     // Whatever the guide itself shows at the start is closed first: the pictures show the steps asked for here.
     // From the board to the town map by the board's map button, through the loading curtain.
@@ -101,9 +86,6 @@ protected:
         if (UIMgr::Instance().IsOpen(UIId::Guide)) UIMgr::Instance().Close(UIId::Guide);
         game.RunFor(0.3);
     }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_P(GuideScreenShotTest, AForcedMergeOverTheBoard) {

@@ -4,7 +4,7 @@
 // the save on disk holds the progress after each group; restarts in the middle of group 1 and of group 4 resume
 // at the group's reset step; no error is logged. The run is printed, and written next to the tests, as a
 // timeline: game seconds at the start and the end of each step, then the level and the coins.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/guide/GuideTestScreen.h"
 
 #include "board/MergeEntity.h"
@@ -73,10 +73,11 @@ public:
 // The generator that makes the first level of an order chain on the main board.
 const std::map<int, int> GeneratorOf = {{1001, 1034}, {1002, 1042}};
 
-class GuideSessionTest : public ::testing::Test {
+class GuideSessionTest : public SessionFixture<> {
 protected:
+    GuideSessionTest() : SessionFixture("merge-guide-session") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-guide-session");
+        SessionFixture::SetUp();
         assets = MakeGuideTestAssets();
         timelineFile = fs::current_path() / "guide-session-timeline.txt";
     }
@@ -85,8 +86,8 @@ protected:
         UIControllers::Register<UIGuideCtrl>(UIId::Guide);
         RealOpened().clear();
         std::error_code ec;
-        fs::remove_all(data, ec);
         fs::remove_all(assets, ec);
+        SessionFixture::TearDown();
     }
     // The game with its own guide screen; its controller notes what the screen was opened with.
     BoardScreenSession::Options Options() const {
@@ -393,7 +394,7 @@ protected:
         std::ofstream(timelineFile) << out.str();
     }
 
-    fs::path data, assets, timelineFile;
+    fs::path assets, timelineFile;
     std::size_t handled = 0;
     int idleInfoFrames = 0;
     std::set<int> started;

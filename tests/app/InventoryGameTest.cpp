@@ -2,7 +2,7 @@
 // and is still in the bag after a restart, and a tap on its slot puts it back on a free cell (it sparkles once
 // the bag closes); a bought slot costs the table's diamonds and is still there after a restart, and every
 // commit of the store holds the charge together with the new slot; too few diamonds buy nothing and close the bag.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/InventoryItems.h"
 
 #include "board/MergeEntity.h"
@@ -65,14 +65,9 @@ fs::path AssetsWithEntityInfo(const fs::path& at) {
     return at;
 }
 
-class InventoryGameTest : public ::testing::Test {
+class InventoryGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-inventory-game"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    InventoryGameTest() : SessionFixture("merge-inventory-game") {}
 
     static UIInventoryView* Bag() { return UIMgr::Instance().GetView<UIInventoryView>(UIId::Inventory); }
 
@@ -126,8 +121,6 @@ protected:
             n += slot.Get() && slot->GetNode()->IsActiveSelf() ? 1 : 0;
         return n;
     }
-
-    fs::path data;
 };
 
 TEST_F(InventoryGameTest, AnItemDraggedIntoTheBagIsKeptAcrossARestartAndTakenOutOntoAFreeCell) {

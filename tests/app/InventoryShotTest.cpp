@@ -2,7 +2,7 @@
 // looked at by eye, in English and in Chinese. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests
 // when run by ctest): inventory-items-<lang>.png (four stored items, empty slots and the buy cell) and
 // inventory-many-<lang>.png (twelve slots, most of them full, scrolled to the end).
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/InventoryItems.h"
 
 #include "board/MergeEntity.h"
@@ -20,15 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class InventoryShotTest : public ::testing::TestWithParam<const char*> {};
+class InventoryShotTest : public LanguageShotFixture {
+protected:
+    InventoryShotTest() : LanguageShotFixture("merge-inventory-shot") {}
+};
 
 TEST_P(InventoryShotTest, TheBagWithItems) {
-    const std::string lang = GetParam();
-    const fs::path data = Engine::Testing::MakeTempDir("merge-inventory-shot");
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
     {
-        BoardScreenSession s({data, lang, true});
+        BoardScreenSession s(Options());
         ASSERT_TRUE(s.Ready());
         SaveMgr::SetInt(PlayerDataKey::UnlockInventoryEntry, 1);
         ZEventSystem::Dispatch(ZEventType::OnExcuteGuideAction, Args(std::string("OpenInventory")));
@@ -37,7 +36,7 @@ TEST_P(InventoryShotTest, TheBagWithItems) {
         s.Frames(5);
         ASSERT_TRUE(UIMgr::Instance().Open(UIId::Inventory));
         s.RunFor(0.6);
-        EXPECT_TRUE(s.Shot(dir / ("inventory-items-" + lang + ".png")));
+        EXPECT_TRUE(s.Shot(Picture("inventory-items")));
 
         UIMgr::Instance().Close(UIId::Inventory);
         s.RunFor(0.6);
@@ -49,11 +48,9 @@ TEST_P(InventoryShotTest, TheBagWithItems) {
         ASSERT_NE(bag, nullptr);
         if (Engine::ScrollView* scroll = bag->EntitySr()) scroll->SetVerticalFraction(0);
         s.Frames(3);
-        EXPECT_TRUE(s.Shot(dir / ("inventory-many-" + lang + ".png")));
+        EXPECT_TRUE(s.Shot(Picture("inventory-many")));
     }
-    EXPECT_TRUE(fs::exists(dir / ("inventory-items-" + lang + ".png")));
-    std::error_code ec;
-    fs::remove_all(data, ec);
+    EXPECT_TRUE(fs::exists(Picture("inventory-items")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, InventoryShotTest, ::testing::Values("en", "zh"));

@@ -2,7 +2,7 @@
 // picked on the language screen re-texts every open screen at once (no label left in the old language) and is
 // the game's language after a restart; the game started with --offline shows the notice on the board until the
 // network returns; the get coins dialog's play button takes the player from the town to the board.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "app/NetworkPoller.h"
 #include "board/timed/ReachabilityWatcher.h"
@@ -47,13 +47,9 @@ std::multimap<std::string, std::string> ShownTexts() {
     return out;
 }
 
-class LanguageInGameTest : public ::testing::Test {
+class LanguageInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-language-game"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    LanguageInGameTest() : SessionFixture("merge-language-game") {}
 
     // The texts of the table by language: the English text of every key whose Chinese text differs.
     static std::set<std::string> EnglishTextsWithAChineseOne() {
@@ -66,8 +62,6 @@ protected:
                 out.insert(columns[kEnglish]);
         return out;
     }
-
-    fs::path data;
 };
 
 TEST_F(LanguageInGameTest, APickedLanguageReTextsEveryOpenScreenAndIsKeptAfterARestart) {

@@ -3,7 +3,7 @@
 // dialog in English and in Chinese, drawn by the software renderer at 720 x 1280 to be looked at by eye. They go to
 // $MERGE_UI_SHOT_DIR, else ./ui-shots: language-<code>.png, offline-<lang>.png, offline-map-<lang>.png, exit-<lang>.png,
 // get-coins-<lang>.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "engine/platform/Platform.h"
 #include "screens/map/UILanguageView.h"
@@ -20,27 +20,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LanguageShotTest : public ::testing::Test {
+class LanguageShotTest : public SessionFixture<> {
 protected:
+    LanguageShotTest() : SessionFixture("merge-language-shots") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-language-shots");
-        shots = ShotDir();
-        fs::create_directories(shots);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::SetUp();
+        MakeShotDir();
     }
     BoardScreenSession::Options Options(const std::string& lang) const {
-        BoardScreenSession::Options options;
+        BoardScreenSession::Options options = SessionFixture::Options(lang, true);
         options.data = data / lang;
-        options.lang = lang;
-        options.pictures = true;
         return options;
     }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_F(LanguageShotTest, TheLanguageScreenInEachLanguage) {

@@ -5,8 +5,9 @@
 // wiping the data so that the next start is a new player's. Pictures of each screen, in English and Chinese, go
 // to $MERGE_UI_SHOT_DIR, else ./ui-shots: offer-endless-{en,zh}.png, offer-parachute-{en,zh}.png,
 // offer-parachute-award-{en,zh}.png, offer-debug-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "core/DateTime.h"
 #include "core/GameClock.h"
@@ -32,27 +33,16 @@ namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
 
-// The sandbox store's Buy button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 BuyButton{360 - 130, 640 - 120};
-
-class OfferScreensInGameTest : public ::testing::Test {
+class OfferScreensInGameTest : public SessionFixture<> {
 protected:
+    OfferScreensInGameTest() : SessionFixture("merge-offer-screens") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-offer-screens");
-        shots = ShotDir();
-        fs::create_directories(shots);
+        SessionFixture::SetUp();
+        MakeShotDir();
     }
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     static bool TapNode(BoardScreenSession& s, Engine::Node* node) { return s.TapNode(node); }
     // From the board to the town map: its screen open and at rest.
@@ -81,9 +71,6 @@ protected:
         const auto* cache = MergeGameMgr::Instance().GetCache();
         return cache ? static_cast<int>(cache->size()) : 0;
     }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_F(OfferScreensInGameTest, TheEndlessTreasureIsClaimedStageByStageAndItsPaidStageThroughTheStore) {
@@ -118,7 +105,7 @@ TEST_F(OfferScreensInGameTest, TheEndlessTreasureIsClaimedStageByStageAndItsPaid
         s.RunFor(0.8);
         ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::EndlessTreasure));
         EXPECT_EQ(Stage(), 3);
-        s.Tap(BuyButton);
+        s.Tap(SandboxPoints::Buy);
         s.Frames(5);
         EXPECT_FALSE(SandboxStore::IsShowing());
         EXPECT_EQ(Stage(), 4);

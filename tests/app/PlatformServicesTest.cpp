@@ -4,6 +4,7 @@
 // service, rewarded videos through the sandbox adverts (finished, skipped, not ready with the "NoAds" notice and the
 // reload back-off), the service log's JSON lines, and the remote overrides file merged into the parameter documents.
 #include "tests/app/AppFixture.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "app/Entry.h"
 #include "app/GameServices.h"
@@ -46,11 +47,6 @@ namespace {
 
 using Engine::Vec2;
 using Key = PlayerDataKey;
-
-// Screen points of the sandbox overlays (the headless screen is 720 x 1280, y up).
-constexpr Vec2 SkipButton{360, 640 - 360};
-constexpr Vec2 BuyButton{360 - 130, 640 - 120};
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
 
 // The store's identifier of BuyDiamond1.
 constexpr const char* DiamondSku = "tarnwick.gem50.199";
@@ -175,7 +171,7 @@ TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {
     ASSERT_TRUE(SandboxStore::IsShowing());
     Message("OnPayOver", "not a message");
     EXPECT_EQ(Count(ZEventType::OnPayUnFinish), 2);
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(3);
     EXPECT_EQ(Count(ZEventType::OnPaySuccess), 1);
     EXPECT_EQ(SaveMgr::GetInt(Key::PayTimes), 1);
@@ -192,7 +188,7 @@ TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->FindDescendant("Product")->Get<Engine::Label>()->Text(), Localise("BuyDiamond1Name"));
     EXPECT_NE(overlay->FindDescendant("Price")->Get<Engine::Label>()->Text().find("1.99"), std::string::npos);
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     EXPECT_FALSE(SandboxStore::IsShowing());
     StepFrames(3);
     EXPECT_EQ(Count(ZEventType::OnPaySuccess), 2);
@@ -205,7 +201,7 @@ TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {
     StepFrames(3);
     EXPECT_EQ(AnalyticsMgr::PendingPurchase(), CommodityID::BuyDiamond1);
     EXPECT_EQ(SandboxStore::ShowingProduct(), DiamondSku);
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(3);
     EXPECT_EQ(Count(ZEventType::OnPaySuccess), 3);
     EXPECT_EQ(ArgAt<int>(*Last(ZEventType::OnPaySuccess), 0), static_cast<int>(CommodityID::BuyDiamond1));
@@ -213,7 +209,7 @@ TEST_F(PlatformServicesTest, APurchaseThroughTheSandboxStoreIsGrantedOnce) {
 
     // The confirmation's Cancel ends the purchase unfinished.
     AnalyticsMgr::StartPay(CommodityID::BuyDiamond1, OrderSource::Shop);
-    Tap(CancelButton);
+    Tap(SandboxPoints::Cancel);
     StepFrames(3);
     EXPECT_EQ(Count(ZEventType::OnPayUnFinish), 3);
     EXPECT_EQ(Count(ZEventType::OnPaySuccess), 3);
@@ -256,7 +252,7 @@ TEST_F(PlatformServicesTest, APurchaseOpenWhenTheGameEndsIsAskedAgainInTheNextRu
     ASSERT_TRUE(SandboxStore::IsShowing());
     EXPECT_EQ(SandboxStore::ShowingProduct(), DiamondSku);
 
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(3);
     EXPECT_EQ(Count(ZEventType::OnPaySuccess), 1) << Logs().Dump();
     EXPECT_EQ(SaveMgr::GetInt(Key::PayTimes), 1);
@@ -306,7 +302,7 @@ TEST_F(PlatformServicesTest, ARewardedVideoPaysWhenFinishedAndNotWhenSkipped) {
     ASSERT_TRUE(AnalyticsMgr::IsVideoReady(VideoAdType::energy));
     AnalyticsMgr::ShowVideo(VideoAdType::energy, VideoAdSource::Game);
     ASSERT_TRUE(adverts->IsShowing());
-    Tap(SkipButton);
+    Tap(SandboxPoints::Skip);
     EXPECT_FALSE(adverts->IsShowing());
     RunFor(1);
     EXPECT_EQ(Count(ZEventType::OnVideoAdCancel), 1);

@@ -19,7 +19,7 @@
 #include "screens/board/UIForceAwardsView.h"
 #include "screens/board/UIGamePopChain.h"
 #include "systems/props/PropMgr.h"
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 #include "ui/GameUtil.h"
 #include "ui/UIMgr.h"
@@ -70,18 +70,16 @@ private:
     MergeGameMgr::Hooks saved;
 };
 
-class PopChainInGameTest : public ::testing::Test {
+class PopChainInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-pop-chain"); }
+    PopChainInGameTest() : SessionFixture("merge-pop-chain") {}
     void TearDown() override {
         Engine::Log::SetLevel(previousLevel);
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
     // Sessions log the version check's information lines.
     BoardScreenSession::Options Options() const {
-        BoardScreenSession::Options options;
-        options.data = data;
+        BoardScreenSession::Options options = SessionFixture::Options();
         options.beforeStart = [](Engine::Context&) { Engine::Log::SetLevel(Engine::LogLevel::Info); };
         return options;
     }
@@ -99,7 +97,6 @@ protected:
         ASSERT_FALSE(IsOpen(UIId::GrowUp));
     }
 
-    fs::path data;
     Engine::LogLevel previousLevel = Engine::Log::Level();
 };
 
@@ -309,8 +306,7 @@ class PopChainShotTest : public PopChainInGameTest, public ::testing::WithParamI
 
 TEST_P(PopChainShotTest, TheForcedAwardsOverTheBoard) {
     const std::string lang = GetParam();
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
+    MakeShotDir();
     BoardScreenSession::Options options = Options();
     options.lang = lang;
     options.pictures = true;
@@ -322,7 +318,7 @@ TEST_P(PopChainShotTest, TheForcedAwardsOverTheBoard) {
     RaiseChain();
     s.RunFor(1.0);
     ASSERT_TRUE(IsOpen(UIId::ForceAwards));
-    EXPECT_TRUE(s.Shot(dir / ("pop-chain-force-awards-" + lang + ".png")));
+    EXPECT_TRUE(s.Shot(shots / ("pop-chain-force-awards-" + lang + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PopChainShotTest, ::testing::Values("en", "zh"));

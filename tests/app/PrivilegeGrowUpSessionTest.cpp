@@ -3,9 +3,10 @@
 // tap on the widget, the growth screen and the pass bought through the sandbox store, also when the store answers
 // after the pass screen closed. Pictures of every screen and of the widget, in English and Chinese, go to
 // $MERGE_UI_SHOT_DIR, else ./ui-shots: privilege-*.png, growup-*.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeTouchInput.h"
 #include "board/rewards/GrowUpMgr.h"
@@ -37,9 +38,6 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 
-// The sandbox store's Buy button on its confirmation.
-constexpr Engine::Vec2 StoreBuyButton{360 - 130, 640 - 120};
-
 Engine::Vec2 CentreOf(Engine::Node* node) {
     Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
     if (!rect) return {-1, -1};
@@ -47,17 +45,12 @@ Engine::Vec2 CentreOf(Engine::Node* node) {
     return rect->LocalToScreen({area.x + area.w / 2, area.y + area.h / 2});
 }
 
-class PrivilegeGrowUpSession : public ::testing::TestWithParam<const char*> {
+class PrivilegeGrowUpSession : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        shots = ShotDir();
-        fs::create_directories(shots);
-        data = Engine::Testing::MakeTempDir(std::string("merge-privilege-") + GetParam());
-    }
+    PrivilegeGrowUpSession() : LanguageShotFixture("merge-privilege") {}
     void TearDown() override {
         SandboxStore::SetAutoAnswer(std::nullopt);
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        LanguageShotFixture::TearDown();
     }
 
     // The widget spawned over the board screen's area, as the board screen makes it.
@@ -87,7 +80,7 @@ protected:
         }
     }
     void Shot(BoardScreenSession& game, const std::string& name) {
-        ASSERT_TRUE(game.Shot(shots / (name + "-" + GetParam() + ".png"))) << name;
+        ASSERT_TRUE(game.Shot(Picture(name))) << name;
     }
     static Engine::Node* ViewNode(UIId screen, std::string_view path) {
         UIControllerBase* ctrl = UIMgr::Instance().GetCtrl(screen);
@@ -95,8 +88,6 @@ protected:
         return view ? view->GetNode()->Find(path) : nullptr;
     }
     static bool Active(Engine::Node* node) { return node && node->IsActiveInTree(); }
-
-    fs::path shots, data;
 };
 
 TEST_P(PrivilegeGrowUpSession, APrivilegeRunsForItsTimeAndTheWidgetCountsDown) {
@@ -243,7 +234,7 @@ TEST_P(PrivilegeGrowUpSession, TheGrowthPassBoughtThroughTheStoreGrantsItsStages
     Run(game, widget, 0.6);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GrowUpPass));
     EXPECT_EQ(SaveMgr::GetInt(Key::HasBuyGrowUpPass), 0);
-    game.Tap(StoreBuyButton);
+    game.Tap(SandboxPoints::Buy);
     Run(game, widget, 0.5);
     EXPECT_EQ(SaveMgr::GetInt(Key::HasBuyGrowUpPass), 1);
     EXPECT_TRUE(PlayerDataMgr::IsGrowUpAwardTaken(0, false)) << "step 0's pass award: the privileges";

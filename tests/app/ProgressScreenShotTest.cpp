@@ -4,7 +4,7 @@
 // level's information, and a new generator's introduction. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots (under build/tests when run by ctest):
 // dialog-line-en.png, dialog-task-en.png, level-up-en.png, level-info-en.png, new-creator-en.png and the same
 // with -zh.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "core/config/ConfigMgr.h"
 #include "board/MergeTouchInput.h"
@@ -29,27 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr int Bakery = 99;
 
-class ProgressScreenShotTest : public ::testing::TestWithParam<const char*> {
+class ProgressScreenShotTest : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        data = fs::temp_directory_path() / ("merge-progress-shots-" + std::string(GetParam()) + "-" +
-                                            std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(data);
-        shots = ShotDir();
-        fs::create_directories(shots);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    // The game in the test's language, drawn.
-    BoardScreenSession::Options Options() const {
-        BoardScreenSession::Options options;
-        options.data = data;
-        options.lang = GetParam();
-        options.pictures = true;
-        return options;
-    }
+    ProgressScreenShotTest() : LanguageShotFixture("merge-progress-shots") {}
     // From the board to the town map by the board's map button, through the loading curtain.
     static void GoToMap(BoardScreenSession& game) {
         ASSERT_TRUE(game.TapMapButton());
@@ -57,10 +39,6 @@ protected:
         ASSERT_TRUE(UIMgr::Instance().IsOpen(UIId::Main));
         ASSERT_GE(MergeTouchInput::Instance().BlockCount(), 1) << "the board under the town takes no touches";
     }
-    fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_P(ProgressScreenShotTest, TheBakerysDialogueWhileItPlays) {

@@ -3,7 +3,7 @@
 // everything and its confirm wipes the save folder and the preferences, so that the next start is a new
 // player's; the links open only the addresses of the link settings; accepting the privacy policy is recorded and
 // passed on.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "core/SaveMgr.h"
 #include "core/SoundMgr.h"
@@ -37,25 +37,15 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 
-class SettingsInGameTest : public ::testing::Test {
+class SettingsInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-settings"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    SettingsInGameTest() : SessionFixture("merge-settings") {}
 
     static UIMgr& Ui() { return UIMgr::Instance(); }
     static bool Ready(UIId id) { return Ui().IsOpen(id) && Ui().GetCtrl(id) && !Ui().GetCtrl(id)->isBusy; }
     static UISettingView* Settings() { return Ui().GetView<UISettingView>(UIId::Setting); }
-    static bool RunUntil(BoardScreenSession& game, const std::function<bool()>& condition, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames && !condition(); ++i)
-            game.Frames(1);
-        return condition();
-    }
     static void TapOn(BoardScreenSession& game, Engine::Component* element) {
-        ASSERT_TRUE(RunUntil(game, [] { return UIViewRoot::Instance()->BlockCount() == 0; }));
+        ASSERT_TRUE(game.RunUntil([] { return UIViewRoot::Instance()->BlockCount() == 0; }));
         ASSERT_NE(element, nullptr);
         ASSERT_TRUE(element->GetNode()->IsActiveInTree());
         ASSERT_TRUE(game.TapNode(element->GetNode()));
@@ -64,11 +54,11 @@ protected:
     // From the board to the town, then its settings button.
     static void OpenSettings(BoardScreenSession& game) {
         ASSERT_TRUE(game.TapMapButton());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::Main) && !Ui().IsOpen(UIId::GameLoading); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::Main) && !Ui().IsOpen(UIId::GameLoading); }));
         auto* town = Ui().GetView<UIMainView>(UIId::Main);
         ASSERT_NE(town, nullptr);
         TapOn(game, town->SettingBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::Setting); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::Setting); }));
     }
     static Engine::SilentAudioDevice& Mixer(BoardScreenSession& game) {
         return *dynamic_cast<Engine::SilentAudioDevice*>(game.Ctx().audio->Device());
@@ -93,8 +83,6 @@ protected:
         return dynamic_cast<Engine::NullPlatform*>(game.Ctx().platform->Backend())->OpenedUrls();
     }
     static Engine::Component* SwitchOf(UICommonSwitchWithDesc* row) { return row ? row->Switch() : nullptr; }
-
-    fs::path data;
 };
 
 TEST_F(SettingsInGameTest, TheSwitchesMuteTheMixerAtOnceAndAreKeptAfterARestart) {
@@ -145,11 +133,11 @@ TEST_F(SettingsInGameTest, ClearingTheDataAsksCancelKeepsEverythingAndConfirmSta
         const std::string id = SaveMgr::GetString(Key::InstallId);
 
         TapOn(game, view->ClearCacheTxt());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::ClearData); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::ClearData); }));
         auto* dialog = Ui().GetView<UIClearDataView>(UIId::ClearData);
         ASSERT_NE(dialog, nullptr);
         TapOn(game, dialog->CancelBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return !Ui().IsOpen(UIId::ClearData); }));
+        ASSERT_TRUE(game.RunUntil([] { return !Ui().IsOpen(UIId::ClearData); }));
         EXPECT_TRUE(Ui().IsOpen(UIId::Setting));
         EXPECT_EQ(PropMgr::Instance().GetProp(ResourceType::Money), newPlayerCoins + 777);
         EXPECT_EQ(SaveMgr::GetString(Key::InstallId), id);
@@ -158,7 +146,7 @@ TEST_F(SettingsInGameTest, ClearingTheDataAsksCancelKeepsEverythingAndConfirmSta
         EXPECT_TRUE(fs::exists(SaveMgr::SaveFolder())) << "the board's file is still there";
 
         TapOn(game, view->ClearCacheTxt());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::ClearData); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::ClearData); }));
         TapOn(game, dialog->ConfirmBtn());
         EXPECT_TRUE(game.Ctx().platform->QuitRequested());
         // The session's end is the game's way out: the board leaves its scene and writes its file.
@@ -198,7 +186,7 @@ TEST_F(SettingsInGameTest, AcceptingThePrivacyPolicyIsRecordedAndPassedOn) {
     ASSERT_TRUE(game.Ready());
     ASSERT_EQ(SaveMgr::GetInt(Key::AcceptPrivacyPolocy), 0);
     ASSERT_TRUE(Ui().Open(UIId::PrivacyPolocy));
-    ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::PrivacyPolocy); }));
+    ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::PrivacyPolocy); }));
     auto* view = Ui().GetView<UIPrivacyPolocyView>(UIId::PrivacyPolocy);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->DescTxt()->Text().rfind("We respect your privacy", 0), 0u);
@@ -208,7 +196,7 @@ TEST_F(SettingsInGameTest, AcceptingThePrivacyPolicyIsRecordedAndPassedOn) {
     EXPECT_TRUE(Ui().IsOpen(UIId::PrivacyPolocy)) << "the links leave the question open";
 
     TapOn(game, view->AcceptBtn());
-    ASSERT_TRUE(RunUntil(game, [] { return !Ui().IsOpen(UIId::PrivacyPolocy); }));
+    ASSERT_TRUE(game.RunUntil([] { return !Ui().IsOpen(UIId::PrivacyPolocy); }));
     EXPECT_EQ(SaveMgr::GetInt(Key::AcceptPrivacyPolocy), 1);
     const auto& calls = DesktopNative::CallLog();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "SetPolicyResult"), calls.end());

@@ -2,7 +2,7 @@
 // policy question, drawn by the software renderer at 720 x 1280 in English and in Chinese, to be looked at by
 // eye. They go to $MERGE_UI_SHOT_DIR, else ./ui-shots: settings-en.png, clear-data-en.png, privacy-en.png and the
 // same with -zh.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "engine/canvas/Label.h"
 #include "screens/map/UIMainView.h"
@@ -20,25 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsShotTest : public ::testing::TestWithParam<const char*> {
+class SettingsShotTest : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        data = Engine::Testing::MakeTempDir(std::string("merge-settings-shots-") + GetParam());
-        shots = ShotDir();
-        fs::create_directories(shots);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const {
-        BoardScreenSession::Options options;
-        options.data = data;
-        options.lang = GetParam();
-        options.pictures = true;
-        return options;
-    }
-    fs::path Picture(const char* name) const { return shots / (std::string(name) + "-" + GetParam() + ".png"); }
+    SettingsShotTest() : LanguageShotFixture("merge-settings-shots") {}
     static bool Ready(UIId id) {
         return UIMgr::Instance().IsOpen(id) && !UIMgr::Instance().GetCtrl(id)->isBusy &&
                UIViewRoot::Instance()->BlockCount() == 0;
@@ -50,9 +34,6 @@ protected:
         // The backdrop's fade and the window's pop come to rest.
         game.RunFor(0.6);
     }
-
-    fs::path data;
-    fs::path shots;
 };
 
 TEST_P(SettingsShotTest, SettingsClearDataAndPrivacy) {

@@ -4,7 +4,7 @@
 // tap leaves for the map with the building's information; on a restart with the guide on, the hint starts the
 // guide group that points at it, and the map button leaves for the map. Pictures of the full strip, in English and
 // in Chinese, go to the screenshot folder: board-top-strip-en.png, board-top-strip-zh.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 
 #include "board/MergeEntity.h"
 #include "board/shop/ShopMgr.h"
@@ -30,13 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 
-class TopStripInGameTest : public ::testing::Test {
+class TopStripInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-top-strip"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
+    TopStripInGameTest() : SessionFixture("merge-top-strip") {}
 
     static UIGameView* View() { return BoardScreenSession::View(); }
     static Engine::Vec2 Centre(Engine::Component* element) {
@@ -61,9 +57,6 @@ public:
         // Coins coming in refresh the hint as play does.
         props.AddProp(PropType::Money, 100000, PropChangeReason::ShopEntity, true, false);
     }
-
-protected:
-    fs::path data;
 };
 
 TEST_F(TopStripInGameTest, BagCacheButtonsAndTheUpgradeHintThroughThePointer) {
@@ -200,23 +193,14 @@ TEST_F(TopStripInGameTest, TheDailyCardAndThePrivilegeWidgetStandInTheStrip) {
     EXPECT_FALSE(view->DailyNodeView()->Shown());
 }
 
-class TopStripShotTest : public ::testing::TestWithParam<const char*> {
+class TopStripShotTest : public LanguageShotFixture {
 protected:
-    void SetUp() override {
-        shots = ShotDir();
-        fs::create_directories(shots);
-        data = Engine::Testing::MakeTempDir(std::string("merge-top-strip-shot-") + GetParam());
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    fs::path shots, data;
+    TopStripShotTest() : LanguageShotFixture("merge-top-strip-shot") {}
 };
 
 // Level 4 with the bag and the map open, a building step to pay, an award waiting and both gift offers running.
 TEST_P(TopStripShotTest, TheFullStrip) {
-    BoardScreenSession game({data, GetParam(), true});
+    BoardScreenSession game(Options());
     ASSERT_TRUE(game.Ready());
     SaveMgr::SetInt(Key::UnlockInventoryEntry, 1);
     SaveMgr::SetInt(Key::UnlockNewbieGift, 1);
@@ -240,7 +224,7 @@ TEST_P(TopStripShotTest, TheFullStrip) {
     EXPECT_TRUE(view->IsTopNodeShown(TopNodeKind::Upgrade));
     EXPECT_TRUE(view->IsTopNodeShown(TopNodeKind::Cache));
     EXPECT_TRUE(view->DiamondGiftEntry()->Shown());
-    ASSERT_TRUE(game.Shot(shots / (std::string("board-top-strip-") + GetParam() + ".png")));
+    ASSERT_TRUE(game.Shot(Picture("board-top-strip")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TopStripShotTest, ::testing::Values("en", "zh"),

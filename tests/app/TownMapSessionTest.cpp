@@ -4,7 +4,7 @@
 // the props and the save), the bakery's picture and hud follow, the stage's dialogue plays line by line, the
 // level rises with the level's awards, the last stage shows the finish celebration; Play takes the player back
 // to the board the same way; after a restart of the game the bakery stands as it was left.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/app/PlayerHoldings.h"
 
 #include "board/MergeTouchInput.h"
@@ -56,14 +56,9 @@ int AwardEntries(int level) {
     return ConfigMgr::Instance().GetLevelConfig(level)->awards_size();
 }
 
-class TownMapSessionTest : public ::testing::Test {
+class TownMapSessionTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-town-map"); }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options() const { return {data, "en", false}; }
+    TownMapSessionTest() : SessionFixture("merge-town-map") {}
 
     static UIMgr& Ui() { return UIMgr::Instance(); }
     static MergeMapMgr& Map() { return MergeMapMgr::Instance(); }
@@ -74,15 +69,9 @@ protected:
     // The screen is open and has finished opening.
     static bool Ready(UIId id) { return Ui().IsOpen(id) && Ui().GetCtrl(id) && !Ui().GetCtrl(id)->isBusy; }
 
-    // Runs frames until the condition holds (at most maxFrames); false when it never did.
-    static bool RunUntil(BoardScreenSession& game, const std::function<bool()>& condition, int maxFrames = 1200) {
-        for (int i = 0; i < maxFrames && !condition(); ++i)
-            game.Frames(1);
-        return condition();
-    }
     // A tap at the centre of an element, once the interface takes touches again (a screen's slide holds them).
     static void TapOn(BoardScreenSession& game, Engine::Component* element) {
-        ASSERT_TRUE(RunUntil(game, [] { return UIViewRoot::Instance()->BlockCount() == 0; }));
+        ASSERT_TRUE(game.RunUntil([] { return UIViewRoot::Instance()->BlockCount() == 0; }));
         ASSERT_NE(element, nullptr);
         ASSERT_TRUE(element->GetNode()->IsActiveInTree());
         Engine::Vec2 point;
@@ -132,7 +121,7 @@ protected:
     // opens and pops in.
     static void OpenBubbleOf(BoardScreenSession& game, int id) {
         if (Ui().IsOpen(UIId::BuildingInfo)) {
-            ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::BuildingInfo); }));
+            ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::BuildingInfo); }));
             TapOn(game, Info()->ShowsUpgrade() ? Info()->CloseBtn() : Info()->FinishCloseBtn());
             game.RunFor(0.5);
         }
@@ -145,7 +134,7 @@ protected:
             game.RunFor(1.5);
         }
         game.Tap(BuildingOnScreen(id));
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::BuildingInfo); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::BuildingInfo); }));
         game.RunFor(0.5);
         ASSERT_EQ(Info()->GetBuildingId(), id);
     }
@@ -158,14 +147,14 @@ protected:
     }
     // The level-up celebration of the level just completed, with that level's row of awards; its button goes on.
     static void ConfirmLevelUp(BoardScreenSession& game, int completed) {
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::LevelUp); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::LevelUp); }));
         auto* view = Ui().GetView<UILevelUpView>(UIId::LevelUp);
         EXPECT_TRUE(view->IsLevelUp());
         EXPECT_EQ(view->Level(), completed + 1);
         EXPECT_EQ(view->ShownAwards(), AwardEntries(completed));
         EXPECT_EQ(Town()->TopWidget()->ShownLevel(), completed + 1);
         TapOn(game, view->LevelUpBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return !Ui().IsOpen(UIId::LevelUp); }));
+        ASSERT_TRUE(game.RunUntil([] { return !Ui().IsOpen(UIId::LevelUp); }));
     }
     // The lines of the dialogue shown so far (the typing dots of the next one are not counted).
     static std::vector<std::string> ShownLines(const UIBuildingDialogView& view) {
@@ -183,8 +172,6 @@ protected:
                 lines.push_back(config.GetGuideText(line.textid(), config.CurrentLanguage()));
         return lines;
     }
-
-    fs::path data;
 };
 
 TEST_F(TownMapSessionTest, TheMapButtonLeadsToTheTownUnderTheCurtainAndPlayLeadsBack) {
@@ -273,7 +260,7 @@ TEST_F(TownMapSessionTest, TheBakeryIsRebuiltInTheTownAndStaysRebuiltAfterAResta
         EXPECT_EQ(Info()->Costs()[0], (StageCost{PropType::Money, 100}));
         TapOn(game, Info()->UpgradeBtn());
         int lowestShown = bar->ShownValue(PropType::Money);
-        ASSERT_TRUE(RunUntil(game, [&] {
+        ASSERT_TRUE(game.RunUntil([&] {
             lowestShown = std::min(lowestShown, bar->ShownValue(PropType::Money));
             return Ui().IsOpen(UIId::LevelUp);
         }));
@@ -288,7 +275,7 @@ TEST_F(TownMapSessionTest, TheBakeryIsRebuiltInTheTownAndStaysRebuiltAfterAResta
         ConfirmLevelUp(game, 1);
 
         // The second stage's dialogue: one line at a time, each tap on Next the next line of the table.
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::BuildingDialog); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::BuildingDialog); }));
         auto* dialog = Ui().GetView<UIBuildingDialogView>(UIId::BuildingDialog);
         const std::vector<std::string> lines = BakeryLines();
         ASSERT_GE(lines.size(), 2u);
@@ -307,7 +294,7 @@ TEST_F(TownMapSessionTest, TheBakeryIsRebuiltInTheTownAndStaysRebuiltAfterAResta
         game.Frames(3);
         EXPECT_FALSE(dialog->IsPlaying());
         TapOn(game, dialog->CloseBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return !BuildingUpgrade::IsRunning(); }));
+        ASSERT_TRUE(game.RunUntil([] { return !BuildingUpgrade::IsRunning(); }));
         EXPECT_FALSE(Ui().IsOpen(UIId::BuildingDialog));
         ASSERT_NE(Map().GetHud(Bakery, false), nullptr);
         EXPECT_EQ(Map().GetHud(Bakery, false)->Stage(), 1) << "the hud shows the stage reached";
@@ -316,7 +303,7 @@ TEST_F(TownMapSessionTest, TheBakeryIsRebuiltInTheTownAndStaysRebuiltAfterAResta
         OpenBubbleOf(game, Bakery);
         ASSERT_EQ(Info()->Costs().size(), 2u);
         TapOn(game, Info()->UpgradeBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return !BuildingUpgrade::IsRunning(); }));
+        ASSERT_TRUE(game.RunUntil([] { return !BuildingUpgrade::IsRunning(); }));
         ASSERT_NE(Map().GetHud(Bakery, false), nullptr);
         EXPECT_EQ(Map().GetHud(Bakery, false)->Stage(), 2);
         EXPECT_EQ(Held().coins, afterFirst.coins - 150);
@@ -328,13 +315,13 @@ TEST_F(TownMapSessionTest, TheBakeryIsRebuiltInTheTownAndStaysRebuiltAfterAResta
         OpenBubbleOf(game, Bakery);
         ASSERT_EQ(Info()->Costs().size(), 3u);
         TapOn(game, Info()->UpgradeBtn());
-        ASSERT_TRUE(RunUntil(game, [] { return Ready(UIId::BuildingFinish); }));
+        ASSERT_TRUE(game.RunUntil([] { return Ready(UIId::BuildingFinish); }));
         EXPECT_EQ(BakeryPicture(), "bakery_1");
         EXPECT_EQ(PlayerDataMgr::GetBuildingLevel(Bakery), 1);
         EXPECT_EQ(PlayerDataMgr::GetBuildingStage(Bakery), 0);
         TapOn(game, Ui().GetView<UIBuildingFinishView>(UIId::BuildingFinish)->ConfirmBtn());
         ConfirmLevelUp(game, 2);
-        ASSERT_TRUE(RunUntil(game, [] { return !BuildingUpgrade::IsRunning(); }));
+        ASSERT_TRUE(game.RunUntil([] { return !BuildingUpgrade::IsRunning(); }));
         EXPECT_EQ(Map().GetHud(Bakery, false), nullptr) << "a finished building has no hud";
         const Holdings done{afterFirst.coins - 150 - 200 + PropAward(2, PropType::Money), 3, 4,
                             30 + 40 - ConfigMgr::Instance().GetLevelConfig(2)->exp(),

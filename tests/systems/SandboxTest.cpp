@@ -9,6 +9,7 @@
 #include "systems/services/desktop/SandboxStore.h"
 #include "testkit/EngineFixture.h"
 #include "tests/systems/AdFlowRecorder.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "engine/canvas/Button.h"
 #include "engine/canvas/Canvas.h"
@@ -35,11 +36,7 @@ using Engine::Vec2;
 
 // Screen points of the overlays' parts (the headless screen is 720 x 1280, y up).
 constexpr Vec2 Centre{360, 640};
-constexpr Vec2 SkipButton{360, 640 - 360};
 constexpr Vec2 Corner{60, 1200};
-constexpr Vec2 BuyButton{360 - 130, 640 - 120};
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
-constexpr Vec2 RestoreButton{360, 640 - 215};
 
 class SandboxTest : public Engine::Testing::EngineFixture {
 protected:
@@ -111,7 +108,7 @@ TEST_F(SandboxTest, SkipClosesWithoutTheRewardAndTheBackdropCountsAsAClick) {
     sdk->ShowRewarded();
     Tap(Corner);
     EXPECT_TRUE(adverts->IsShowing());
-    Tap(SkipButton);
+    Tap(SandboxPoints::Skip);
     EXPECT_FALSE(adverts->IsShowing());
     EXPECT_EQ(flow, (std::vector<std::string>{"videoStarted Sandbox", "videoClicked", "videoClosed"}));
     RunFor(6);
@@ -147,7 +144,7 @@ TEST_F(SandboxTest, NothingReachesTheGameWhileAnAdvertShows) {
     Tap(Centre);
     EXPECT_EQ(gameTaps, 1);
     EXPECT_TRUE(Has("videoClicked"));
-    Tap(SkipButton);
+    Tap(SandboxPoints::Skip);
     Tap(Centre);
     EXPECT_EQ(gameTaps, 2);
 }
@@ -185,21 +182,21 @@ TEST_F(SandboxTest, TheStoreConfirmationShowsTheProductAndItsButtonsAnswer) {
 
     Tap(Centre); // the panel: nothing
     EXPECT_TRUE(SandboxStore::IsShowing());
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     EXPECT_FALSE(SandboxStore::IsShowing());
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-1"});
 
     flow.clear();
     SandboxStore::StartPurchase("gems_small");
-    Tap(CancelButton);
+    Tap(SandboxPoints::Cancel);
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"payCancel user_cancel"});
 
     flow.clear();
     SandboxStore::StartPurchase("gems_small");
     StepFrames(2);
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-2"}) << "order numbers count on";
 }
@@ -207,18 +204,18 @@ TEST_F(SandboxTest, TheStoreConfirmationShowsTheProductAndItsButtonsAnswer) {
 TEST_F(SandboxTest, ARestoreReportsTheEarlierOrderOfTheProductAcrossRuns) {
     // Never bought here: the store still reports it owned, under an order of its own.
     SandboxStore::StartPurchase("no_ads");
-    Tap(RestoreButton);
+    Tap(SandboxPoints::Restore);
     EXPECT_FALSE(SandboxStore::IsShowing());
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"restoreSuccess 15 sandbox-1"});
 
     flow.clear();
     SandboxStore::StartPurchase("gems_small");
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(2);
     SandboxStore::Reset(); // a new run reads the owned products back
     SandboxStore::StartPurchase("gems_small");
-    Tap(RestoreButton);
+    Tap(SandboxPoints::Restore);
     StepFrames(2);
     SandboxStore::Restore("no_ads");
     StepFrames(2);
@@ -251,7 +248,7 @@ TEST_F(SandboxTest, TheAutomaticAnswerSkipsTheConfirmation) {
 
 TEST_F(SandboxTest, TheStoreOutlivesTheGame) {
     SandboxStore::StartPurchase("gems_small");
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-1"});
 
@@ -264,7 +261,7 @@ TEST_F(SandboxTest, TheStoreOutlivesTheGame) {
     SandboxStore::ResumeOpenPurchase();
     ASSERT_TRUE(SandboxStore::IsShowing());
     EXPECT_EQ(SandboxStore::ShowingProduct(), "gems_small");
-    Tap(BuyButton);
+    Tap(SandboxPoints::Buy);
     StepFrames(2);
     EXPECT_EQ(flow, std::vector<std::string>{"paySuccess 1 sandbox-2"});
 

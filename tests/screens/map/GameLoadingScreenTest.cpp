@@ -1,8 +1,8 @@
 // The loading curtain: the effect's cover scale, its two states and their waits, an effect without its
 // animated child, and the cover routine that runs a move between the board and the map behind it.
+#include "core/GameClock.h"
 #include "core/RoutineTask.h"
 #include "engine/app/Context.h"
-#include "engine/platform/Clock.h"
 #include "engine/render/StateAnimator.h"
 #include "engine/scene/Node.h"
 #include "screens/map/UIGameLoadingView.h"
@@ -32,13 +32,12 @@ protected:
         Engine::Node* top = View()->Effect()->Find("curtain/top_img");
         return top ? top->LocalScale().y : -1.f;
     }
-    double Now() { return Ctx().clock->GameTime(); }
     // Runs frames while the screen's animation runs; the game time it took.
     double WhileBusy() {
-        const double start = Now();
+        const double start = GameClock::EngineTime();
         for (int i = 0; i < 1000 && Busy(UIId::GameLoading); ++i)
             StepFrames(1);
-        return Now() - start;
+        return GameClock::EngineTime() - start;
     }
 };
 

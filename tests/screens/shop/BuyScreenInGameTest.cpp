@@ -4,8 +4,9 @@
 // across a restart; energy bought for diamonds changing exactly what the shop's tables say; the visit's
 // statistics. Pictures of the screen scrolled to each group, in English and Chinese, go to $MERGE_UI_SHOT_DIR,
 // else ./ui-shots: shop-buy-<group>-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeEntity.h"
 #include "board/MergeGameMgr.h"
@@ -49,23 +50,12 @@ namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
 
-// The sandbox store's cancel button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
-
-class BuyScreenInGameTest : public ::testing::Test {
+class BuyScreenInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-buy-screen"); }
+    BuyScreenInGameTest() : SessionFixture("merge-buy-screen") {}
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     // Past the beginner levels, with the shop entry unlocked: every opener is live.
     static void UnlockShop(BoardScreenSession& s) {
@@ -76,15 +66,8 @@ protected:
         s.Frames(3);
     }
     static UIBuyView* View() { return UIMgr::Instance().GetView<UIBuyView>(UIId::Buy); }
-    static bool Open(BoardScreenSession& s, const EventArgs& args) {
-        if (!UIMgr::Instance().Open(UIId::Buy, args)) return false;
-        s.RunFor(0.8);
-        return UIMgr::Instance().IsOpen(UIId::Buy);
-    }
-    static void Close(BoardScreenSession& s) {
-        UIMgr::Instance().Close(UIId::Buy);
-        s.RunFor(0.8);
-    }
+    static bool Open(BoardScreenSession& s, const EventArgs& args) { return s.OpenScreen(UIId::Buy, args); }
+    static void Close(BoardScreenSession& s) { s.CloseScreen(UIId::Buy); }
     // The scroll position that puts the group's top at the top of the list, as far as the list allows.
     static float ExpectedScroll(UIBuyView& view, ShopGroupKind kind) {
         IShopGroupWidget* widget = view.FindGroupWidget(kind);
@@ -115,8 +98,6 @@ protected:
         return nullptr;
     }
     static int Prop(ResourceType type) { return PropMgr::Instance().GetProp(type); }
-
-    fs::path data;
 };
 
 TEST_F(BuyScreenInGameTest, TheTemplateIsValidWithItsView) {
@@ -241,7 +222,7 @@ TEST_F(BuyScreenInGameTest, ADiamondPackBoughtThroughTheStoreIsGrantedOnceAndKep
         SandboxStore::SetAutoAnswer(std::nullopt);
         ASSERT_TRUE(TapProduct(s, *View(), ShopGroupKind::Diamond, pack));
         ASSERT_TRUE(SandboxStore::IsShowing());
-        s.Tap(CancelButton);
+        s.Tap(SandboxPoints::Cancel);
         s.Frames(5);
         EXPECT_EQ(Prop(ResourceType::Diamond), diamonds);
         EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
@@ -358,8 +339,7 @@ class BuyScreenShotTest : public BuyScreenInGameTest, public ::testing::WithPara
 
 TEST_P(BuyScreenShotTest, TheListScrolledToEachGroup) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
     UnlockShop(s);

@@ -5,9 +5,10 @@
 // when midnight passes while it is open. The gift box flies in, grants its contents once on the open tap and
 // closes on continue. Pictures in English and Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
 // energy-gift-{fresh,midway,done}-{en,zh}.png, gift-box-{closed,revealed}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "app/PlayScript.h"
 #include "board/MergeTouchInput.h"
@@ -36,9 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Engine::Vec2;
-
-// The sandbox advert's Skip button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 SkipButton{360, 640 - 360};
 
 int Energy() {
     return PropMgr::Instance().GetProp(ResourceType::Energy);
@@ -84,28 +82,16 @@ void ClaimAll(int before) {
         PlayerDataMgr::SetEnergyGiftState(i, EnergyGiftMgr::Claimed);
 }
 
-class EnergyGiftInGameTest : public ::testing::Test {
+class EnergyGiftInGameTest : public SessionFixture<> {
 protected:
+    EnergyGiftInGameTest() : SessionFixture("merge-energy-gift") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-energy-gift");
+        SessionFixture::SetUp();
         AnalyticsMgr::VideoFinishTimes.clear();
     }
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
-    }
-    static bool Open(BoardScreenSession& s, UIId screen, const EventArgs& args = {}) {
-        if (!UIMgr::Instance().Open(screen, args)) return false;
-        s.RunFor(0.8);
-        return UIMgr::Instance().IsOpen(screen);
+        SessionFixture::TearDown();
     }
     // A tap on the gift's button (free or video), run until its claim has played.
     static bool TapGift(BoardScreenSession& s, int stage) {
@@ -138,8 +124,6 @@ protected:
         s.RunFor(6.5);
         UntilSettled(s);
     }
-
-    fs::path data;
 };
 
 TEST_F(EnergyGiftInGameTest, TheTemplatesHaveEveryBoundElement) {
@@ -217,7 +201,7 @@ TEST_F(EnergyGiftInGameTest, TheLadderFromTheMapIsClaimedInOrderFreeAndByVideo) 
     ClaimFree(s, 4);
     ASSERT_TRUE(TapGift(s, 5));
     EXPECT_EQ(Ladder()->VideoStage(), 5);
-    s.Tap(SkipButton);
+    s.Tap(SandboxPoints::Skip);
     s.Frames(3);
     EXPECT_EQ(Ladder()->VideoStage(), -1);
     s.RunFor(6.5);
@@ -249,7 +233,7 @@ TEST_F(EnergyGiftInGameTest, TheLastGiftsAreClaimedInPlaceAndThenAllShowTheirMar
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
     ClaimAll(10);
-    ASSERT_TRUE(Open(s, UIId::EnergyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::EnergyGift));
     EXPECT_EQ(Shown(), Window(9)) << "the window stops at the last six";
     EXPECT_TRUE(Shows(NodeOf(9)->CompleteGo()));
     const int energy = Energy(), cache = CacheSize();
@@ -286,7 +270,7 @@ TEST_F(EnergyGiftInGameTest, AfterMidnightTheOpenLadderShowsAndPaysTheNewDayFrom
     };
     BoardScreenSession s(options);
     ASSERT_TRUE(s.Ready());
-    ASSERT_TRUE(Open(s, UIId::EnergyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::EnergyGift));
     ClaimFree(s, 0);
     ClaimFree(s, 1);
     ASSERT_EQ(Shown(), Window(2));
@@ -342,7 +326,7 @@ TEST_F(EnergyGiftInGameTest, TheGiftBoxOpensGrantsItsContentsOnceAndCloses) {
     const int diamonds = Diamonds(), cache = CacheSize();
     const int boardBlocks = MergeTouchInput::Instance().BlockCount();
     // From the middle of the top edge of the screen.
-    ASSERT_TRUE(Open(s, UIId::GiftBox, Args(Engine::Vec3{360, 1280, 0}, contents)));
+    ASSERT_TRUE(s.OpenScreen(UIId::GiftBox, Args(Engine::Vec3{360, 1280, 0}, contents)));
     EXPECT_EQ(MergeTouchInput::Instance().BlockCount(), boardBlocks + 1) << "taps on the box do not reach the board";
     EXPECT_NEAR(Box()->StartPoint().x, 0, 1);
     EXPECT_NEAR(Box()->StartPoint().y, 640, 1);
@@ -368,7 +352,7 @@ TEST_F(EnergyGiftInGameTest, TheGiftBoxOpensGrantsItsContentsOnceAndCloses) {
     EXPECT_EQ(CacheSize(), cache + 1);
 
     // Without contents it reveals nothing and offers to continue at once.
-    ASSERT_TRUE(Open(s, UIId::GiftBox));
+    ASSERT_TRUE(s.OpenScreen(UIId::GiftBox));
     EXPECT_NEAR(Box()->StartPoint().x, -360, 1) << "from the bottom-left corner";
     ASSERT_TRUE(s.TapNode(Box()->ClaimGo()));
     s.RunFor(0.3);
@@ -378,7 +362,7 @@ TEST_F(EnergyGiftInGameTest, TheGiftBoxOpensGrantsItsContentsOnceAndCloses) {
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GiftBox));
 
     // A box closed by other means before it was opened still grants its contents, once.
-    ASSERT_TRUE(Open(s, UIId::GiftBox, Args(Engine::Vec3{360, 640, 0}, contents)));
+    ASSERT_TRUE(s.OpenScreen(UIId::GiftBox, Args(Engine::Vec3{360, 640, 0}, contents)));
     UIMgr::Instance().Close(UIId::GiftBox);
     s.RunFor(0.8);
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::GiftBox));
@@ -392,18 +376,17 @@ class EnergyGiftShotTest : public EnergyGiftInGameTest, public ::testing::WithPa
 
 TEST_P(EnergyGiftShotTest, TheLadderAndTheGiftBox) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
-    ASSERT_TRUE(Open(s, UIId::EnergyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::EnergyGift));
     s.RunFor(1.1);
     EXPECT_TRUE(s.Shot(shots / ("energy-gift-fresh-" + lang + ".png")));
     UIMgr::Instance().Close(UIId::EnergyGift);
     s.RunFor(0.8);
 
     ClaimAll(3);
-    ASSERT_TRUE(Open(s, UIId::EnergyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::EnergyGift));
     ClaimFree(s, 3);
     s.RunFor(1.1);
     EXPECT_TRUE(s.Shot(shots / ("energy-gift-midway-" + lang + ".png")));
@@ -411,7 +394,7 @@ TEST_P(EnergyGiftShotTest, TheLadderAndTheGiftBox) {
     s.RunFor(0.8);
 
     ClaimAll(EnergyGiftMgr::GiftCount);
-    ASSERT_TRUE(Open(s, UIId::EnergyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::EnergyGift));
     s.RunFor(1.1);
     EXPECT_TRUE(s.Shot(shots / ("energy-gift-done-" + lang + ".png")));
     UIMgr::Instance().Close(UIId::EnergyGift);
@@ -420,7 +403,7 @@ TEST_P(EnergyGiftShotTest, TheLadderAndTheGiftBox) {
     const std::vector<MergeGiftAward> contents{{true, static_cast<int>(ResourceType::Diamond), 0, 20},
                                                {true, static_cast<int>(ResourceType::Energy), 0, 50},
                                                {false, 1024, 0, 1}};
-    ASSERT_TRUE(Open(s, UIId::GiftBox, Args(Engine::Vec3{600, 1100, 0}, contents)));
+    ASSERT_TRUE(s.OpenScreen(UIId::GiftBox, Args(Engine::Vec3{600, 1100, 0}, contents)));
     s.RunFor(0.5);
     EXPECT_TRUE(s.Shot(shots / ("gift-box-closed-" + lang + ".png")));
     ASSERT_TRUE(s.TapNode(Box()->ClaimGo()));

@@ -5,7 +5,7 @@
 // a video, and its background closes it only after a second. A video pays only the screen that started it,
 // whichever other energy screens are open. Pictures in English and Chinese go to $MERGE_UI_SHOT_DIR, else
 // ./ui-shots: energy-pop-{free,priced,video}-{en,zh}.png, energy-buy-{video,alone}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
 
 #include "board/MergeCell.h"
@@ -38,20 +38,16 @@ using Engine::Vec2;
 // A sandbox advert runs five seconds of game time; a little more sees it end.
 constexpr double VideoSeconds = 6;
 
-class EnergyOffersInGameTest : public ::testing::Test {
+class EnergyOffersInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-energy-offers"); }
+    EnergyOffersInGameTest() : SessionFixture("merge-energy-offers") {}
     void TearDown() override {
         AnalyticsMgr::SetAdvertHooks({});
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
+    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) const {
+        BoardScreenSession::Options o = SessionFixture::Options(lang, pictures);
         // The shop keeps its groups across the sessions of one process.
         o.beforeStart = [](Engine::Context&) { ShopMgr::Instance().Reset(); };
         return o;
@@ -73,11 +69,6 @@ protected:
     }
     static bool TapIn(BoardScreenSession& s, UIId screen, std::string_view path) {
         return s.TapNode(NodeIn(screen, path));
-    }
-    static bool Open(BoardScreenSession& s, UIId screen) {
-        if (!UIMgr::Instance().Open(screen)) return false;
-        s.RunFor(0.8);
-        return IsOpen(screen);
     }
     static int Energy() { return PropMgr::Instance().GetProp(PropType::Energy); }
     static int Diamonds() { return PropMgr::Instance().GetProp(PropType::Diamond); }
@@ -127,7 +118,6 @@ protected:
         AnalyticsMgr::SetAdvertHooks(std::move(hooks));
     }
 
-    fs::path data;
     int shortages = 0;
 };
 
@@ -139,14 +129,14 @@ TEST_F(EnergyOffersInGameTest, TheTemplatesCarryEveryPathTheirViewsBind) {
         for (const auto& problem : s.Ctx().templates->Validate(name))
             ADD_FAILURE() << problem;
     }
-    ASSERT_TRUE(Open(s, UIId::PopEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::PopEnergy));
     for (std::string_view path :
          {PopEnergyPaths::Backdrop, PopEnergyPaths::Light, PopEnergyPaths::Energy, PopEnergyPaths::Count,
           PopEnergyPaths::Title, PopEnergyPaths::Desc, PopEnergyPaths::Recover, PopEnergyPaths::Free,
           PopEnergyPaths::Price, PopEnergyPaths::AdBtn, PopEnergyPaths::AdText, PopEnergyPaths::AdDesc,
           PopEnergyPaths::AdCount, PopEnergyPaths::Close})
         EXPECT_NE(NodeIn(UIId::PopEnergy, path), nullptr) << path;
-    ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
     for (std::string_view path : {BuyEnergyPaths::Backdrop, BuyEnergyPaths::Title, BuyEnergyPaths::Close,
                                   BuyEnergyPaths::Desc, BuyEnergyPaths::BuyAmount, BuyEnergyPaths::Price,
                                   BuyEnergyPaths::AdAmount, BuyEnergyPaths::Ad, BuyEnergyPaths::AdText})
@@ -249,7 +239,7 @@ TEST_F(EnergyOffersInGameTest, TheVideoRefillPaysOnlyTheOfferThatStartedIt) {
     SetHoldings(0, 0);
     RunOutOnTheBoard(s);
     ASSERT_TRUE(IsOpen(UIId::PopEnergy));
-    ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
     ASSERT_TRUE(Shown(UIId::PopEnergy, PopEnergyPaths::Ad));
     const int watched = AdProduct()->BuyCount();
     ASSERT_TRUE(TapIn(s, UIId::PopEnergy, PopEnergyPaths::AdBtn));
@@ -261,7 +251,7 @@ TEST_F(EnergyOffersInGameTest, TheVideoRefillPaysOnlyTheOfferThatStartedIt) {
     EXPECT_EQ(AdProduct()->BuyCount(), watched + 1);
 
     // Now from the buy energy window, with the offer and the buy screen open too: 50 from the window only.
-    ASSERT_TRUE(Open(s, UIId::PopEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::PopEnergy));
     ASSERT_TRUE(UIMgr::Instance().Open(UIId::Buy, Args(UITopWidget::BuySourceEnergy, UITopWidget::ShopGroupEnergy)));
     s.RunFor(0.8);
     ASSERT_TRUE(IsOpen(UIId::Buy));
@@ -312,7 +302,7 @@ TEST_F(EnergyOffersInGameTest, TheBuyEnergyWindowSellsForExactlyTenDiamonds) {
         SCOPED_TRACE(c.name);
         shortages = 0;
         SetHoldings(0, c.diamonds);
-        ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+        ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
         EXPECT_EQ(TextOf(UIId::BuyEnergy, BuyEnergyPaths::Price), "10");
         ASSERT_TRUE(TapIn(s, UIId::BuyEnergy, BuyEnergyPaths::Buy));
         if (c.closes) TapIn(s, UIId::BuyEnergy, BuyEnergyPaths::Buy); // a second tap while it closes
@@ -345,7 +335,7 @@ TEST_F(EnergyOffersInGameTest, TheBuyEnergyWindowClosesFromItsBackgroundOnlyAfte
 TEST_F(EnergyOffersInGameTest, WithoutAVideoTheWindowShowsTheDiamondOfferAloneInTheMiddle) {
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
-    ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
     auto* window = UIMgr::Instance().GetView<UIBuyEnergyView>(UIId::BuyEnergy);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->AdRect()->IsActiveInTree());
@@ -354,7 +344,7 @@ TEST_F(EnergyOffersInGameTest, WithoutAVideoTheWindowShowsTheDiamondOfferAloneIn
     s.RunFor(0.8);
 
     NoVideos();
-    ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
     EXPECT_FALSE(window->AdRect()->IsActiveInTree());
     EXPECT_FLOAT_EQ(window->BuyRect()->AnchorPos().x, UIBuyEnergyView::BuyAlone.x);
     EXPECT_FLOAT_EQ(window->BuyRect()->AnchorPos().y, UIBuyEnergyView::BuyAlone.y);
@@ -364,40 +354,39 @@ class EnergyOffersShotTest : public EnergyOffersInGameTest, public ::testing::Wi
 
 TEST_P(EnergyOffersShotTest, TheOfferAndTheWindow) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
     // Out of energy, as the offer is seen; spent so that the resource bar shows it.
     PropMgr::Instance().AddProp(PropType::Energy, -Energy(), PropChangeReason::None, true, false);
     const auto shot = [&](const char* name) { EXPECT_TRUE(s.Shot(shots / (std::string(name) + "-" + lang + ".png"))); };
 
-    ASSERT_TRUE(Open(s, UIId::PopEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::PopEnergy));
     s.RunFor(0.5);
     shot("energy-pop-free");
     UIMgr::Instance().Close(UIId::PopEnergy);
     s.RunFor(0.8);
 
     UseFreeRefills();
-    ASSERT_TRUE(Open(s, UIId::PopEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::PopEnergy));
     s.RunFor(0.5);
     shot("energy-pop-video");
     UIMgr::Instance().Close(UIId::PopEnergy);
     s.RunFor(0.8);
 
-    ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
     s.RunFor(0.5);
     shot("energy-buy-video");
     UIMgr::Instance().Close(UIId::BuyEnergy);
     s.RunFor(0.8);
 
     NoVideos();
-    ASSERT_TRUE(Open(s, UIId::PopEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::PopEnergy));
     s.RunFor(0.5);
     shot("energy-pop-priced");
     UIMgr::Instance().Close(UIId::PopEnergy);
     s.RunFor(0.8);
-    ASSERT_TRUE(Open(s, UIId::BuyEnergy));
+    ASSERT_TRUE(s.OpenScreen(UIId::BuyEnergy));
     s.RunFor(0.5);
     shot("energy-buy-alone");
 }

@@ -5,9 +5,10 @@
 // board's last use of the limited booster or card. The day's gift is shown from a group of the test's own. The
 // award tiles: amounts, icon scales and the information button. Pictures of the four screens in English and
 // Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots: gift-{newbie,daily,diamond,limited-booster}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/BoundTemplateCheck.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -49,10 +50,6 @@ namespace {
 namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
-
-// The sandbox store's buttons (the headless screen is 720 x 1280, y up).
-constexpr Vec2 StoreBuyButton{360 - 130, 640 - 120};
-constexpr Vec2 StoreCancelButton{360 + 130, 640 - 120};
 
 constexpr int UpgradeCardId = 9708;
 constexpr int WindUpClockId = 9710;
@@ -99,35 +96,23 @@ protected:
     }
 };
 
-class GiftPackScreensTest : public ::testing::Test {
+class GiftPackScreensTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-gift-packs"); }
+    GiftPackScreensTest() : SessionFixture("merge-gift-packs") {}
     void TearDown() override {
         SandboxStore::Reset();
         // The groups of the tests' own leave the shop with the session.
         ShopMgr::Instance().Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
     BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false,
-                                        const std::string& folder = "game") {
-        BoardScreenSession::Options o;
+                                        const std::string& folder = "game") const {
+        BoardScreenSession::Options o = SessionFixture::Options(lang, pictures);
         o.data = data / folder;
-        o.lang = lang;
-        o.pictures = pictures;
         return o;
     }
     template <class V = UIGiftPackView> static V* View(UIId screen) {
         return UIMgr::Instance().IsOpen(screen) ? UIMgr::Instance().GetView<V>(screen) : nullptr;
-    }
-    static bool Open(BoardScreenSession& s, UIId screen, const EventArgs& args = {}) {
-        if (!UIMgr::Instance().Open(screen, args)) return false;
-        s.RunFor(0.8);
-        return UIMgr::Instance().IsOpen(screen);
-    }
-    static void Close(BoardScreenSession& s, UIId screen) {
-        UIMgr::Instance().Close(screen);
-        s.RunFor(0.8);
     }
     static bool TapIn(BoardScreenSession& s, UIId screen, std::string_view path) {
         UIGiftPackView* view = View(screen);
@@ -175,8 +160,6 @@ protected:
         s.Ctx().messages->Post(std::string(SandboxStore::ListenerName), "OnPayOver", payload.dump());
         s.Frames(3);
     }
-
-    fs::path data;
 };
 
 TEST_F(GiftPackScreensTest, TheTemplatesHoldWhatTheirViewsBind) {
@@ -234,7 +217,7 @@ TEST_F(GiftPackScreensTest, AnAwardTileShowsItsAmountIconAndInformation) {
             ASSERT_TRUE(s.TapNode(tile->GetNode()->Find(GiftAwardPaths::Info)));
             s.RunFor(0.5);
             EXPECT_TRUE(UIMgr::Instance().IsOpen(UIId::EntityInfo));
-            Close(s, UIId::EntityInfo);
+            s.CloseScreen(UIId::EntityInfo);
         }
         node->Destroy();
     }
@@ -268,7 +251,7 @@ TEST_F(GiftPackScreensTest, EachPackIsSoldOnceThroughTheStoreAndKept) {
             BoardScreenSession s(Options("en", false, c.name));
             ASSERT_TRUE(s.Ready());
             if (c.screen == UIId::NewbieGift) OfferNewbieGift(s);
-            ASSERT_TRUE(Open(s, c.screen, Args(OrderSource::Main)));
+            ASSERT_TRUE(s.OpenScreen(c.screen, Args(OrderSource::Main)));
             // Above the maximum: no energy comes back by itself meanwhile.
             PropMgr::Instance().SetProp(ResourceType::Energy, 500);
             diamonds = Prop(ResourceType::Diamond);
@@ -285,7 +268,7 @@ TEST_F(GiftPackScreensTest, EachPackIsSoldOnceThroughTheStoreAndKept) {
             ASSERT_TRUE(TapIn(s, c.screen, c.buy));
             ASSERT_TRUE(SandboxStore::IsShowing());
             EXPECT_EQ(AnalyticsMgr::PayOrderSource, OrderSource::Main) << "the purchase carries the opener's place";
-            s.Tap(StoreCancelButton);
+            s.Tap(SandboxPoints::Cancel);
             s.Frames(5);
             EXPECT_EQ(Prop(ResourceType::Diamond), diamonds);
             EXPECT_FALSE(bought(c));
@@ -332,9 +315,9 @@ TEST_F(GiftPackScreensTest, ASuccessAfterTheScreenClosedIsDeliveredOnce) {
     ASSERT_TRUE(TapIn(s, UIId::LimitedBoosterGift, LimitedBoosterGiftPaths::Buy));
     ASSERT_TRUE(SandboxStore::IsShowing());
     EXPECT_EQ(AnalyticsMgr::PayOrderSource, OrderSource::Pop);
-    Close(s, UIId::LimitedBoosterGift);
+    s.CloseScreen(UIId::LimitedBoosterGift);
     ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::LimitedBoosterGift));
-    s.Tap(StoreBuyButton);
+    s.Tap(SandboxPoints::Buy);
     s.RunFor(1);
     EXPECT_EQ(Prop(ResourceType::Diamond), diamonds + 250);
     EXPECT_EQ(Cached(UpgradeCardId), cards + 1);
@@ -354,8 +337,8 @@ TEST_F(GiftPackScreensTest, APackShownByTwoScreensIsDeliveredOnce) {
     SaveMgr::SetInt(Key::UnlockShopEntry, 1);
     OfferNewbieGift(s);
     // The beginner pack's own screen, and the buy screen over it listing the same pack.
-    ASSERT_TRUE(Open(s, UIId::NewbieGift, Args(OrderSource::Merge)));
-    ASSERT_TRUE(Open(s, UIId::Buy, Args(PayEnterway::ShopEntry)));
+    ASSERT_TRUE(s.OpenScreen(UIId::NewbieGift, Args(OrderSource::Merge)));
+    ASSERT_TRUE(s.OpenScreen(UIId::Buy, Args(PayEnterway::ShopEntry)));
     auto* buy = UIMgr::Instance().GetView<UIBuyView>(UIId::Buy);
     ASSERT_NE(buy, nullptr);
     auto* packInList = dynamic_cast<UIShopPackWidget*>(buy->FindGroupWidget(ShopGroupKind::NewbieShop));
@@ -379,8 +362,8 @@ TEST_F(GiftPackScreensTest, APackShownByTwoScreensIsDeliveredOnce) {
     EXPECT_EQ(TextAt(view, NewbieGiftPaths::Desc), "0 left");
 
     // Sold out: the pack's screen starts nothing more.
-    Close(s, UIId::Buy);
-    if (UIMgr::Instance().IsOpen(UIId::ShowAwards)) Close(s, UIId::ShowAwards);
+    s.CloseScreen(UIId::Buy);
+    if (UIMgr::Instance().IsOpen(UIId::ShowAwards)) s.CloseScreen(UIId::ShowAwards);
     ASSERT_TRUE(TapIn(s, UIId::NewbieGift, NewbieGiftPaths::Buy));
     s.RunFor(1);
     EXPECT_EQ(Prop(ResourceType::Diamond), diamonds + 50);
@@ -391,7 +374,7 @@ TEST_F(GiftPackScreensTest, TheNewbieGiftShowsItsPackDiscountBuysLeftAndTimeLeft
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
     OfferNewbieGift(s);
-    ASSERT_TRUE(Open(s, UIId::NewbieGift, Args(OrderSource::Merge)));
+    ASSERT_TRUE(s.OpenScreen(UIId::NewbieGift, Args(OrderSource::Merge)));
     auto* view = View(UIId::NewbieGift);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->OpenFrom(), OrderSource::Merge);
@@ -418,7 +401,7 @@ TEST_F(GiftPackScreensTest, TheDailyGiftFollowsItsGroupAndDoesNothingWithoutOne)
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
     // No group: the template's texts, and the buy button starts nothing.
-    ASSERT_TRUE(Open(s, UIId::DailyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::DailyGift));
     auto* view = View(UIId::DailyGift);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->AwardNodes().empty());
@@ -427,7 +410,7 @@ TEST_F(GiftPackScreensTest, TheDailyGiftFollowsItsGroupAndDoesNothingWithoutOne)
     s.Frames(3);
     EXPECT_FALSE(SandboxStore::IsShowing());
     EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
-    Close(s, UIId::DailyGift);
+    s.CloseScreen(UIId::DailyGift);
 
     using T = ShopProductType;
     const int diamond = static_cast<int>(ResourceType::Diamond);
@@ -435,13 +418,13 @@ TEST_F(GiftPackScreensTest, TheDailyGiftFollowsItsGroupAndDoesNothingWithoutOne)
     TestDailyGiftGroup* group = AddDailyGift({{T::Prop, diamond, 0, 40}, {T::Entity, ShopProduct::EnergyBoxId, 0, 1},
                                               {T::Prop, energy, 0, 60}});
     ASSERT_NE(group, nullptr);
-    ASSERT_TRUE(Open(s, UIId::DailyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::DailyGift));
     ASSERT_EQ(view->AwardNodes().size(), 3u);
     EXPECT_EQ(TextAt(view, DailyGiftPaths::Title), UIText::Localise("GiftMondayName"));
     EXPECT_TRUE(ShownAt(view, DailyGiftPaths::Off));
     EXPECT_EQ(TextAt(view, DailyGiftPaths::OffText), "30%\n" + UIText::Localise("Discount"));
     EXPECT_GE(view->SecondsLeft(), 0.0);
-    Close(s, UIId::DailyGift);
+    s.CloseScreen(UIId::DailyGift);
 
     // Two products and no discount: the third tile and the badge hide.
     TestDailyGiftGroup::contents.pop_back();
@@ -449,7 +432,7 @@ TEST_F(GiftPackScreensTest, TheDailyGiftFollowsItsGroupAndDoesNothingWithoutOne)
     group->discountPercent = 0;
     // The refresh time has passed: the countdown stays at zero.
     group->Record()->ResetTime = 0;
-    ASSERT_TRUE(Open(s, UIId::DailyGift));
+    ASSERT_TRUE(s.OpenScreen(UIId::DailyGift));
     ASSERT_EQ(view->AwardNodes().size(), 3u);
     EXPECT_TRUE(view->AwardNodes()[1]->GetNode()->IsActiveSelf());
     EXPECT_FALSE(view->AwardNodes()[2]->GetNode()->IsActiveSelf());
@@ -534,7 +517,7 @@ TEST_F(GiftPackScreensTest, TheGiftButtonsOpenTheirScreensWithTheirPlace) {
         auto* view = View(screen);
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->OpenFrom(), from);
-        Close(s, screen);
+        s.CloseScreen(screen);
     };
     UIGameView* board = BoardScreenSession::View();
     ASSERT_NE(board, nullptr);
@@ -556,8 +539,7 @@ class GiftPackShotTest : public GiftPackScreensTest, public ::testing::WithParam
 
 TEST_P(GiftPackShotTest, EachScreenAt720x1280) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
     OfferNewbieGift(s);
@@ -570,7 +552,7 @@ TEST_P(GiftPackShotTest, EachScreenAt720x1280) {
     daily->purchaseId = PurchaseProductId::GiftBeginner;
     GameUtil::PopLimitedBoosterGift();
     s.RunFor(0.8);
-    Close(s, UIId::LimitedBoosterGift);
+    s.CloseScreen(UIId::LimitedBoosterGift);
     const std::pair<UIId, const char*> screens[] = {
         {UIId::NewbieGift, "newbie"},
         {UIId::DailyGift, "daily"},
@@ -579,10 +561,10 @@ TEST_P(GiftPackShotTest, EachScreenAt720x1280) {
     };
     for (const auto& [screen, name] : screens) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(Open(s, screen, Args(OrderSource::Main)));
+        ASSERT_TRUE(s.OpenScreen(screen, Args(OrderSource::Main)));
         s.RunFor(1.2);
         EXPECT_TRUE(s.Shot(shots / ("gift-" + std::string(name) + "-" + lang + ".png")));
-        Close(s, screen);
+        s.CloseScreen(screen);
     }
 }
 

@@ -5,8 +5,9 @@
 // board item each charging once. Pictures of the three screens and of the test-purchase panel, in English and
 // Chinese, go to $MERGE_UI_SHOT_DIR, else ./ui-shots: shop-pay-refresh-{en,zh}.png, shop-pay-cd-{en,zh}.png,
 // shop-remove-ads-{en,zh}.png, shop-test-purchase-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/MergeCell.h"
 #include "board/MergeEntity.h"
@@ -39,49 +40,17 @@ namespace fs = std::filesystem;
 using Key = PlayerDataKey;
 using Engine::Vec2;
 
-// The sandbox store's buttons (the headless screen is 720 x 1280, y up).
-constexpr Vec2 BuyButton{360 - 130, 640 - 120};
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
-constexpr Vec2 RestoreButton{360, 640 - 215};
-
-bool Middle(Engine::Node* node, Vec2& at) {
-    Engine::UiRect* rect = node ? node->Get<Engine::UiRect>() : nullptr;
-    if (!rect || !GameUtil::ScreenPointOf(rect, at)) return false;
-    at += (Vec2{0.5f, 0.5f} - rect->Pivot()) * rect->Size();
-    return true;
-}
-
-class PayScreensInGameTest : public ::testing::Test {
+class PayScreensInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-pay-screens"); }
+    PayScreensInGameTest() : SessionFixture("merge-pay-screens") {}
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     // Taps the middle of a node of an open screen.
     static bool TapIn(BoardScreenSession& s, UIId screen, std::string_view path) {
         UIViewBase* view = UIMgr::Instance().GetView<UIViewBase>(screen);
-        Vec2 at;
-        if (!view || !Middle(view->GetNode()->Find(path), at)) return false;
-        s.Tap(at);
-        return true;
-    }
-    static bool Open(BoardScreenSession& s, UIId screen, const EventArgs& args = {}) {
-        if (!UIMgr::Instance().Open(screen, args)) return false;
-        s.RunFor(0.8);
-        return UIMgr::Instance().IsOpen(screen);
-    }
-    static void Close(BoardScreenSession& s, UIId screen) {
-        UIMgr::Instance().Close(screen);
-        s.RunFor(0.8);
+        return view && s.TapNode(view->GetNode()->Find(path));
     }
     // The store reports an order as if it came from the phone's store.
     static void StoreReports(BoardScreenSession& s, PurchaseProductId product, const std::string& order) {
@@ -107,8 +76,6 @@ protected:
         spawn.set_locktime(600);
         return grid->CreateEntity(spawn, free, EntityCreateReason::Debug);
     }
-
-    fs::path data;
 };
 
 TEST_F(PayScreensInGameTest, TheTemplatesAreValidWithTheirViews) {
@@ -131,10 +98,10 @@ TEST_F(PayScreensInGameTest, RemoveAdsIsBoughtOnceStopsInterstitialsAndSurvivesA
         for (const std::optional<bool> answer : {std::optional<bool>(false), std::optional<bool>()}) {
             SandboxStore::SetAutoAnswer(answer);
             if (!UIMgr::Instance().IsOpen(UIId::RemoveAds)) {
-                ASSERT_TRUE(Open(s, UIId::RemoveAds));
+                ASSERT_TRUE(s.OpenScreen(UIId::RemoveAds));
             }
             ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
-            if (!answer) s.Tap(CancelButton);
+            if (!answer) s.Tap(SandboxPoints::Cancel);
             s.Frames(5);
             EXPECT_FALSE(SandboxStore::IsShowing());
             EXPECT_EQ(SaveMgr::GetInt(Key::HasRemoveAds), 0);
@@ -147,9 +114,9 @@ TEST_F(PayScreensInGameTest, RemoveAdsIsBoughtOnceStopsInterstitialsAndSurvivesA
         SandboxStore::SetAutoAnswer(std::nullopt);
         ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
         ASSERT_TRUE(SandboxStore::IsShowing());
-        Close(s, UIId::RemoveAds);
+        s.CloseScreen(UIId::RemoveAds);
         ASSERT_FALSE(UIMgr::Instance().IsOpen(UIId::RemoveAds));
-        s.Tap(BuyButton);
+        s.Tap(SandboxPoints::Buy);
         s.Frames(5);
         EXPECT_TRUE(AdsRemoved());
         EXPECT_EQ(AnalyticsMgr::PendingPurchaseCount(), 0u);
@@ -170,7 +137,7 @@ TEST_F(PayScreensInGameTest, ARestoreReportedByTheStoreRemovesTheAds) {
     BoardScreenSession s(Options());
     ASSERT_TRUE(s.Ready());
     SandboxStore::SetAutoAnswer(std::nullopt);
-    ASSERT_TRUE(Open(s, UIId::RemoveAds));
+    ASSERT_TRUE(s.OpenScreen(UIId::RemoveAds));
     ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
     ASSERT_TRUE(SandboxStore::IsShowing());
     // The test purchase is drawn over the offer: the frame's last command is the overlay's.
@@ -181,7 +148,7 @@ TEST_F(PayScreensInGameTest, ARestoreReportedByTheStoreRemovesTheAds) {
     while (top && top->Parent() && top->Name() != SandboxStore::OverlayName)
         top = top->Parent();
     EXPECT_TRUE(top && top->Name() == SandboxStore::OverlayName) << "the panel is covered by the screens";
-    s.Tap(RestoreButton);
+    s.Tap(SandboxPoints::Restore);
     s.RunFor(1);
     EXPECT_TRUE(AdsRemoved());
     EXPECT_FALSE(UIMgr::Instance().IsOpen(UIId::RemoveAds)) << "the offer closes once the ads are removed";
@@ -224,7 +191,7 @@ TEST_F(PayScreensInGameTest, APaidRefreshChargesOnceAndRenewsItsGroup) {
 
     // Nine diamonds: nothing spent, the screen closes.
     PropMgr::Instance().SetProp(ResourceType::Diamond, 9);
-    ASSERT_TRUE(Open(s, UIId::PayRefresh, Args(ShopGroupKind::FlashSale)));
+    ASSERT_TRUE(s.OpenScreen(UIId::PayRefresh, Args(ShopGroupKind::FlashSale)));
     auto* view = UIMgr::Instance().GetView<UIPayRefreshView>(UIId::PayRefresh);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->TimeLeftTxt()->Text().empty()) << "the group's countdown";
@@ -238,7 +205,7 @@ TEST_F(PayScreensInGameTest, APaidRefreshChargesOnceAndRenewsItsGroup) {
     PropMgr::Instance().SetProp(ResourceType::Diamond, 30);
     flash->Record()->ResetTime -= 3600; // so that a refresh shows as a later reset time
     const double resetBefore = flash->Record()->ResetTime;
-    ASSERT_TRUE(Open(s, UIId::PayRefresh, Args(ShopGroupKind::FlashSale)));
+    ASSERT_TRUE(s.OpenScreen(UIId::PayRefresh, Args(ShopGroupKind::FlashSale)));
     ASSERT_TRUE(TapIn(s, UIId::PayRefresh, PayRefreshPaths::Buy));
     TapIn(s, UIId::PayRefresh, PayRefreshPaths::Buy);
     s.RunFor(1);
@@ -256,7 +223,7 @@ TEST_F(PayScreensInGameTest, ACoolDownSkipChargesOnceAndEndsTheCoolDown) {
     const int price = item->GetSpeedUpPrice();
     ASSERT_GT(price, 0);
     PropMgr::Instance().SetProp(ResourceType::Diamond, price * 2 + 1);
-    ASSERT_TRUE(Open(s, UIId::PayCd, Args(item)));
+    ASSERT_TRUE(s.OpenScreen(UIId::PayCd, Args(item)));
     auto* view = UIMgr::Instance().GetView<PayCdView>(UIId::PayCd);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->PriceTxt()->Text(), std::to_string(price));
@@ -277,7 +244,7 @@ TEST_F(PayScreensInGameTest, ACoolDownSkipChargesOnceAndEndsTheCoolDown) {
     MergeEntity* second = LockedItem();
     ASSERT_NE(second, nullptr);
     PropMgr::Instance().SetProp(ResourceType::Diamond, 0);
-    ASSERT_TRUE(Open(s, UIId::PayCd, Args(second)));
+    ASSERT_TRUE(s.OpenScreen(UIId::PayCd, Args(second)));
     ASSERT_TRUE(TapIn(s, UIId::PayCd, PayCdPaths::Buy));
     s.RunFor(0.5);
     EXPECT_EQ(Diamonds(), 0);
@@ -329,33 +296,32 @@ class PayScreensShotTest : public PayScreensInGameTest, public ::testing::WithPa
 
 TEST_P(PayScreensShotTest, TheThreeScreensAndTheTestPurchasePanel) {
     const std::string lang = GetParam();
-    const fs::path shots = ShotDir();
-    fs::create_directories(shots);
+    MakeShotDir();
     BoardScreenSession s(Options(lang, true));
     ASSERT_TRUE(s.Ready());
     SaveMgr::SetInt(Key::UnlockShopEntry, 1);
     ShopMgr::Instance().RefreshAll();
 
-    ASSERT_TRUE(Open(s, UIId::PayRefresh, Args(ShopGroupKind::FlashSale)));
+    ASSERT_TRUE(s.OpenScreen(UIId::PayRefresh, Args(ShopGroupKind::FlashSale)));
     s.RunFor(1.2);
     EXPECT_TRUE(s.Shot(shots / ("shop-pay-refresh-" + lang + ".png")));
-    Close(s, UIId::PayRefresh);
+    s.CloseScreen(UIId::PayRefresh);
 
     MergeEntity* item = LockedItem();
     ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(Open(s, UIId::PayCd, Args(item)));
+    ASSERT_TRUE(s.OpenScreen(UIId::PayCd, Args(item)));
     s.RunFor(1.2);
     EXPECT_TRUE(s.Shot(shots / ("shop-pay-cd-" + lang + ".png")));
-    Close(s, UIId::PayCd);
+    s.CloseScreen(UIId::PayCd);
 
     SandboxStore::SetAutoAnswer(std::nullopt);
-    ASSERT_TRUE(Open(s, UIId::RemoveAds));
+    ASSERT_TRUE(s.OpenScreen(UIId::RemoveAds));
     EXPECT_TRUE(s.Shot(shots / ("shop-remove-ads-" + lang + ".png")));
     ASSERT_TRUE(TapIn(s, UIId::RemoveAds, RemoveAdsPaths::Buy));
     s.RunFor(0.5);
     ASSERT_TRUE(SandboxStore::IsShowing());
     EXPECT_TRUE(s.Shot(shots / ("shop-test-purchase-" + lang + ".png")));
-    s.Tap(CancelButton);
+    s.Tap(SandboxPoints::Cancel);
     s.Frames(3);
 }
 

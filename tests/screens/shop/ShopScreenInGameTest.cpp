@@ -4,9 +4,10 @@
 // as the energy group's prices say, flying from the tapped product; a price short of diamonds turning to the
 // diamond tab. Pictures of both tabs in English and Chinese go to $MERGE_UI_SHOT_DIR, else ./ui-shots:
 // shop-screen-{diamond,energy,map-button}-{en,zh}.png.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/screens/shop/ShopHost.h"
 #include "tests/ui/UiShooter.h"
+#include "tests/systems/SandboxPoints.h"
 
 #include "board/shop/ShopGroupKinds.h"
 #include "board/shop/ShopMgr.h"
@@ -38,23 +39,12 @@ using Key = PlayerDataKey;
 using Engine::Vec2;
 using P = ShopScreenPaths;
 
-// The sandbox store's cancel button (the headless screen is 720 x 1280, y up).
-constexpr Vec2 CancelButton{360 + 130, 640 - 120};
-
-class ShopScreenInGameTest : public ::testing::Test {
+class ShopScreenInGameTest : public SessionFixture<> {
 protected:
-    void SetUp() override { data = Engine::Testing::MakeTempDir("merge-shop-screen"); }
+    ShopScreenInGameTest() : SessionFixture("merge-shop-screen") {}
     void TearDown() override {
         SandboxStore::Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    BoardScreenSession::Options Options(const std::string& lang = "en", bool pictures = false) {
-        BoardScreenSession::Options o;
-        o.data = data;
-        o.lang = lang;
-        o.pictures = pictures;
-        return o;
+        SessionFixture::TearDown();
     }
     static UIShopView* Shop() { return UIMgr::Instance().GetView<UIShopView>(UIId::Shop); }
     static bool TapAt(BoardScreenSession& s, Engine::Node* node) {
@@ -115,8 +105,6 @@ protected:
         return nullptr;
     }
     static int Prop(ResourceType type) { return PropMgr::Instance().GetProp(type); }
-
-    fs::path data;
 };
 
 TEST_F(ShopScreenInGameTest, TheMapButtonOpensTheDiamondTabAndTheTabsSwitchTheColumn) {
@@ -225,7 +213,7 @@ TEST_F(ShopScreenInGameTest, ADiamondPackThroughTheStoreIsGrantedOnceShownAndKep
         for (const std::optional<bool> answer : {std::optional<bool>(false), std::optional<bool>()}) {
             SandboxStore::SetAutoAnswer(answer);
             ASSERT_TRUE(TapAt(s, pack->GetNode()->Find(ShopBuyNodePaths::BuyButton)));
-            if (!answer) s.Tap(CancelButton);
+            if (!answer) s.Tap(SandboxPoints::Cancel);
             s.Frames(5);
             EXPECT_FALSE(SandboxStore::IsShowing());
             EXPECT_EQ(Prop(ResourceType::Diamond), diamonds);
@@ -296,8 +284,7 @@ TEST_F(ShopScreenInGameTest, EnergyForDiamondsCostsWhatTheEnergyGroupSaysAndFlie
 }
 
 TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
-    const fs::path dir = ShotDir();
-    fs::create_directories(dir);
+    MakeShotDir();
     for (const char* lang : {"en", "zh"}) {
         // A data folder per language: the first session's saved language would win over the second's.
         BoardScreenSession::Options o = Options(lang, true);
@@ -309,7 +296,7 @@ TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
             s.RunFor(0.5);
             const std::string name = std::string("shop-screen-") + (tab == ShopTab::Diamond ? "diamond" : "energy") +
                                      "-" + lang + ".png";
-            EXPECT_TRUE(s.Shot(dir / name)) << name;
+            EXPECT_TRUE(s.Shot(shots / name)) << name;
             UIMgr::Instance().Close(UIId::Shop);
             s.RunFor(1);
         }
@@ -317,7 +304,7 @@ TEST_F(ShopScreenInGameTest, PicturesOfBothTabs) {
         ASSERT_TRUE(OpenFromMap(s));
         UIMgr::Instance().Close(UIId::Shop);
         s.RunFor(1.5);
-        EXPECT_TRUE(s.Shot(dir / (std::string("shop-screen-map-button-") + lang + ".png")));
+        EXPECT_TRUE(s.Shot(shots / (std::string("shop-screen-map-button-") + lang + ".png")));
     }
 }
 

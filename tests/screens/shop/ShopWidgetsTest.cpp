@@ -2,7 +2,7 @@
 // own: the grid and its node kinds, each price form, stock and sold-out, the advert cool-down, the animated
 // refresh, the gift packs' contents, discount and buys left, and the gift carousel's pages, turns and swipes.
 // Purchases are tapped through the real input path and go through the shop logic.
-#include "tests/app/BoardScreenSession.h"
+#include "tests/app/SessionFixture.h"
 #include "tests/screens/shop/ShopHost.h"
 #include "tests/ui/BoundTemplateCheck.h"
 
@@ -56,13 +56,12 @@ int ShownNodes(const UIShopBuyGroupWidget& widget) {
     return shown;
 }
 
-class ShopWidgetsTest : public ::testing::Test {
+class ShopWidgetsTest : public SessionFixture<> {
 protected:
+    ShopWidgetsTest() : SessionFixture("merge-shop-widgets") {}
     void SetUp() override {
-        data = Engine::Testing::MakeTempDir("merge-shop-widgets");
-        BoardScreenSession::Options o;
-        o.data = data;
-        session = std::make_unique<BoardScreenSession>(o);
+        SessionFixture::SetUp();
+        session = std::make_unique<BoardScreenSession>(Options());
         ASSERT_TRUE(session->Ready());
         host = std::make_unique<ShopHost>();
         ASSERT_TRUE(host->Ready());
@@ -74,8 +73,7 @@ protected:
         session.reset();
         // The groups of the tests' own leave the shop with the session.
         ShopMgr::Instance().Reset();
-        std::error_code ec;
-        fs::remove_all(data, ec);
+        SessionFixture::TearDown();
     }
     BoardScreenSession& s() { return *session; }
     static ShopGroup* Group(ShopGroupKind kind) { return ShopMgr::Instance().GetGroup(kind); }
@@ -87,7 +85,6 @@ protected:
         return true;
     }
 
-    fs::path data;
     std::unique_ptr<BoardScreenSession> session;
     std::unique_ptr<ShopHost> host;
 };
