@@ -14,6 +14,7 @@
 #include "ui/ZEventListener.h"
 
 #include <fmt/format.h>
+#include <map>
 
 namespace Game {
 
@@ -122,6 +123,25 @@ Engine::Vec2 ShopWidgets::Cell(int i, int columns, Engine::Vec2 cell, Engine::Ve
     const float column = static_cast<float>(i % columns);
     const float row = static_cast<float>(i / columns);
     return {cell.x / 2 + (cell.x + spacing.x) * column - rowWidth / 2, -(top + (cell.y + spacing.y) * row)};
+}
+
+Engine::Vec2 ShopWidgets::TemplateSize(PrefabName name) {
+    static std::map<PrefabName, Engine::Vec2> sizes;
+    if (auto it = sizes.find(name); it != sizes.end()) return it->second;
+    Engine::Vec2 size{0, 0};
+    ResMgr* res = ResMgr::Instance();
+    if (Engine::Node* probe = res ? res->Spawn(name, nullptr) : nullptr) {
+        if (auto* rect = probe->Get<Engine::UiRect>()) size = rect->SizeOffset();
+        probe->Destroy();
+    }
+    sizes[name] = size;
+    return size;
+}
+
+void ShopWidgets::AddClock(Engine::Node* slot) {
+    ResMgr* res = ResMgr::Instance();
+    if (Engine::Node* clock = slot && res ? res->Spawn(PrefabName::UI_COMMON_CLOCK, slot) : nullptr)
+        if (auto* rect = clock->Get<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
 }
 
 } // namespace Game

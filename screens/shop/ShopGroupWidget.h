@@ -117,6 +117,10 @@ struct ShopWidgets {
     // The centre-x and top-y offset of cell i of a grid of cells (w, h), spacing (sx, sy), columns, top margin,
     // in a row of total width rowWidth (nodes anchored and pivoted at the top centre of the grid).
     static Engine::Vec2 Cell(int i, int columns, Engine::Vec2 cell, Engine::Vec2 spacing, float top, float rowWidth);
+    // The size of a template's root, read once from a copy that is thrown away; {0, 0} when none can be made.
+    static Engine::Vec2 TemplateSize(PrefabName name);
+    // The common clock icon, centred in its slot; nothing without a slot.
+    static void AddClock(Engine::Node* slot);
 };
 
 } // namespace Game
