@@ -80,6 +80,16 @@ std::string ShopWidgets::PriceText(PurchaseProductId product) {
     return CommodityInfoMgr::Instance().GetDisplayPrice(product);
 }
 
+std::string ShopWidgets::FormatKey(std::string_view key, int value) {
+    const std::string pattern = UIText::Localise(key);
+    try {
+        return fmt::format(fmt::runtime(pattern), value);
+    } catch (const fmt::format_error&) {
+        Log::Warn("ShopWidgets: the text of {0} does not fit its number: \"{1}\"", key, pattern);
+        return pattern;
+    }
+}
+
 std::string ShopWidgets::DiscountText(int percent) {
     // A cut of up to 100% is "30%\nOFF"; a pack worth more than its price says how much more ("500%\nMORE").
     return fmt::format("{0}%\n{1}", percent, UIText::Localise(percent <= 100 ? "Discount" : "GiftMoreValue"));

@@ -20,6 +20,7 @@
 #include "engine/scene/Component.h"
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Image;
@@ -101,6 +102,8 @@ struct ShopWidgets {
                               IShopScreen* owner);
     // The store's price of a real-money product ("$ 1.99").
     static std::string PriceText(PurchaseProductId product);
+    // The localised text of a key with "{0}" filled in; a text the number does not fit shows as it stands (logged).
+    static std::string FormatKey(std::string_view key, int value);
     // "30%\nOFF": the discount and the localised "Discount".
     static std::string DiscountText(int percent);
     // The product reads free now: the store confirmed its purchase and the shop has not delivered it yet.

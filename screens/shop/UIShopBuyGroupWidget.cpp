@@ -101,7 +101,7 @@ void UIShopBuyNodeWidget::RefreshCount() {
     const int left = product->GetRemaining();
     Engine::Label* count = Text(NodePaths::Count);
     if (left > 0) {
-        if (count) count->SetText(fmt::format(fmt::runtime(UIText::Localise("ProductLeftDesc")), left));
+        if (count) count->SetText(ShopWidgets::FormatKey("ProductLeftDesc", left));
     } else if (product->nameKey.empty()) {
         std::string name;
         if (product->Type() == ShopProductType::Entity)

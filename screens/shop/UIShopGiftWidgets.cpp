@@ -167,7 +167,7 @@ void UIShopGiftGroupWidget::RefreshGroup(bool) {
     UIBindings::SetShown(Find(ShopGiftGroupPaths::Refresh), refreshes);
     if (refreshes) TickGroup();
     if (Engine::Label* count = Text(ShopGiftGroupPaths::Count))
-        count->SetText(fmt::format(fmt::runtime(UIText::Localise("GiftLeft")), std::max(0, shopGroup->RemainingBuys())));
+        count->SetText(ShopWidgets::FormatKey("GiftLeft", std::max(0, shopGroup->RemainingBuys())));
     UIBindings::SetShown(Find(ShopGiftGroupPaths::Count), shopGroup->buyLimit > 0);
     UIText::SetText(Text(ShopGiftGroupPaths::RefreshDesc), "ShopRefreshTimeDesc");
 }
