@@ -14,6 +14,7 @@
 #include "ui/ZEventListener.h"
 
 #include <fmt/format.h>
+#include <map>
 
 namespace Game {
 
@@ -79,6 +80,16 @@ std::string ShopWidgets::PriceText(PurchaseProductId product) {
     return CommodityInfoMgr::Instance().GetDisplayPrice(product);
 }
 
+std::string ShopWidgets::FormatKey(std::string_view key, int value) {
+    const std::string pattern = UIText::Localise(key);
+    try {
+        return fmt::format(fmt::runtime(pattern), value);
+    } catch (const fmt::format_error&) {
+        Log::Warn("ShopWidgets: the text of {0} does not fit its number: \"{1}\"", key, pattern);
+        return pattern;
+    }
+}
+
 std::string ShopWidgets::DiscountText(int percent) {
     // A cut of up to 100% is "30%\nOFF"; a pack worth more than its price says how much more ("500%\nMORE").
     return fmt::format("{0}%\n{1}", percent, UIText::Localise(percent <= 100 ? "Discount" : "GiftMoreValue"));
@@ -122,6 +133,25 @@ Engine::Vec2 ShopWidgets::Cell(int i, int columns, Engine::Vec2 cell, Engine::Ve
     const float column = static_cast<float>(i % columns);
     const float row = static_cast<float>(i / columns);
     return {cell.x / 2 + (cell.x + spacing.x) * column - rowWidth / 2, -(top + (cell.y + spacing.y) * row)};
+}
+
+Engine::Vec2 ShopWidgets::TemplateSize(PrefabName name) {
+    static std::map<PrefabName, Engine::Vec2> sizes;
+    if (auto it = sizes.find(name); it != sizes.end()) return it->second;
+    Engine::Vec2 size{0, 0};
+    ResMgr* res = ResMgr::Instance();
+    if (Engine::Node* probe = res ? res->Spawn(name, nullptr) : nullptr) {
+        if (auto* rect = probe->Get<Engine::UiRect>()) size = rect->SizeOffset();
+        probe->Destroy();
+    }
+    sizes[name] = size;
+    return size;
+}
+
+void ShopWidgets::AddClock(Engine::Node* slot) {
+    ResMgr* res = ResMgr::Instance();
+    if (Engine::Node* clock = slot && res ? res->Spawn(PrefabName::UI_COMMON_CLOCK, slot) : nullptr)
+        if (auto* rect = clock->Get<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
 }
 
 } // namespace Game

@@ -20,6 +20,7 @@
 #include "engine/scene/Component.h"
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Image;
@@ -101,6 +102,8 @@ struct ShopWidgets {
                               IShopScreen* owner);
     // The store's price of a real-money product ("$ 1.99").
     static std::string PriceText(PurchaseProductId product);
+    // The localised text of a key with "{0}" filled in; a text the number does not fit shows as it stands (logged).
+    static std::string FormatKey(std::string_view key, int value);
     // "30%\nOFF": the discount and the localised "Discount".
     static std::string DiscountText(int percent);
     // The product reads free now: the store confirmed its purchase and the shop has not delivered it yet.
@@ -117,6 +120,10 @@ struct ShopWidgets {
     // The centre-x and top-y offset of cell i of a grid of cells (w, h), spacing (sx, sy), columns, top margin,
     // in a row of total width rowWidth (nodes anchored and pivoted at the top centre of the grid).
     static Engine::Vec2 Cell(int i, int columns, Engine::Vec2 cell, Engine::Vec2 spacing, float top, float rowWidth);
+    // The size of a template's root, read once from a copy that is thrown away; {0, 0} when none can be made.
+    static Engine::Vec2 TemplateSize(PrefabName name);
+    // The common clock icon, centred in its slot; nothing without a slot.
+    static void AddClock(Engine::Node* slot);
 };
 
 } // namespace Game

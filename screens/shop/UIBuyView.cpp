@@ -18,6 +18,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
+#include "screens/shop/ShopViewEvents.h"
 #include "systems/props/PropMgr.h"
 #include "systems/services/AttributionLogger.h"
 #include "ui/GameUtil.h"
@@ -354,15 +355,10 @@ void UIBuyController::RegisterEvents(bool add) {
                                      ZEventType::OnAddProp,       ZEventType::RecordBuyNode,   ZEventType::OnGetShopAwards,
                                      ZEventType::OnVideoAdOver,   ZEventType::LayoutShopGroup, ZEventType::OnShopLocate};
     if (!add) {
-        for (ZEventType event : events)
-            ZEventSystem::Unregist(event, this);
+        UnregistAll(events, this);
         return;
     }
-    auto on = [this](ZEventType event, auto handle) {
-        ZEventSystem::Regist(event, this, ZeventHandler::For(this, [this, handle](const EventArgs& args) {
-                                 if (UIBuyView* v = GetView()) handle(*v, args);
-                             }));
-    };
+    const auto on = [this](ZEventType event, auto handle) { ForwardToView(this, event, handle); };
     on(ZEventType::OnPaySuccess, [](UIBuyView& v, const EventArgs& a) {
         v.OnPaySuccess(ArgAt<PurchaseProductId>(a, 0, PurchaseProductId::None));
     });

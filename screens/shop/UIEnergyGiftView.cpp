@@ -72,10 +72,6 @@ void SetScale(Engine::Node* node, float scale) {
     if (node) node->SetLocalScale(scale);
 }
 
-double Now() {
-    return GameClock::EngineTime();
-}
-
 EnergyGiftMgr& Gifts() {
     return EnergyGiftMgr::Instance();
 }
@@ -404,24 +400,20 @@ Engine::Routine UIEnergyGiftView::PlayCloseAnim() {
 void UIEnergyGiftView::OnShow() {
     videoStage = -1;
     RefreshNodes();
-    lastTickTime = Now();
+    lastTickTime = GameClock::EngineTime();
     RefreshTimeLeft();
-    if (!boardLocked) {
-        boardLocked = true;
-        MergeTouchInput::Instance().Block();
-    }
+    MergeTouchInput::Instance().Block();
     AnalyticsMgr::ReportVideoStage(AdStage::Appear, AdPlacement::energygift);
 }
 
 void UIEnergyGiftView::OnHide() {
     videoStage = -1;
-    if (boardLocked) MergeTouchInput::Instance().Unblock();
-    boardLocked = false;
+    MergeTouchInput::Instance().Unblock();
 }
 
 void UIEnergyGiftView::OnTick() {
-    if (Now() - lastTickTime < CountdownSeconds) return;
-    lastTickTime = Now();
+    if (GameClock::EngineTime() - lastTickTime < CountdownSeconds) return;
+    lastTickTime = GameClock::EngineTime();
     RefreshTimeLeft();
 }
 
@@ -434,7 +426,7 @@ void UIEnergyGiftView::RefreshTimeLeft() {
 
 Engine::Vec2 UIEnergyGiftView::SlotPos(int slot) {
     if (slot < 0 || slot >= WindowSize) return {0, 0};
-    Engine::UiRect* rect = RectOf(UIBindings::Find(root.Get(), Paths::Slots[static_cast<std::size_t>(slot)]));
+    Engine::UiRect* rect = UIBindings::FindAs<Engine::UiRect>(root.Get(), Paths::Slots[static_cast<std::size_t>(slot)]);
     return rect ? rect->AnchorPos() : Engine::Vec2{0, 0};
 }
 

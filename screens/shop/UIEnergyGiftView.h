@@ -236,7 +236,6 @@ private:
     double lastTickTime = -1e9;
     int videoStage = -1;
     bool animating = false;
-    bool boardLocked = false;
 };
 
 class UIEnergyGiftCtrl : public UIController<UIEnergyGiftView> {

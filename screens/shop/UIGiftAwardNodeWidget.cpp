@@ -83,16 +83,6 @@ constexpr std::array kTemplates = {
     UIBoundTemplate{"UI_LIMITED_BOOSTER_GIFT", kLimited},
 };
 
-Engine::Node* FindIn(Engine::Node* root, std::string_view path) {
-    return root && !path.empty() ? UIBindings::Find(root, path) : nullptr;
-}
-
-Engine::Label* LabelIn(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = FindIn(root, path);
-    return node ? node->Get<Engine::Label>() : nullptr;
-}
-
-
 // A node made from a template under parent, on the parent's layer.
 Engine::Node* SpawnUnder(PrefabName name, Engine::Node* parent) {
     ResMgr* res = ResMgr::Instance();
@@ -110,14 +100,13 @@ std::span<const UIBoundTemplate> GiftPackTemplates() {
 // --- award tile ---
 
 Engine::Image* UIgiftAwardNodeWidget::Icon() const {
-    Engine::Node* icon = FindIn(GetNode(), GiftAwardPaths::Icon);
-    return icon ? icon->Get<Engine::Image>() : nullptr;
+    return UIBindings::FindAs<Engine::Image>(GetNode(), GiftAwardPaths::Icon);
 }
 
 void UIgiftAwardNodeWidget::InitAward() {
     if (initialised) return;
     initialised = true;
-    Engine::Node* info = FindIn(GetNode(), GiftAwardPaths::Info);
+    Engine::Node* info = UIBindings::Find(GetNode(), GiftAwardPaths::Info);
     infoSub = UIBindings::OnTap(info ? info->GetOrAdd<Engine::Button>() : nullptr, Life().Token(),
                                 [this] { OnInfoClick(); });
 }
@@ -146,12 +135,12 @@ void UIgiftAwardNodeWidget::SetProduct(const ShopProduct& product, float iconSca
         }
     }
     ShopWidgets::ShowSprite(Icon(), sprite, scale);
-    UIBindings::SetShown(FindIn(GetNode(), GiftAwardPaths::Info), entityConfig != nullptr);
+    UIBindings::SetShown(UIBindings::Find(GetNode(), GiftAwardPaths::Info), entityConfig != nullptr);
     RefreshCount();
 }
 
 void UIgiftAwardNodeWidget::RefreshCount() {
-    if (Engine::Label* label = LabelIn(GetNode(), GiftAwardPaths::Count))
+    if (Engine::Label* label = UIBindings::FindAs<Engine::Label>(GetNode(), GiftAwardPaths::Count))
         LanguageMgr::Instance().SetRawText(label, AmountText(type, id, count), false, false);
 }
 
@@ -176,11 +165,11 @@ void UIGiftPackView::Unbind() {
 }
 
 Engine::Node* UIGiftPackView::Find(std::string_view path) const {
-    return FindIn(root.Get(), path);
+    return path.empty() ? nullptr : UIBindings::Find(root.Get(), path);
 }
 
 Engine::Label* UIGiftPackView::Text(std::string_view path) const {
-    return LabelIn(root.Get(), path);
+    return path.empty() ? nullptr : UIBindings::FindAs<Engine::Label>(root.Get(), path);
 }
 
 void UIGiftPackView::OnCreate() {
@@ -274,19 +263,13 @@ void UIGiftPackView::RefreshTime() {
 void UIGiftPackView::OnShow() {
     // The first tick redraws the countdown: the opener may start the offer's time right after the open.
     lastTickTime = GameClock::EngineTime() - TickSeconds;
-    if (!locked) {
-        MergeTouchInput::Instance().Block();
-        locked = true;
-    }
+    MergeTouchInput::Instance().Block();
     if (Spec().reportImpression)
         if (ShopGroup* group = Group()) group->OnShown();
 }
 
 void UIGiftPackView::OnHide() {
-    if (locked) {
-        MergeTouchInput::Instance().Unblock();
-        locked = false;
-    }
+    MergeTouchInput::Instance().Unblock();
 }
 
 void UIGiftPackView::OnTick() {

@@ -151,6 +151,7 @@ public:
     // The seconds the countdown shows (never below 0); -1 for a screen without one.
     double SecondsLeft() const;
     const std::vector<UIgiftAwardNodeWidget*>& AwardNodes() const { return awardNodes; }
+    // The element at one of the screen's paths; null, without a log line, for a path it leaves empty.
     Engine::Node* Find(std::string_view path) const;
     Engine::Label* Text(std::string_view path) const;
 
@@ -162,7 +163,6 @@ private:
     std::vector<UIgiftAwardNodeWidget*> awardNodes;
     OrderSource openFrom = OrderSource::None;
     double lastTickTime = 0;
-    bool locked = false;
 };
 
 // The controller of a pack screen: argument 0 is where it was opened from (None when absent); while open it

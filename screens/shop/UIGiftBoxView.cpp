@@ -171,16 +171,12 @@ void UIGiftBoxView::OnShow() {
     UIBindings::SetShown(ContinueGo(), false);
     RecycleAllAwardNodes();
     if (collectEffect && collectEffect->Instance()) collectEffect->Instance()->SetActive(false);
-    if (!boardLocked) {
-        boardLocked = true;
-        MergeTouchInput::Instance().Block();
-    }
+    MergeTouchInput::Instance().Block();
     Engine::Ctx().routines->Global().Start(Life().Token(), OpenBoxRoutine());
 }
 
 void UIGiftBoxView::OnHide() {
-    if (boardLocked) MergeTouchInput::Instance().Unblock();
-    boardLocked = false;
+    MergeTouchInput::Instance().Unblock();
     if (!granted && !contents.empty()) {
         Log::Warn("UIGiftBoxView: closed before it was opened, its {0} award(s) are granted now", contents.size());
         Grant();

@@ -145,7 +145,6 @@ private:
     Engine::Vec2 startPoint{0, 0};
     bool granted = false;
     bool revealed = false;
-    bool boardLocked = false;
 };
 
 class UIGiftBoxCtrl : public UIController<UIGiftBoxView> {

@@ -2,7 +2,6 @@
 
 #include "board/shop/ShopMgr.h"
 #include "core/GameClock.h"
-#include "core/Log.h"
 #include "core/ResMgr.h"
 #include "core/RoutineTask.h"
 #include "core/ZEventSystem.h"
@@ -11,6 +10,7 @@
 #include "engine/canvas/UiRect.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
+#include "screens/shop/ShopGroupWidget.h"
 #include "screens/shop/UIPurchaseCoolDownView.h"
 #include "screens/shop/UIRemoveAdsView.h"
 #include "systems/language/LanguageMgr.h"
@@ -20,8 +20,6 @@
 #include "ui/UIText.h"
 #include "ui/UITopWidget.h"
 #include "ui/ZEventListener.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <string>
@@ -38,16 +36,6 @@ void RegisterShopPayScreens(Engine::ComponentRegistry& registry) {
 }
 
 namespace {
-
-// A translated pattern with "{0}"; a pattern the arguments do not fit shows as it stands.
-std::string FormatText(const std::string& pattern, int value) {
-    try {
-        return fmt::format(fmt::runtime(pattern), value);
-    } catch (const fmt::format_error&) {
-        Log::Warn("UIPayRefreshView: bad text pattern \"{0}\"", pattern);
-        return pattern;
-    }
-}
 
 // Closes this screen and the buy screen, waits until both have closed, then runs the diamond shortage flow.
 Engine::Routine NotEnoughRoutine() {
@@ -117,7 +105,7 @@ void UIPayRefreshView::OnCreate() {
 void UIPayRefreshView::RefreshTexts() {
     UIText::SetText(UIBindings::Element(root, titleTxt, PayRefreshPaths::Title), TitleKey);
     if (Engine::Label* desc = UIBindings::Element(root, descTxt, PayRefreshPaths::Desc))
-        LanguageMgr::Instance().SetRawText(desc, FormatText(UIText::Localise(DescKey), Price), true);
+        LanguageMgr::Instance().SetRawText(desc, ShopWidgets::FormatKey(DescKey, Price), true);
 }
 
 Engine::Routine UIPayRefreshView::PlayOpenAnim() {

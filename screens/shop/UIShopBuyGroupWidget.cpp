@@ -7,11 +7,9 @@
 #include "core/ResMgr.h"
 #include "core/ZEventSystem.h"
 #include "core/config/ConfigMgr.h"
-#include "engine/app/Context.h"
 #include "engine/canvas/Image.h"
 #include "engine/canvas/Label.h"
 #include "engine/canvas/UiRect.h"
-#include "engine/platform/Clock.h"
 #include "engine/scene/Node.h"
 #include "proto/merge_config.pb.h"
 #include "systems/props/PropMgr.h"
@@ -24,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 namespace Game {
@@ -36,36 +33,8 @@ using Engine::Tweens;
 using GroupPaths = ShopBuyGroupPaths;
 using NodePaths = ShopBuyNodePaths;
 
-float Now() {
-    return Engine::Ctx().clock ? static_cast<float>(Engine::Ctx().clock->GameTime()) : 0.0f;
-}
-
-Engine::UiRect* RectAt(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = UIBindings::Find(root, path);
-    return node ? node->Get<Engine::UiRect>() : nullptr;
-}
-
-Engine::Label* LabelAt(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = UIBindings::Find(root, path);
-    return node ? node->Get<Engine::Label>() : nullptr;
-}
-
 void Show(Engine::Node* root, std::string_view path, bool shown) {
     UIBindings::SetShown(UIBindings::Find(root, path), shown);
-}
-
-// The size of a template's root, read once from a copy that is thrown away.
-Engine::Vec2 TemplateSize(PrefabName name) {
-    static std::map<PrefabName, Engine::Vec2> sizes;
-    if (auto it = sizes.find(name); it != sizes.end()) return it->second;
-    Engine::Vec2 size{0, 0};
-    ResMgr* res = ResMgr::Instance();
-    if (Engine::Node* probe = res ? res->Spawn(name, nullptr) : nullptr) {
-        if (auto* rect = probe->Get<Engine::UiRect>()) size = rect->SizeOffset();
-        probe->Destroy();
-    }
-    sizes[name] = size;
-    return size;
 }
 
 } // namespace
@@ -81,7 +50,7 @@ Engine::Node* UIShopBuyNodeWidget::Find(std::string_view path) const {
 }
 
 Engine::Label* UIShopBuyNodeWidget::Text(std::string_view path) const {
-    return LabelAt(GetNode(), path);
+    return UIBindings::FindAs<Engine::Label>(GetNode(), path);
 }
 
 void UIShopBuyNodeWidget::InitNode(Engine::ScrollView* list) {
@@ -132,7 +101,7 @@ void UIShopBuyNodeWidget::RefreshCount() {
     const int left = product->GetRemaining();
     Engine::Label* count = Text(NodePaths::Count);
     if (left > 0) {
-        if (count) count->SetText(fmt::format(fmt::runtime(UIText::Localise("ProductLeftDesc")), left));
+        if (count) count->SetText(ShopWidgets::FormatKey("ProductLeftDesc", left));
     } else if (product->nameKey.empty()) {
         std::string name;
         if (product->Type() == ShopProductType::Entity)
@@ -203,7 +172,7 @@ void UIShopBuyNodeWidget::RefreshAdCooldown() {
 }
 
 void UIShopBuyNodeWidget::OnUpdate() {
-    const float now = Now();
+    const auto now = static_cast<float>(GameClock::EngineTime());
     if (now - lastAdCheck <= AdCooldownCheck) return;
     lastAdCheck = now;
     RefreshAdCooldown();
@@ -284,7 +253,7 @@ Engine::Node* UIShopBuyGroupWidget::Find(std::string_view path) const {
 }
 
 Engine::Label* UIShopBuyGroupWidget::Text(std::string_view path) const {
-    return LabelAt(GetNode(), path);
+    return UIBindings::FindAs<Engine::Label>(GetNode(), path);
 }
 
 void UIShopBuyGroupWidget::InitGroupWidget(Engine::ScrollView* list, Engine::UiRect* canvas, IShopScreen* screen) {
@@ -297,11 +266,9 @@ void UIShopBuyGroupWidget::InitGroupWidget(Engine::ScrollView* list, Engine::UiR
         buy->OnClick = [this] { OnBuyAllClick(); };
     if (ZEventListener* refresh = ShopWidgets::Listener(Find(GroupPaths::Refresh), list))
         refresh->OnClick = [this] { OnRefreshClick(); };
-    nodeSize = TemplateSize(PrefabName::UI_SHOP_BUY_NODE_WIDGET);
-    bigNodeSize = TemplateSize(PrefabName::UI_SHOP_BUY_NODE_BIG_WIDGET);
-    if (Engine::Node* clock = Find(GroupPaths::Clock); clock && ResMgr::Instance())
-        if (Engine::Node* spawned = ResMgr::Instance()->Spawn(PrefabName::UI_COMMON_CLOCK, clock))
-            if (auto* rect = spawned->Get<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
+    nodeSize = ShopWidgets::TemplateSize(PrefabName::UI_SHOP_BUY_NODE_WIDGET);
+    bigNodeSize = ShopWidgets::TemplateSize(PrefabName::UI_SHOP_BUY_NODE_BIG_WIDGET);
+    ShopWidgets::AddClock(Find(GroupPaths::Clock));
     ZEventSystem::Regist(ZEventType::OnShopRefresh, this, ZeventHandler::For(this, [this](const EventArgs& args) {
                              if (!shopGroup) return;
                              if (ArgAt<ShopGroupKind>(args, 0, ShopGroupKind::None) != shopGroup->kind) return;
@@ -347,11 +314,12 @@ void UIShopBuyGroupWidget::RefreshGroup(bool animate) {
     if (!root) return;
     // A new pass: the flips of an earlier one that end from here on count for nothing.
     pendingFlips.reset();
-    if (Engine::UiRect* head = RectAt(GetNode(), GroupPaths::Head)) head->SetAnchorPos({0, 0});
+    if (Engine::UiRect* head = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::Head))
+        head->SetAnchorPos({0, 0});
     if (shopGroup) UIText::SetText(Text(GroupPaths::Title), shopGroup->GetTitleKey());
     float y = 0;
-    if (Engine::UiRect* head = RectAt(GetNode(), GroupPaths::Head)) y = head->Size().y;
-    Engine::UiRect* grid = RectAt(GetNode(), GroupPaths::Products);
+    if (Engine::UiRect* head = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::Head)) y = head->Size().y;
+    Engine::UiRect* grid = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::Products);
     if (grid) grid->SetAnchorPos({0, -y});
 
     shownProducts.clear();
@@ -427,7 +395,7 @@ void UIShopBuyGroupWidget::RefreshGroup(bool animate) {
     Show(GetNode(), GroupPaths::Refresh, hasRefresh);
     canRefresh = false;
     if (hasRefresh) {
-        if (Engine::UiRect* refresh = RectAt(GetNode(), GroupPaths::Refresh)) {
+        if (Engine::UiRect* refresh = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::Refresh)) {
             refresh->SetAnchorPos({0, -y});
             y += refresh->Size().y;
         }
@@ -442,7 +410,7 @@ void UIShopBuyGroupWidget::RefreshGroup(bool animate) {
     const bool hasBuyAll = shopGroup && shopGroup->purchaseId != PurchaseProductId::None;
     Show(GetNode(), GroupPaths::BuyAll, hasBuyAll);
     if (hasBuyAll) {
-        if (Engine::UiRect* buy = RectAt(GetNode(), GroupPaths::BuyAll)) {
+        if (Engine::UiRect* buy = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::BuyAll)) {
             buy->SetAnchorPos({0, -y});
             y += buy->Size().y;
         }
@@ -453,10 +421,10 @@ void UIShopBuyGroupWidget::RefreshGroup(bool animate) {
 }
 
 void UIShopBuyGroupWidget::LayoutRefreshRow() {
-    Engine::UiRect* flag = RectAt(GetNode(), GroupPaths::RefreshFlag);
-    Engine::UiRect* clock = RectAt(GetNode(), GroupPaths::Clock);
-    Engine::UiRect* time = RectAt(GetNode(), GroupPaths::TimeLeft);
-    Engine::UiRect* desc = RectAt(GetNode(), GroupPaths::RefreshDesc);
+    Engine::UiRect* flag = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::RefreshFlag);
+    Engine::UiRect* clock = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::Clock);
+    Engine::UiRect* time = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::TimeLeft);
+    Engine::UiRect* desc = UIBindings::FindAs<Engine::UiRect>(GetNode(), GroupPaths::RefreshDesc);
     Engine::Label* descLabel = Text(GroupPaths::RefreshDesc);
     Engine::Label* timeLabel = Text(GroupPaths::TimeLeft);
     if (!clock || !time || !desc) return;

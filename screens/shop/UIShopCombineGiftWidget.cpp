@@ -15,7 +15,6 @@
 #include "engine/canvas/TextureImage.h"
 #include "engine/canvas/UiRect.h"
 #include "engine/canvas/UiTweens.h"
-#include "engine/platform/Clock.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 #include "systems/services/AnalyticsMgr.h"
@@ -35,20 +34,6 @@ namespace {
 using Paths = ShopCombineGiftPaths;
 using PagePaths = ShopCombineGiftNodePaths;
 using Key = PlayerDataKey;
-
-float EngineNow() {
-    return Engine::Ctx().clock ? static_cast<float>(Engine::Ctx().clock->GameTime()) : 0.0f;
-}
-
-Engine::UiRect* RectAt(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = UIBindings::Find(root, path);
-    return node ? node->Get<Engine::UiRect>() : nullptr;
-}
-
-Engine::Label* LabelAt(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = UIBindings::Find(root, path);
-    return node ? node->Get<Engine::Label>() : nullptr;
-}
 
 bool Visible(CombineGiftKind kind) {
     switch (kind) {
@@ -76,7 +61,7 @@ void UIShopCombineGiftNodeAward::SetAward(const ShopProduct& product, std::optio
     const int sprite = ShopWidgets::ProductSprite(product, iconScale);
     if (Engine::Node* node = UIBindings::Find(GetNode(), ShopCombineGiftAwardPaths::Item))
         ShopWidgets::ShowSprite(node->Get<Engine::Image>(), sprite, iconScale);
-    if (Engine::Label* count = LabelAt(GetNode(), ShopCombineGiftAwardPaths::Count))
+    if (Engine::Label* count = UIBindings::FindAs<Engine::Label>(GetNode(), ShopCombineGiftAwardPaths::Count))
         count->SetText(fmt::format("x{0}", product.count));
 }
 
@@ -125,7 +110,7 @@ void UIShopCombineGiftNode::SetKind(CombineGiftKind value) {
     RefreshAwards();
     UIBindings::SetShown(UIBindings::Find(GetNode(), PagePaths::Flag), kind == CombineGiftKind::BoosterGift);
     UIBindings::SetShown(UIBindings::Find(GetNode(), PagePaths::TimeLeft), kind != CombineGiftKind::BoosterGift);
-    if (Engine::Label* price = LabelAt(GetNode(), PagePaths::Price))
+    if (Engine::Label* price = UIBindings::FindAs<Engine::Label>(GetNode(), PagePaths::Price))
         price->SetText(shopGroup ? ShopWidgets::PriceText(shopGroup->purchaseId) : std::string());
     UIBindings::SetShown(UIBindings::Find(GetNode(), PagePaths::Off), shopGroup && shopGroup->discountPercent > 0);
     lastTick = -10;
@@ -159,9 +144,10 @@ void UIShopCombineGiftNode::RefreshPackTexts() {
     const char* title = kind == CombineGiftKind::LimitedBoosterGift ? "LimitedBoosterPackTittle"
                         : kind == CombineGiftKind::BoosterGift      ? "BoosterPackTittle"
                                                                     : "DiamondGiftTittle";
-    UIText::SetText(LabelAt(GetNode(), PagePaths::Title), title);
-    if (kind == CombineGiftKind::BoosterGift) UIText::SetText(LabelAt(GetNode(), PagePaths::Flag), "BoosterPackageFlag");
-    if (Engine::Label* off = LabelAt(GetNode(), PagePaths::OffText); off && shopGroup)
+    UIText::SetText(UIBindings::FindAs<Engine::Label>(GetNode(), PagePaths::Title), title);
+    if (kind == CombineGiftKind::BoosterGift)
+        UIText::SetText(UIBindings::FindAs<Engine::Label>(GetNode(), PagePaths::Flag), "BoosterPackageFlag");
+    if (Engine::Label* off = UIBindings::FindAs<Engine::Label>(GetNode(), PagePaths::OffText); off && shopGroup)
         off->SetText(ShopWidgets::DiscountText(shopGroup->discountPercent));
 }
 
@@ -169,12 +155,12 @@ void UIShopCombineGiftNode::TickTime() {
     if (kind == CombineGiftKind::BoosterGift) return;
     const Key key = kind == CombineGiftKind::DiamondGift ? Key::DiamondGiftHideTime : Key::LimitedBoosterGiftHideTime;
     const double left = SaveMgr::GetDateTime(key).SecondsSince(GameClock::DeviceUtcNow());
-    if (Engine::Label* time = LabelAt(GetNode(), PagePaths::TimeLeft))
+    if (Engine::Label* time = UIBindings::FindAs<Engine::Label>(GetNode(), PagePaths::TimeLeft))
         time->SetText(GameUtil::FormatDuration(std::max(0.0, left)));
 }
 
 void UIShopCombineGiftNode::OnUpdate() {
-    const float now = EngineNow();
+    const auto now = static_cast<float>(GameClock::EngineTime());
     if (now - lastTick < 1) return;
     lastTick = now;
     TickTime();
@@ -189,7 +175,7 @@ void UIShopCombineGiftNode::OnBuyClick() {
 // --- carousel ---
 
 float UIShopCombineGiftWidget::Now() const {
-    return EngineNow();
+    return static_cast<float>(GameClock::EngineTime());
 }
 
 Engine::Node* UIShopCombineGiftWidget::Find(std::string_view path) const {
@@ -197,7 +183,7 @@ Engine::Node* UIShopCombineGiftWidget::Find(std::string_view path) const {
 }
 
 Engine::UiRect* UIShopCombineGiftWidget::Content() const {
-    return RectAt(GetNode(), Paths::Content);
+    return UIBindings::FindAs<Engine::UiRect>(GetNode(), Paths::Content);
 }
 
 void UIShopCombineGiftWidget::InitGroupWidget(Engine::ScrollView* list, Engine::UiRect* canvas, IShopScreen*) {
@@ -207,7 +193,7 @@ void UIShopCombineGiftWidget::InitGroupWidget(Engine::ScrollView* list, Engine::
     canvasRect = canvas;
     if (Engine::UiRect* root = Root()) baseHeight = root->Size().y;
     if (canvas && canvas->Size().x > 0) pageWidth = canvas->Size().x;
-    if (Engine::UiRect* pager = RectAt(GetNode(), Paths::Pager)) pager->SetWidth(pageWidth);
+    if (Engine::UiRect* pager = UIBindings::FindAs<Engine::UiRect>(GetNode(), Paths::Pager)) pager->SetWidth(pageWidth);
     if (ZEventListener* drag = ZEventListener::Get(Find(Paths::Drag))) {
         drag->OnStartDrag = [this](const Engine::PointerEvent& e) { OnDragStart(e); };
         drag->OnDraging = [this](const Engine::PointerEvent& e) { OnDrag(e); };
@@ -290,7 +276,7 @@ Engine::Vec2 UIShopCombineGiftWidget::PagePosition(int page) const {
 }
 
 void UIShopCombineGiftWidget::RefreshPackTexts() {
-    UIText::SetText(LabelAt(GetNode(), Paths::Title), "ShopCombineGiftTittle");
+    UIText::SetText(UIBindings::FindAs<Engine::Label>(GetNode(), Paths::Title), "ShopCombineGiftTittle");
     for (UIShopCombineGiftNode* page : pages)
         if (page->GetNode()->IsActiveSelf()) page->RefreshPackTexts();
 }

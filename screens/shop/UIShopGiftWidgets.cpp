@@ -21,15 +21,6 @@
 
 namespace Game {
 
-namespace {
-
-Engine::Label* LabelAt(Engine::Node* root, std::string_view path) {
-    Engine::Node* node = UIBindings::Find(root, path);
-    return node ? node->Get<Engine::Label>() : nullptr;
-}
-
-} // namespace
-
 // --- gift node ---
 
 Engine::UiRect* UIShopGiftNodeWidget::Root() const {
@@ -66,7 +57,8 @@ void UIShopGiftNodeWidget::SetAward(const ShopProduct* value, float scale) {
 
 void UIShopGiftNodeWidget::RefreshCount() {
     if (!product) return;
-    if (Engine::Label* count = LabelAt(GetNode(), ShopGiftNodePaths::Count)) count->SetText(CountText(*product));
+    if (Engine::Label* count = UIBindings::FindAs<Engine::Label>(GetNode(), ShopGiftNodePaths::Count))
+        count->SetText(CountText(*product));
 }
 
 void UIShopGiftNodeWidget::OnInfoClick() {
@@ -81,7 +73,7 @@ Engine::Node* UIShopPackWidget::Find(std::string_view path) const {
 }
 
 Engine::Label* UIShopPackWidget::Text(std::string_view path) const {
-    return LabelAt(GetNode(), path);
+    return UIBindings::FindAs<Engine::Label>(GetNode(), path);
 }
 
 void UIShopPackWidget::InitGroupWidget(Engine::ScrollView* list, Engine::UiRect* canvas, IShopScreen*) {
@@ -90,11 +82,7 @@ void UIShopPackWidget::InitGroupWidget(Engine::ScrollView* list, Engine::UiRect*
     scrollView = list;
     canvasRect = canvas;
     if (ZEventListener* buy = ShopWidgets::Listener(Find(BuyPath()), list)) buy->OnClick = [this] { OnBuyClick(); };
-    if (ResMgr* res = ResMgr::Instance())
-        if (Engine::Node* probe = res->Spawn(PrefabName::UI_SHOP_GIFT_NODE_WIDGET, nullptr)) {
-            if (auto* rect = probe->Get<Engine::UiRect>()) nodeSize = rect->SizeOffset();
-            probe->Destroy();
-        }
+    nodeSize = ShopWidgets::TemplateSize(PrefabName::UI_SHOP_GIFT_NODE_WIDGET);
     ZEventSystem::Regist(ZEventType::OnShopRefresh, this, ZeventHandler::For(this, [this](const EventArgs& args) {
                              if (shopGroup && ArgAt<ShopGroupKind>(args, 0, ShopGroupKind::None) == shopGroup->kind)
                                  RefreshGroup(false);
@@ -168,9 +156,7 @@ void UIShopPackWidget::LayoutGifts(std::string_view payPath, std::string_view di
 }
 
 void UIShopGiftGroupWidget::InitMore() {
-    if (Engine::Node* clock = Find(ShopGiftGroupPaths::Clock); clock && ResMgr::Instance())
-        if (Engine::Node* spawned = ResMgr::Instance()->Spawn(PrefabName::UI_COMMON_CLOCK, clock))
-            if (auto* rect = spawned->Get<Engine::UiRect>()) rect->SetAnchorPos({0, 0});
+    ShopWidgets::AddClock(Find(ShopGiftGroupPaths::Clock));
 }
 
 void UIShopGiftGroupWidget::RefreshGroup(bool) {
@@ -181,7 +167,7 @@ void UIShopGiftGroupWidget::RefreshGroup(bool) {
     UIBindings::SetShown(Find(ShopGiftGroupPaths::Refresh), refreshes);
     if (refreshes) TickGroup();
     if (Engine::Label* count = Text(ShopGiftGroupPaths::Count))
-        count->SetText(fmt::format(fmt::runtime(UIText::Localise("GiftLeft")), std::max(0, shopGroup->RemainingBuys())));
+        count->SetText(ShopWidgets::FormatKey("GiftLeft", std::max(0, shopGroup->RemainingBuys())));
     UIBindings::SetShown(Find(ShopGiftGroupPaths::Count), shopGroup->buyLimit > 0);
     UIText::SetText(Text(ShopGiftGroupPaths::RefreshDesc), "ShopRefreshTimeDesc");
 }

@@ -17,6 +17,7 @@
 #include "engine/canvas/UiTweens.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
+#include "screens/shop/ShopViewEvents.h"
 #include "systems/services/AnalyticsMgr.h"
 #include "ui/GameUtil.h"
 #include "ui/UIBindings.h"
@@ -328,15 +329,10 @@ void UIShopController::RegisterEvents(bool adding) {
                                             ZEventType::OnGetShopAwards, ZEventType::OnVideoAdOver,
                                             ZEventType::LayoutShopGroup};
     if (!adding) {
-        for (ZEventType event : Events)
-            ZEventSystem::Unregist(event, this);
+        UnregistAll(Events, this);
         return;
     }
-    const auto on = [this](ZEventType event, auto handle) {
-        ZEventSystem::Regist(event, this, ZeventHandler::For(this, [this, handle](const EventArgs& args) {
-                                 if (UIShopView* v = GetView()) handle(*v, args);
-                             }));
-    };
+    const auto on = [this](ZEventType event, auto handle) { ForwardToView(this, event, handle); };
     on(ZEventType::OnPaySuccess, [](UIShopView& v, const EventArgs& a) {
         v.OnPaySuccess(ArgAt<PurchaseProductId>(a, 0, PurchaseProductId::None));
     });

@@ -449,6 +449,33 @@ TEST_F(ShopWidgetsTest, GiftPacksShowTheirContentsPriceDiscountAndBuysLeft) {
     EXPECT_FALSE(adsWidget->OnPaySuccess(PurchaseProductId::None));
 }
 
+TEST_F(ShopWidgetsTest, ACountTextThatDoesNotFitItsNumberShowsAsItStands) {
+    // A translation with a placeholder the count does not fill.
+    const UIText::Source shipped = UIText::GetSource();
+    UIText::SetSource([shipped](std::string_view key) {
+        if (key == "ProductLeftDesc" || key == "GiftLeft") return std::string("{1} left");
+        return shipped ? shipped(key) : std::string(key);
+    });
+    struct RestoreSource {
+        UIText::Source source;
+        ~RestoreSource() { UIText::SetSource(source); }
+    } restore{shipped};
+
+    TestShopGroup group;
+    group.kind = ShopGroupKind::FlashSale;
+    group.Add(ShopProductType::Prop, static_cast<int>(ResourceType::Energy), 0, 20).limit = 3;
+    auto* widget = host->Add<UIShopBuyGroupWidget>(PrefabName::UI_SHOP_BUY_GROUP_WIDGET, &group);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->ShownCount(), 1);
+    EXPECT_EQ(TextAt(widget->Nodes()[0]->GetNode(), NodePaths::Count), "{1} left");
+
+    ShopGroup* newbie = ShopMgr::Instance().EnsureGroup<NewbieShopGroup>(ShopGroupKind::NewbieShop);
+    ASSERT_NE(newbie, nullptr);
+    auto* gift = host->Add<UIShopGiftGroupWidget>(PrefabName::UI_SHOP_NEWBIE_GIFT_GROUP_WIDGET, newbie);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(TextAt(gift->GetNode(), ShopGiftGroupPaths::Count), "{1} left");
+}
+
 class CarouselTest : public ShopWidgetsTest {
 protected:
     static void OfferWindows(bool diamond, bool limited) {
